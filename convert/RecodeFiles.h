@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace lindrel {
+
+// Recodes the named files one after the other with RecodeFile, in the order given. Empty
+// names are skipped. Stops at the first failure: the files before it stay recoded, those after
+// it are not touched, and `error` receives that failure's message.
+bool RecodeFiles(const QStringList& names, QString* error);
+
+} // namespace lindrel

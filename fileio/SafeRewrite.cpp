@@ -1,0 +1,87 @@
+#include "fileio/SafeRewrite.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lindrel {
+namespace {
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The reason the existing file must not be replaced, or an empty string.
+QString refusalOfExistingFile(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0)
+        return {}; // a new file; the folder decides
+    if (S_ISDIR(st.st_mode))
+        return systemReason(EISDIR);
+    // Root passes access(), so a read-only file is judged by its permission bits.
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(native.constData(), W_OK) != 0)
+        return systemReason(EACCES);
+    return {};
+}
+
+} // namespace
+
+SafeRewrite::SafeRewrite(const QString& path)
+    : m_file(path)
+{
+    // Never fall back to writing into the old file in place.
+    m_file.setDirectWriteFallback(false);
+}
+
+bool SafeRewrite::open()
+{
+    const QString refusal = refusalOfExistingFile(m_file.fileName());
+    if (!refusal.isEmpty())
+        return fail(Failure::Create, refusal);
+    if (!m_file.open(QIODevice::WriteOnly))
+        return fail(Failure::Create, m_file.errorString());
+    return true;
+}
+
+bool SafeRewrite::write(const char* data, qint64 size)
+{
+    if (m_failure != Failure::None)
+        return false;
+    if (m_file.write(data, size) != size)
+        return fail(Failure::Write, m_file.errorString());
+    return true;
+}
+
+bool SafeRewrite::commit()
+{
+    if (m_failure != Failure::None)
+        return false;
+    // QSaveFile::commit() can report success after its own final flush failed, installing a
+    // truncated file; flushing first makes every write error visible here.
+    if (!m_file.flush())
+        return fail(Failure::Write, m_file.errorString());
+    if (!m_file.commit()) {
+        const bool renameFailed = m_file.error() == QFileDevice::RenameError;
+        m_failure = renameFailed ? Failure::Create : Failure::Write;
+        m_error = m_file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool SafeRewrite::fail(Failure failure, const QString& reason)
+{
+    m_failure = failure;
+    m_error = reason;
+    if (m_file.isOpen())
+        m_file.cancelWriting();
+    return false;
+}
+
+} // namespace lindrel

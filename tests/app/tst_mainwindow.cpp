@@ -1,0 +1,467 @@
+#include "app/AppInfo.h"
+#include "app/Application.h"
+#include "app/Dialogs.h"
+#include "app/Unit1.h"
+#include "app/Unit2.h"
+#include "convert/TextRecoder.h"
+#include "support/ModalHelper.h"
+#include "support/TestFiles.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace lindrel;
+using test::readBytes;
+using test::writeBytes;
+
+namespace {
+
+struct Shown {
+    Dialogs::Kind kind;
+    QString text;
+};
+
+const QStringList kDefaultFiles = {
+    QStringLiteral("UT1.TXT"),   QStringLiteral("UT2.TXT"),   QStringLiteral("INTER.TXT"),
+    QStringLiteral("N_KAN.TXT"), QStringLiteral("SIMON.TXT"), QStringLiteral("TRK.TXT"),
+    QStringLiteral("ATVK.TXT"),  QStringLiteral("ICTV.TXT"),
+};
+
+const QStringList kListFields = {
+    QStringLiteral("Edit2"), QStringLiteral("Edit3"), QStringLiteral("Edit4"), QStringLiteral("Edit5"),
+    QStringLiteral("Edit6"), QStringLiteral("Edit7"), QStringLiteral("Edit8"), QStringLiteral("Edit9"),
+};
+
+QByteArray sampleText(int i)
+{
+    return test::cp866(QStringLiteral("%1:00 Программа передач\n").arg(i, 2, 10, QLatin1Char('0')));
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private:
+    QList<Shown> m_shown;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::CurrentFolder> m_inside;
+    std::unique_ptr<TForm1> m_form;
+
+    template <typename T = QWidget>
+    T* child(const QString& name) const
+    {
+        T* w = m_form->findChild<T*>(name);
+        if (!w)
+            qFatal("no control %s", qPrintable(name));
+        return w;
+    }
+
+    void clickAndWait(const QString& button)
+    {
+        QSignalSpy finished(m_form.get(), &TForm1::commandFinished);
+        QTest::mouseClick(child<QAbstractButton>(button), Qt::LeftButton);
+        QTRY_COMPARE(finished.count(), 1);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        setUpApplication(*qApp);
+        Dialogs::setSink([this](Dialogs::Kind kind, const QString& text) { m_shown.append({kind, text}); });
+    }
+
+    void init()
+    {
+        m_shown.clear();
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_inside = std::make_unique<test::CurrentFolder>(m_dir->path());
+        m_form = std::make_unique<TForm1>();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+        m_inside.reset();
+        m_dir.reset();
+    }
+
+    void hasEveryControl_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+        auto row = [](const char* name, QRect r, const QString& text = QString()) {
+            QTest::newRow(name) << QString::fromLatin1(name) << r << text;
+        };
+        row("Panel1", {8, 8, 161, 105});
+        row("Label9", {8, 8, 143, 90},
+            QStringLiteral("Программа для тех кто верстает газеты Перекодировка текстовых файлов (из  Dos(866) в Win(1251) кодовую страницу)."));
+        row("GroupBox1", {176, 8, 289, 49}, QStringLiteral("Отдельная конвертация"));
+        row("Button4", {184, 24, 273, 25}, QStringLiteral("Отконвертировать отдельный избранный файл"));
+        row("GroupBox2", {176, 64, 289, 49}, QStringLiteral("Конвертация списка файлов"));
+        row("Button1", {184, 80, 273, 25}, QStringLiteral("Конвертировать список файлов в текущей папке"));
+        row("Label5", {8, 120, 81, 13}, QStringLiteral("Список файлов:"));
+        row("Label6", {96, 120, 369, 17},
+            QStringLiteral("UT1.TXT, UT2.TXT, TRK.TXT, SIMON.TXT, RTR.TXT, ORT.TXT, N_KAN.TXT, INTER.TXT, ICTV.TXT, ATVK.TXT "));
+        row("Label7", {8, 136, 415, 26},
+            QStringLiteral("ВНИМАНИЕ: все выше указаные файлы (именно с такими именами) должны находитса в одной директории с данной программой"));
+        row("SpeedButton4", {424, 136, 41, 30});
+        row("Label2", {8, 168, 81, 13}, QStringLiteral("Текущая папка:"));
+        row("Label3", {8, 184, 90, 13}, QStringLiteral("Избранный файл:"));
+        row("Panel2", {0, 208, 473, 33});
+        row("SpeedButton1", {4, 8, 241, 22}, QStringLiteral("Извлеч и отконвертировать в текущую папку"));
+        row("SpeedButton6", {256, 8, 137, 22}, QStringLiteral("Открыть текущую папку"));
+        row("SpeedButton3", {404, 8, 65, 22}, QStringLiteral("Настройки"));
+        row("Label8", {8, 248, 271, 13}, makerNotice());
+        row("Button3", {344, 246, 27, 27}, QStringLiteral("?"));
+        row("Button2", {376, 246, 89, 27}, QStringLiteral("&Выход"));
+        row("Label10", {8, 264, 143, 13}, makerWebAddress());
+        row("Label11", {168, 264, 115, 13}, QStringLiteral("e-mail: ") + makerEmail());
+        row("Panel3", {48, 104, 369, 33});
+        row("ProgressBar1", {8, 8, 353, 17});
+        row("Panel4", {-8, 0, 481, 201});
+        row("Label12", {16, 8, 414, 13}, QStringLiteral("Имя файла архива с которого нужно извлеч файлы для конвертации"));
+        row("Label13", {24, 28, 255, 13}, QStringLiteral("Файл архива (по умолчанию RAR или ZIP - архив):"));
+        row("Edit1", {288, 24, 145, 21});
+        row("SpeedButton5", {440, 24, 31, 22}, QStringLiteral("Sel..."));
+        row("Label14", {16, 56, 457, 57},
+            QStringLiteral("Список файлов с которыми вы работаете (Обычно файлы ТВ программы). Впишите в каждое поле по одному файлу. Например, UT1.TXT в следующем поле UT2.TXT и т.д. - без дополнительных кавичек или каких либо других знаков /только имя фала и расширение/. Также можно изменить один из файлов другим. "));
+        row("Label15", {16, 112, 457, 33},
+            QStringLiteral("Если Вы хотите работать только с тремя файлами то заполните три текстовых поля      - остальные оставте пустыми"));
+        row("Edit2", {16, 142, 57, 21});
+        row("Edit7", {240, 142, 57, 21});
+        row("Edit6", {296, 142, 57, 21});
+        row("Edit9", {408, 142, 57, 21});
+        row("SpeedButton2", {16, 168, 241, 25}, QStringLiteral("Создать ярлык программы на рабочем столе"));
+        row("Button6", {312, 168, 75, 25}, QStringLiteral("Отмена"));
+        row("Button5", {392, 168, 75, 25}, QStringLiteral("Применить"));
+    }
+
+    void hasEveryControl()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        QWidget* w = child(name);
+        // Plain labels take their width from their text in the window's font; only the
+        // labels of fixed size keep the designed width.
+        static const QStringList sizedToText = {
+            QStringLiteral("Label2"), QStringLiteral("Label3"), QStringLiteral("Label5"), QStringLiteral("Label8"),
+            QStringLiteral("Label10"), QStringLiteral("Label11"), QStringLiteral("Label12"), QStringLiteral("Label13")};
+        if (sizedToText.contains(name))
+            geometry.setWidth(w->width());
+        QCOMPARE(w->geometry(), geometry);
+        if (auto* label = qobject_cast<QLabel*>(w))
+            QCOMPARE(label->text(), text);
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            QCOMPARE(button->text(), text);
+        else if (auto* box = qobject_cast<QGroupBox*>(w))
+            QCOMPARE(box->title(), text);
+    }
+
+    void windowAtStart()
+    {
+        QCOMPARE(m_form->windowTitle(), QStringLiteral("Lindrel - для файлов ТВ программы"));
+        QCOMPARE(m_form->size(), QSize(473, 280));
+        QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
+        QVERIFY(!(m_form->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(m_form->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(!child(QStringLiteral("Panel3"))->isVisible());
+        QVERIFY(!child(QStringLiteral("Panel4"))->isVisible());
+        QVERIFY(child(QStringLiteral("Panel2"))->isVisible());
+        QCOMPARE(child<QLabel>(QStringLiteral("Label1"))->text(), QDir::toNativeSeparators(m_dir->path()));
+        QCOMPARE(QApplication::focusWidget(), child(QStringLiteral("Button1")));
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(child<QLineEdit>(kListFields[i])->text(), kDefaultFiles[i]);
+    }
+
+    // Every caption fits its control in the fonts the window uses.
+    void captionsFit()
+    {
+        const QList<QWidget*> widgets = m_form->findChildren<QWidget*>();
+        for (QWidget* w : widgets) {
+            QString text;
+            int room = w->width();
+            if (auto* label = qobject_cast<QLabel*>(w)) {
+                if (label->objectName() == QLatin1String("Label6") || label->objectName() == QLatin1String("Label1"))
+                    continue; // the file list line is cut on purpose; Label1 sizes itself
+                text = label->text();
+                if (label->wordWrap()) {
+                    const QRect needed = label->fontMetrics().boundingRect(
+                        QRect(0, 0, label->width(), 10000), Qt::TextWordWrap | int(label->alignment()), text);
+                    QVERIFY2(needed.height() <= label->height(), qPrintable(label->objectName()));
+                    continue;
+                }
+            } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+                text = button->text().remove(u'&');
+                room -= 6; // the button's frame
+            } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
+                text = box->title();
+                room -= 16;
+            }
+            if (text.isEmpty())
+                continue;
+            QVERIFY2(w->fontMetrics().horizontalAdvance(text) <= room,
+                     qPrintable(QStringLiteral("%1: %2 > %3").arg(w->objectName()).arg(w->fontMetrics().horizontalAdvance(text)).arg(room)));
+        }
+    }
+
+    void tabOrderFollowsTheList()
+    {
+        QStringList order;
+        QWidget* w = child(QStringLiteral("Button1"));
+        for (int i = 0; i < 4; ++i, w = w->nextInFocusChain()) {
+            while (!(w->focusPolicy() & Qt::TabFocus))
+                w = w->nextInFocusChain();
+            order << w->objectName();
+        }
+        QCOMPARE(order, QStringList({QStringLiteral("Button1"), QStringLiteral("Button2"),
+                                     QStringLiteral("Button4"), QStringLiteral("Button3")}));
+        QCOMPARE(child(QStringLiteral("Edit5"))->nextInFocusChain(), child(QStringLiteral("Edit6")));
+        QCOMPARE(child(QStringLiteral("Edit6"))->nextInFocusChain(), child(QStringLiteral("Edit7")));
+    }
+
+    void convertsTheList_data()
+    {
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QStringList>("present");   // files that exist before the click
+        QTest::addColumn<QStringList>("recoded");   // files expected recoded afterwards
+        QTest::addColumn<QString>("missing");       // the file the error must name, if any
+        QTest::newRow("all eight") << kDefaultFiles << kDefaultFiles << kDefaultFiles << QString();
+        QTest::newRow("fields 4 to 8 empty are skipped")
+            << (kDefaultFiles.mid(0, 3) + QStringList(5, QString())) << kDefaultFiles
+            << kDefaultFiles.mid(0, 3) << QString();
+        QStringList withoutSecond = kDefaultFiles;
+        withoutSecond.removeAt(1);
+        QTest::newRow("the second is missing")
+            << kDefaultFiles << withoutSecond << kDefaultFiles.mid(0, 1) << QStringLiteral("UT2.TXT");
+    }
+
+    void convertsTheList()
+    {
+        QFETCH(QStringList, fields);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, recoded);
+        QFETCH(QString, missing);
+        for (int i = 0; i < 8; ++i) {
+            child<QLineEdit>(kListFields[i])->setText(fields[i]);
+            if (present.contains(kDefaultFiles[i]))
+                writeBytes(kDefaultFiles[i], sampleText(i));
+        }
+
+        clickAndWait(QStringLiteral("Button1"));
+
+        QCOMPARE(m_shown.size(), 1);
+        if (missing.isEmpty()) {
+            QCOMPARE(m_shown[0].kind, Dialogs::Kind::Message);
+            QCOMPARE(m_shown[0].text, QStringLiteral("Операция выполнена!"));
+        } else {
+            QCOMPARE(m_shown[0].kind, Dialogs::Kind::Error);
+            QCOMPARE(m_shown[0].text, QStringLiteral("Cannot open file \"%1\". No such file or directory.")
+                                          .arg(QDir::toNativeSeparators(m_dir->filePath(missing))));
+        }
+        for (int i = 0; i < 8; ++i) {
+            if (!present.contains(kDefaultFiles[i]))
+                continue;
+            const QByteArray expected = recoded.contains(kDefaultFiles[i]) ? recodeText(sampleText(i)) : sampleText(i);
+            QCOMPARE(readBytes(kDefaultFiles[i]), expected);
+        }
+    }
+
+    void sameNameTwiceIsRecodedTwice()
+    {
+        writeBytes(QStringLiteral("A.TXT"), "\x8F");
+        for (int i = 0; i < 8; ++i)
+            child<QLineEdit>(kListFields[i])->setText(i < 2 ? QStringLiteral("A.TXT") : QString());
+        clickAndWait(QStringLiteral("Button1"));
+        QCOMPARE(readBytes(QStringLiteral("A.TXT")), QByteArray("\xA6")); // 8F -> CF -> substitute
+    }
+
+    void convertsAChosenFile()
+    {
+        const QString path = m_dir->filePath(QStringLiteral("chosen.txt"));
+        writeBytes(path, QByteArray::fromHex("8FE0A8A2A5E20A"));
+        QString dialogName, startedIn;
+        QStringList filters;
+        test::whenModalOpens([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog) {
+                modal->close();
+                return;
+            }
+            dialogName = dialog->objectName();
+            startedIn = dialog->directory().absolutePath();
+            filters = dialog->nameFilters();
+            test::chooseInFileDialog(dialog, path);
+        });
+        clickAndWait(QStringLiteral("Button4"));
+        QCOMPARE(dialogName, QStringLiteral("OpenDialog1"));
+        QCOMPARE(startedIn, m_dir->path());
+        QCOMPARE(filters, QStringList(QStringLiteral("Текстовые файлы (*.txt)")));
+        QCOMPARE(readBytes(path), QByteArray::fromHex("CFF0E8E2E5F20D0A"));
+        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(m_shown[0].text, QStringLiteral("Избранный файл отконвертирован успешно"));
+
+        // The next time the dialog offers the same file; cancelling touches nothing.
+        QString offered;
+        test::whenModalOpens([&](QWidget* modal) {
+            offered = static_cast<QFileDialog*>(modal)->selectedFiles().value(0);
+            static_cast<QFileDialog*>(modal)->reject();
+        });
+        QTest::mouseClick(child<QAbstractButton>(QStringLiteral("Button4")), Qt::LeftButton);
+        QCOMPARE(offered, path);
+        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(readBytes(path), QByteArray::fromHex("CFF0E8E2E5F20D0A"));
+    }
+
+    void chosenReadOnlyFileReportsTheCreateError()
+    {
+        const QString path = m_dir->filePath(QStringLiteral("ro.txt"));
+        writeBytes(path, "\x80");
+        QFile::setPermissions(path, QFile::ReadOwner);
+        test::whenModalOpens([&](QWidget* modal) {
+            test::chooseInFileDialog(modal, path);
+        });
+        clickAndWait(QStringLiteral("Button4"));
+        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(m_shown[0].kind, Dialogs::Kind::Error);
+        QVERIFY(m_shown[0].text.startsWith(QStringLiteral("Cannot create file \"%1\".").arg(path)));
+        QCOMPARE(readBytes(path), QByteArray("\x80"));
+    }
+
+    // While one command runs, the others cannot start.
+    void oneCommandAtATime()
+    {
+        writeBytes(QStringLiteral("UT1.TXT"), QByteArray(64 << 20, '\x80'));
+        for (int i = 1; i < 8; ++i)
+            child<QLineEdit>(kListFields[i])->clear();
+        QSignalSpy finished(m_form.get(), &TForm1::commandFinished);
+        QTest::mouseClick(child<QAbstractButton>(QStringLiteral("Button1")), Qt::LeftButton);
+        QVERIFY(m_form->isBusy());
+        for (const char* name : {"Button1", "Button4", "SpeedButton1", "SpeedButton4"})
+            QVERIFY2(!child(QString::fromLatin1(name))->isEnabled(), name);
+        QTest::mouseClick(child<QAbstractButton>(QStringLiteral("Button1")), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+        QTest::qWait(50);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(m_shown.size(), 1);
+        QVERIFY(child(QStringLiteral("Button1"))->isEnabled());
+        QCOMPARE(readBytes(QStringLiteral("UT1.TXT")).left(2), QByteArray("\xC0\xC0")); // once, not twice
+    }
+
+    void exitEndsTheProgram_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("click") << "click";
+        QTest::newRow("Alt+В") << "alt";
+        QTest::newRow("close box") << "close";
+    }
+
+    void exitEndsTheProgram()
+    {
+        QFETCH(QString, how);
+        if (how == QLatin1String("click"))
+            QTest::mouseClick(child<QAbstractButton>(QStringLiteral("Button2")), Qt::LeftButton);
+        else if (how == QLatin1String("alt"))
+            QTest::sendKeyEvent(QTest::Click, m_form.get(), Qt::Key(0x0412), QStringLiteral("в"), Qt::AltModifier);
+        else
+            m_form->close();
+        QTRY_VERIFY(!m_form->isVisible());
+        // The last window closing ends the program.
+        QVERIFY(m_form->testAttribute(Qt::WA_QuitOnClose));
+        QVERIFY(QApplication::quitOnLastWindowClosed());
+    }
+
+    void aboutOpensModally()
+    {
+        bool sawAbout = false;
+        test::whenModalOpens([&](QWidget* modal) {
+            sawAbout = qobject_cast<TForm2*>(modal) != nullptr;
+            modal->close();
+        });
+        QTest::mouseClick(child<QAbstractButton>(QStringLiteral("Button3")), Qt::LeftButton);
+        QVERIFY(sawAbout);
+    }
+
+    void fullStopRule_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "Stream write error" << "Stream write error.";
+        QTest::newRow("digit") << "code 5" << "code 5.";
+        QTest::newRow("question mark") << "why?" << "why?.";
+        QTest::newRow("Cyrillic letter") << QStringLiteral("ошибка") << QStringLiteral("ошибка.");
+        QTest::newRow("full stop") << "done." << "done.";
+        QTest::newRow("exclamation") << "done!" << "done!";
+        QTest::newRow("bracket") << "(x)" << "(x)";
+        QTest::newRow("blank") << "x " << "x ";
+        QTest::newRow("apostrophe") << "'x'" << "'x'";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void fullStopRule()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(Dialogs::withFullStop(message), shown);
+    }
+
+    // The real boxes: the title as caption, one OK that answers Enter and Esc, the stop icon
+    // on errors only.
+    void realMessageBoxes_data()
+    {
+        QTest::addColumn<bool>("error");
+        QTest::addColumn<int>("key");
+        QTest::newRow("message, Esc") << false << int(Qt::Key_Escape);
+        QTest::newRow("message, Enter") << false << int(Qt::Key_Return);
+        QTest::newRow("error, Enter") << true << int(Qt::Key_Return);
+    }
+
+    void realMessageBoxes()
+    {
+        QFETCH(bool, error);
+        QFETCH(int, key);
+        Dialogs::setSink({});
+        QMessageBox* seen = nullptr;
+        QString caption, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        int buttons = 0;
+        test::whenModalOpens([&](QWidget* modal) {
+            seen = qobject_cast<QMessageBox*>(modal);
+            if (!seen)
+                return;
+            caption = seen->windowTitle();
+            text = seen->text();
+            icon = seen->icon();
+            buttons = seen->buttons().size();
+            QTest::keyClick(seen, Qt::Key(key));
+        });
+        if (error)
+            Dialogs::reportError(QStringLiteral("Stream write error"));
+        else
+            Dialogs::showMessage(QStringLiteral("Операция выполнена!"));
+        Dialogs::setSink([this](Dialogs::Kind kind, const QString& t) { m_shown.append({kind, t}); });
+        QVERIFY(seen);
+        QCOMPARE(caption, applicationTitle());
+        QCOMPARE(text, error ? QStringLiteral("Stream write error.") : QStringLiteral("Операция выполнена!"));
+        QCOMPARE(icon, error ? QMessageBox::Critical : QMessageBox::NoIcon);
+        QCOMPARE(buttons, 1);
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

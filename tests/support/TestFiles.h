@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace lindrel::test {
+
+QByteArray readBytes(const QString& path);
+void writeBytes(const QString& path, const QByteArray& bytes);
+
+// Text in code page 866 / code page 1251, from a UTF-8 literal.
+QByteArray cp866(const QString& text);
+QByteArray cp1251(const QString& text);
+
+// Names in `folder` other than `expected`: temporary files a rewrite left behind.
+QStringList strayFiles(const QString& folder, const QStringList& expected);
+
+// Makes the current folder `folder` until the guard goes.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const QString& folder);
+    ~CurrentFolder();
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    QString m_previous;
+};
+
+} // namespace lindrel::test
