@@ -11,8 +11,10 @@ packages=(
   libarchive-dev libbenchmark-dev
   # fonts the windows are laid out for
   fonts-liberation2 fonts-dejavu-core
-  # desktop integration
-  xdg-utils
+  # desktop integration, and the checkers of its files
+  xdg-utils desktop-file-utils appstream
+  # archive tools the tests and benchmarks compare with
+  libarchive-tools 7zip
   # headless GUI tests and screenshots
   xvfb xauth xdotool imagemagick
 )
