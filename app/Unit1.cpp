@@ -6,23 +6,33 @@
 #include "app/Unit2.h"
 #include "convert/RecodeFile.h"
 #include "convert/RecodeFiles.h"
+#include "settings/SettingsFile.h"
 #include "ui_Unit1.h"
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QScreen>
+#include <QTimer>
 
 namespace lindrel {
 namespace {
 
-const QStringList& defaultFileList()
+QFileDialog* makeOpenDialog(QWidget* parent, const char* name, const QStringList& filters,
+                            const QString& suffix)
 {
-    static const QStringList names = {
-        QStringLiteral("UT1.TXT"),   QStringLiteral("UT2.TXT"),  QStringLiteral("INTER.TXT"),
-        QStringLiteral("N_KAN.TXT"), QStringLiteral("SIMON.TXT"), QStringLiteral("TRK.TXT"),
-        QStringLiteral("ATVK.TXT"),  QStringLiteral("ICTV.TXT"),
-    };
-    return names;
+    auto* dialog = new QFileDialog(parent);
+    dialog->setObjectName(QString::fromLatin1(name));
+    dialog->setNameFilters(filters);
+    dialog->setDefaultSuffix(suffix);
+    dialog->setFileMode(QFileDialog::AnyFile); // the chosen file need not exist
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    return dialog;
+}
+
+QString fieldName(int setting)
+{
+    return setting == 0 ? QStringLiteral("Файл архива") : QStringLiteral("Файл %1").arg(setting);
 }
 
 } // namespace
@@ -45,12 +55,17 @@ TForm1::TForm1(QWidget* parent)
     FileListFields = {ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5,
                       ui->Edit6, ui->Edit7, ui->Edit8, ui->Edit9};
 
-    OpenDialog1 = new QFileDialog(this);
-    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    OpenDialog1->setNameFilter(QStringLiteral("Текстовые файлы (*.txt)"));
-    OpenDialog1->setDefaultSuffix(QStringLiteral("txt"));
-    OpenDialog1->setFileMode(QFileDialog::AnyFile);
-    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog1 = makeOpenDialog(this, "OpenDialog1", {QStringLiteral("Текстовые файлы (*.txt)")},
+                                 QStringLiteral("txt"));
+    OpenDialog2 = makeOpenDialog(this, "OpenDialog2",
+                                 {QStringLiteral("WinRAR file (*.rar)"), QStringLiteral("WinZIP file (*.zip)")},
+                                 QStringLiteral("rar"));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    Timer1->start();
 
     Form2 = new TForm2(this);
 
@@ -58,6 +73,10 @@ TForm1::TForm1(QWidget* parent)
     connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(ui->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(ui->Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(ui->SpeedButton3, &QToolButton::clicked, this, &TForm1::SpeedButton3Click);
+    connect(ui->Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    connect(ui->Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    connect(ui->SpeedButton5, &QToolButton::clicked, this, &TForm1::SpeedButton5Click);
 
     FormCreate();
 }
@@ -66,10 +85,80 @@ TForm1::~TForm1() = default;
 
 void TForm1::FormCreate()
 {
+    LoadSettings();
+}
+
+void TForm1::LoadSettings()
+{
+    const Settings settings = readSettingsFile(settingsFilePath());
+    ArchiveName = settings.archiveName;
+    ui->Edit1->setText(ArchiveName);
     for (int i = 0; i < 8; ++i) {
-        FileListFields[i]->setText(defaultFileList()[i]);
+        FileListFields[i]->setText(settings.fileList[i]);
         FileListFields[i]->setCursorPosition(0); // show a long name from its start
     }
+}
+
+bool TForm1::SaveSettings()
+{
+    Settings settings;
+    settings.archiveName = ui->Edit1->text();
+    for (int i = 0; i < 8; ++i)
+        settings.fileList[i] = FileListFields[i]->text();
+
+    const int unstorable = firstUnstorableSetting(settings);
+    if (unstorable >= 0) {
+        Dialogs::reportError(QStringLiteral("В поле «%1» есть знаки, которые нельзя записать в "
+                                            "кодировке Windows-1251. Настройки не сохранены.")
+                                 .arg(fieldName(unstorable)));
+        return false;
+    }
+    const QString path = settingsFilePath();
+    QString error;
+    if (!writeSettingsFile(path, settings, &error)) {
+        Dialogs::reportError(error);
+        return false;
+    }
+    ArchiveName = readSettingsFile(path).archiveName;
+    return true;
+}
+
+void TForm1::SpeedButton3Click()
+{
+    ui->Panel4->setVisible(!ui->Panel4->isVisible());
+}
+
+void TForm1::Button5Click()
+{
+    if (SaveSettings())
+        ui->Panel4->hide();
+}
+
+void TForm1::Button6Click()
+{
+    ui->Panel4->hide();
+}
+
+void TForm1::SpeedButton5Click()
+{
+    OpenDialog2->setDirectory(m_startFolder);
+    if (OpenDialog2->exec() != QDialog::Accepted)
+        return;
+    ui->Edit1->setText(QFileInfo(OpenDialog2->selectedFiles().value(0)).fileName());
+}
+
+void TForm1::Timer1Timer()
+{
+    ui->Label6->setToolTip(ui->Label6->text()); // the hint shows the previous tick's list
+
+    // While the chosen-file dialog is open, its current selection.
+    ui->Label4->setText(OpenDialog1->isVisible() ? OpenDialog1->selectedFiles().value(0) : m_chosenFile);
+    ui->Label4->adjustSize();
+
+    ui->SpeedButton4->setToolTip(QStringLiteral("Извлечь все файлы из архива ") + ArchiveName
+                                 + QStringLiteral(" в текущей директории программы"));
+
+    ui->Label6->setText(fileListNames().join(u' '));
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -125,6 +214,7 @@ void TForm1::Button4Click()
     if (OpenDialog1->exec() != QDialog::Accepted)
         return;
     const QString chosen = OpenDialog1->selectedFiles().value(0);
+    m_chosenFile = chosen;
     OpenDialog1->selectFile(chosen); // offered again next time
     runFileCommand(
         [chosen] {

@@ -8,6 +8,7 @@
 
 class QFileDialog;
 class QLineEdit;
+class QTimer;
 
 namespace Ui {
 class TForm1;
@@ -27,6 +28,12 @@ public:
     ~TForm1() override;
 
     QString startFolder() const { return m_startFolder; }
+    // The archive name as last read from the settings file.
+    QString archiveName() const { return ArchiveName; }
+
+    // One tick of the status refresh: the file list line and its hint, the chosen file, the
+    // hint of the extract-only button.
+    void Timer1Timer();
     // True while a file command runs; no other file command can start meanwhile.
     bool isBusy() const { return m_busy; }
 
@@ -46,6 +53,15 @@ private:
     void Button3Click(); // about
     void Button4Click(); // convert a chosen file
 
+    void SpeedButton3Click(); // show or hide the settings panel
+    void Button5Click();      // apply the settings
+    void Button6Click();      // cancel the settings panel
+    void SpeedButton5Click(); // choose the archive
+
+    // The settings file to and from the fields and ArchiveName.
+    void LoadSettings();
+    bool SaveSettings();
+
     // The texts of Edit2 … Edit9, in list order.
     QStringList fileListNames() const;
     // Runs `work` (a file job returning its error text, empty on success) off the GUI thread
@@ -55,7 +71,11 @@ private:
 
     std::unique_ptr<Ui::TForm1> ui;
     std::array<QLineEdit*, 8> FileListFields{};
-    QFileDialog* OpenDialog1 = nullptr;
+    QFileDialog* OpenDialog1 = nullptr; // the chosen file
+    QFileDialog* OpenDialog2 = nullptr; // the archive
+    QTimer* Timer1 = nullptr;
+    QString ArchiveName;
+    QString m_chosenFile; // the file last accepted in OpenDialog1
     TForm2* Form2 = nullptr;
     QString m_startFolder; // the process's current folder when the window was built
     bool m_busy = false;

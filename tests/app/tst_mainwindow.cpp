@@ -86,6 +86,7 @@ private slots:
     {
         m_shown.clear();
         m_dir = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral(".config"))));
         m_inside = std::make_unique<test::CurrentFolder>(m_dir->path());
         m_form = std::make_unique<TForm1>();
         m_form->show();
