@@ -19,7 +19,7 @@ void setUpApplication(QApplication& app)
     QApplication::setApplicationName(QStringLiteral("lindrel"));
     QApplication::setApplicationVersion(QStringLiteral(LINDREL_VERSION));
     QApplication::setOrganizationName(QStringLiteral("Korvex GROUP"));
-    QApplication::setDesktopFileName(QStringLiteral("lindrel"));
+    QApplication::setDesktopFileName(QStringLiteral("example.korvex.Lindrel"));
     QIcon icon(QStringLiteral(":/lindrel-32.png"));
     icon.addFile(QStringLiteral(":/lindrel-64.png"));
     QApplication::setWindowIcon(icon);

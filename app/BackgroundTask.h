@@ -2,6 +2,7 @@
 
 #include <QFutureWatcher>
 #include <QObject>
+#include <QPromise>
 #include <QtConcurrent>
 
 #include <exception>
@@ -30,6 +31,27 @@ void runInBackground(QObject* context, std::function<Result()> work,
                              return failed(QStringLiteral("Unexpected failure"));
                          }
                          done(std::move(result));
+                     });
+    watcher->setFuture(QtConcurrent::run(std::move(work)));
+}
+
+// Runs `work` on a pool thread; each Step it adds to its promise reaches `onStep` on the thread
+// of `context`, in order, and `onDone` follows the last one. `work` must not touch widgets and
+// should report its failures as steps rather than throw.
+template <typename Step>
+void runWithSteps(QObject* context, std::function<void(QPromise<Step>&)> work,
+                  std::function<void(const Step&)> onStep, std::function<void()> onDone)
+{
+    auto* watcher = new QFutureWatcher<Step>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::resultsReadyAt, context,
+                     [watcher, onStep = std::move(onStep)](int begin, int end) {
+                         for (int i = begin; i < end; ++i)
+                             onStep(watcher->resultAt(i));
+                     });
+    QObject::connect(watcher, &QFutureWatcherBase::finished, context,
+                     [watcher, onDone = std::move(onDone)] {
+                         watcher->deleteLater();
+                         onDone();
                      });
     watcher->setFuture(QtConcurrent::run(std::move(work)));
 }

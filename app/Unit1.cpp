@@ -6,12 +6,18 @@
 #include "app/Unit2.h"
 #include "convert/RecodeFile.h"
 #include "convert/RecodeFiles.h"
+#include "extract/ExtractAndConvert.h"
+#include "extract/ExtractArchive.h"
+#include "extract/ShellLaunch.h"
 #include "settings/SettingsFile.h"
+#include "shortcut/DesktopLauncher.h"
 #include "ui_Unit1.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
 
@@ -28,6 +34,20 @@ QFileDialog* makeOpenDialog(QWidget* parent, const char* name, const QStringList
     dialog->setFileMode(QFileDialog::AnyFile); // the chosen file need not exist
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     return dialog;
+}
+
+// The icon a desktop launcher names: the installed one, else the copy beside the program.
+QString launcherIcon()
+{
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    for (const QString& candidate :
+         {programFolder.filePath(QStringLiteral("../share/icons/hicolor/scalable/apps/example.korvex.Lindrel.svg")),
+          programFolder.filePath(QStringLiteral("lindrel.svg"))}) {
+        const QFileInfo icon(candidate);
+        if (icon.isFile())
+            return icon.canonicalFilePath();
+    }
+    return QString();
 }
 
 QString fieldName(int setting)
@@ -77,6 +97,12 @@ TForm1::TForm1(QWidget* parent)
     connect(ui->Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
     connect(ui->Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
     connect(ui->SpeedButton5, &QToolButton::clicked, this, &TForm1::SpeedButton5Click);
+    connect(ui->SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
+    connect(ui->SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+    connect(ui->SpeedButton4, &QToolButton::clicked, this, &TForm1::SpeedButton4Click);
+    connect(ui->SpeedButton6, &QToolButton::clicked, this, &TForm1::SpeedButton6Click);
+    ui->Label10->installEventFilter(this);
+    ui->Label11->installEventFilter(this);
 
     FormCreate();
 }
@@ -147,6 +173,14 @@ void TForm1::SpeedButton5Click()
     ui->Edit1->setText(QFileInfo(OpenDialog2->selectedFiles().value(0)).fileName());
 }
 
+void TForm1::SpeedButton2Click()
+{
+    Dialogs::showMessage(QStringLiteral("Ярлык программы будет добавлен на рабочий стол"));
+    QString error;
+    if (!WriteDesktopLauncher(launcherForThisProgram(launcherIcon()), findDesktopFolder(), &error))
+        Dialogs::reportError(error);
+}
+
 void TForm1::Timer1Timer()
 {
     ui->Label6->setToolTip(ui->Label6->text()); // the hint shows the previous tick's list
@@ -171,6 +205,18 @@ void TForm1::showEvent(QShowEvent* event)
         move(s->availableGeometry().center() - frameGeometry().center() + pos());
     ui->Button1->setFocus();
     FormShow();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (watched == ui->Label10)
+            Label10Click();
+        else if (watched == ui->Label11)
+            Label11Click();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::FormShow()
@@ -222,6 +268,105 @@ void TForm1::Button4Click()
             return RecodeFile(chosen, &error) ? QString() : error;
         },
         QStringLiteral("Избранный файл отконвертирован успешно"));
+}
+
+void TForm1::SpeedButton6Click()
+{
+    ShellLaunch(QUrl::fromLocalFile(m_startFolder));
+}
+
+void TForm1::Label10Click()
+{
+    ShellLaunch(QUrl(makerWebUrl()));
+}
+
+void TForm1::Label11Click()
+{
+    ShellLaunch(QUrl(QStringLiteral("mailto:") + makerEmail()));
+}
+
+void TForm1::SpeedButton4Click()
+{
+    if (m_busy)
+        return;
+    LoadSettings();
+    const QString archive = ArchiveName;
+    const QString folder = QDir::currentPath();
+    // Silent when it worked; a failure is reported.
+    setBusy(true);
+    runInBackground<QString>(
+        this,
+        [archive, folder] {
+            QString error;
+            return ExtractTextFiles(archive, folder, &error) ? QString() : error;
+        },
+        [this](const QString& error) {
+            setBusy(false);
+            if (!error.isEmpty())
+                Dialogs::reportError(error);
+            emit commandFinished();
+        },
+        [this](const QString& error) {
+            setBusy(false);
+            Dialogs::reportError(error);
+            emit commandFinished();
+        });
+}
+
+namespace {
+
+// What the one-click job reports: the bar's new value, or its failure.
+struct RunStep {
+    int progress = 0;
+    QString error;
+};
+
+} // namespace
+
+void TForm1::SpeedButton1Click()
+{
+    if (m_busy)
+        return;
+    ui->Panel3->show();
+    LoadSettings();
+    const QString archive = ArchiveName;
+    const QString folder = QDir::currentPath();
+    setBusy(true);
+    auto failure = std::make_shared<QString>();
+    runWithSteps<RunStep>(
+        this,
+        [archive, folder](QPromise<RunStep>& promise) {
+            QString error;
+            const auto progress = [&promise](int value) { promise.addResult(RunStep{value, {}}); };
+            try {
+                if (!ExtractAndConvert(archive, folder, progress, &error))
+                    promise.addResult(RunStep{-1, error});
+            } catch (const std::exception& e) {
+                promise.addResult(RunStep{-1, QString::fromLocal8Bit(e.what())});
+            }
+        },
+        [this, failure](const RunStep& step) {
+            if (step.progress >= 0)
+                ui->ProgressBar1->setValue(step.progress);
+            else
+                *failure = step.error;
+        },
+        [this, failure, folder] {
+            setBusy(false);
+            if (!failure->isEmpty()) {
+                // The panel stays up with the bar where the run stopped.
+                Dialogs::reportError(*failure);
+                emit commandFinished();
+                return;
+            }
+            ui->Panel3->hide();
+            ui->ProgressBar1->setValue(0);
+            Dialogs::showMessage(QStringLiteral("Операция извлечения и перекодировки завершена успешно!"));
+            for (int i = 0; i < 4; ++i)
+                ShellLaunch(QUrl::fromLocalFile(QDir(folder).filePath(DefaultFileList()[i])));
+            emit commandFinished();
+            close();
+        });
 }
 
 void TForm1::runFileCommand(std::function<QString()> work, const QString& successMessage)

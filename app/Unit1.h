@@ -43,6 +43,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
@@ -57,6 +58,13 @@ private:
     void Button5Click();      // apply the settings
     void Button6Click();      // cancel the settings panel
     void SpeedButton5Click(); // choose the archive
+    void SpeedButton2Click(); // put a launcher on the desktop
+
+    void SpeedButton1Click(); // extract and convert
+    void SpeedButton4Click(); // extract only
+    void SpeedButton6Click(); // open the start folder
+    void Label10Click();      // the maker's web page
+    void Label11Click();      // a mail to the maker
 
     // The settings file to and from the fields and ArchiveName.
     void LoadSettings();

@@ -1,18 +1,77 @@
 #include "app/Unit2.h"
 
+#include "app/AppInfo.h"
 #include "ui_Unit2.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
 
 namespace lindrel {
 
 TForm2::TForm2(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint)
     , ui(std::make_unique<Ui::TForm2>())
 {
     ui->setupUi(this);
     setFixedSize(311, 270);
+    connect(ui->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    FormCreate();
 }
 
 TForm2::~TForm2() = default;
+
+void TForm2::FormCreate()
+{
+    // The icon at its own size in the top left corner of the 41 x 41 area; taken once.
+    const QSize iconSize(32, 32);
+    ui->Imageico->setPixmap(
+        QApplication::windowIcon().pixmap(iconSize, ui->Imageico->devicePixelRatioF()));
+    ui->Label10->setText(makerNotice());
+}
+
+void TForm2::Button1Click()
+{
+    close(); // through closeEvent, so the result is Rejected as for the close box
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept(); // QDialog would reject() here
+        return;
+    }
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain = event->modifiers() == Qt::NoModifier ||
+                       (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
+    if (enter && plain) {
+        // A QPushButton that is neither default nor autoDefault ignores Enter and passes it
+        // up here, where QDialog would look only for a default button: click it ourselves.
+        auto* button = qobject_cast<QPushButton*>(focusWidget());
+        if (button && button->isEnabled()) {
+            button->click();
+            event->accept();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TForm2::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event); // centres a dialog that was never moved over its parent
+    if (event->spontaneous() || m_shownBefore)
+        return;
+    // The first showing centres the window on the screen instead. Having been moved, it is
+    // not placed again: later showings keep where it was closed, also after a move by the
+    // user, and the focus goes back to the window's last focus widget.
+    m_shownBefore = true;
+    if (const QScreen* s = screen())
+        move(s->availableGeometry().center() - frameGeometry().center() + pos());
+    ui->Button1->setFocus();
+}
 
 } // namespace lindrel

@@ -1,0 +1,366 @@
+#include "extract/ArchiveLayout.h"
+
+#include <QByteArray>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lindrel {
+namespace {
+
+const char kRar4Signature[] = "Rar!\x1A\x07\x00";      // 7 bytes
+const char kRar5Signature[] = "Rar!\x1A\x07\x01\x00";  // 8 bytes
+constexpr qint64 kRar4SfxSearch = 128 * 1024;          // as far as libarchive looks
+constexpr quint64 kRar5MaxHeader = 2 * 1024 * 1024;    // larger headers libarchive refuses
+constexpr qint64 kZipEndSearch = 22 + 0xFFFF;          // end record plus the longest comment
+
+QString endMissing()
+{
+    return QStringLiteral("the end of the archive is missing");
+}
+
+QString volumesMissing()
+{
+    return QStringLiteral("the other volumes of a multi-volume archive are missing");
+}
+
+QString badBlock()
+{
+    return QStringLiteral("a block header is damaged");
+}
+
+ArchiveLayout verdict(ArchiveLayout::Verdict v, const QString& reason = {}, const QString& entry = {})
+{
+    ArchiveLayout layout;
+    layout.verdict = v;
+    layout.reason = reason;
+    layout.entry = entry;
+    return layout;
+}
+
+class FileBytes {
+public:
+    explicit FileBytes(int fd)
+        : m_fd(fd)
+    {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0)
+            m_errno = errno;
+        else
+            m_size = st.st_size;
+    }
+
+    qint64 size() const { return m_size; }
+    int error() const { return m_errno; }
+
+    // The bytes at `pos`, fewer only at the end of the file; empty after a read error.
+    QByteArray read(qint64 pos, qint64 count)
+    {
+        if (m_errno != 0 || pos >= m_size || count <= 0)
+            return {};
+        QByteArray bytes(qMin(count, m_size - pos), Qt::Uninitialized);
+        qint64 done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got = ::pread(m_fd, bytes.data() + done, size_t(bytes.size() - done), pos + done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                m_errno = errno;
+                return {};
+            }
+            if (got == 0)
+                break;
+            done += got;
+        }
+        bytes.truncate(done);
+        return bytes;
+    }
+
+private:
+    int m_fd;
+    qint64 m_size = 0;
+    int m_errno = 0;
+};
+
+// Reads the little-endian fields of a header held in memory.
+class Fields {
+public:
+    explicit Fields(const QByteArray& bytes, qsizetype from = 0, qsizetype to = -1)
+        : m_bytes(bytes)
+        , m_pos(from)
+        , m_end(to < 0 ? bytes.size() : to)
+    {
+    }
+
+    bool ok() const { return m_ok; }
+    qsizetype pos() const { return m_pos; }
+
+    // A RAR 5 variable-length integer: 7 bits a byte, lowest first.
+    quint64 vint()
+    {
+        quint64 value = 0;
+        for (int shift = 0; shift < 70; shift += 7) {
+            if (m_pos >= m_end)
+                break;
+            const auto byte = static_cast<quint8>(m_bytes[m_pos++]);
+            value |= quint64(byte & 0x7F) << shift;
+            if ((byte & 0x80) == 0)
+                return value;
+        }
+        m_ok = false;
+        return 0;
+    }
+
+    quint64 number(int size)
+    {
+        if (m_end - m_pos < size) {
+            m_ok = false;
+            return 0;
+        }
+        quint64 value = 0;
+        for (int i = 0; i < size; ++i)
+            value |= quint64(static_cast<quint8>(m_bytes[m_pos + i])) << (8 * i);
+        m_pos += size;
+        return value;
+    }
+
+    QByteArray bytes(quint64 count)
+    {
+        if (quint64(m_end - m_pos) < count) {
+            m_ok = false;
+            return {};
+        }
+        const QByteArray part = m_bytes.mid(m_pos, qsizetype(count));
+        m_pos += qsizetype(count);
+        return part;
+    }
+
+    void skip(quint64 count) { bytes(count); }
+
+private:
+    const QByteArray& m_bytes;
+    qsizetype m_pos;
+    qsizetype m_end;
+    bool m_ok = true;
+};
+
+struct Rar5File {
+    QString name;
+    qint64 storedCrc = -1;
+    bool ok = false;
+};
+
+// The fields of a RAR 5 file header that follow the common ones.
+Rar5File rar5File(const QByteArray& header, qsizetype fieldsStart)
+{
+    Fields f(header, fieldsStart);
+    const quint64 fileFlags = f.vint();
+    f.vint(); // unpacked size
+    f.vint(); // attributes
+    if (fileFlags & 0x0002)
+        f.skip(4); // modification time
+    const quint64 crc = (fileFlags & 0x0004) ? f.number(4) : 0;
+    const quint64 compression = f.vint();
+    f.vint(); // host system
+    const QByteArray name = f.bytes(f.vint());
+    Rar5File file;
+    file.ok = f.ok();
+    file.name = QString::fromUtf8(name);
+    const bool folder = fileFlags & 0x0001;
+    const bool stored = ((compression >> 7) & 0x7) == 0;
+    if (!folder && stored && (fileFlags & 0x0004))
+        file.storedCrc = qint64(crc);
+    return file;
+}
+
+// Whether the extra area of a RAR 5 file header holds an encryption record.
+bool rar5ExtraHasEncryption(const QByteArray& header, qsizetype extraStart)
+{
+    Fields f(header, extraStart);
+    while (f.ok() && f.pos() < header.size()) {
+        const quint64 size = f.vint();
+        if (!f.ok() || size == 0 || size > quint64(header.size() - f.pos()))
+            return false;
+        const qsizetype next = f.pos() + qsizetype(size);
+        Fields record(header, f.pos(), next);
+        if (record.vint() == 0x01 && record.ok())
+            return true;
+        f.skip(size);
+    }
+    return false;
+}
+
+ArchiveLayout checkRar5(FileBytes& file, qint64 pos)
+{
+    enum { File = 2, Encryption = 4, End = 5 };
+    QList<qint64> storedCrcs;
+    for (;;) {
+        if (pos >= file.size())
+            return verdict(ArchiveLayout::Verdict::Damaged, endMissing());
+        // CRC32, then the header size as a variable-length integer.
+        const QByteArray start = file.read(pos, 4 + 10);
+        if (file.error() != 0)
+            break;
+        Fields lead(start, 4);
+        const quint64 headerSize = lead.vint();
+        if (!lead.ok())
+            return verdict(ArchiveLayout::Verdict::Damaged, start.size() < 14 ? endMissing() : badBlock());
+        if (headerSize == 0 || headerSize > kRar5MaxHeader)
+            return verdict(ArchiveLayout::Verdict::Damaged, badBlock());
+        const qint64 headerStart = pos + lead.pos();
+        if (qint64(headerSize) > file.size() - headerStart)
+            return verdict(ArchiveLayout::Verdict::Damaged, endMissing());
+        const QByteArray header = file.read(headerStart, qint64(headerSize));
+        if (file.error() != 0)
+            break;
+
+        Fields f(header);
+        const quint64 type = f.vint();
+        const quint64 flags = f.vint();
+        const quint64 extraSize = (flags & 0x0001) ? f.vint() : 0;
+        const quint64 dataSize = (flags & 0x0002) ? f.vint() : 0;
+        if (!f.ok() || extraSize > quint64(header.size() - f.pos()))
+            return verdict(ArchiveLayout::Verdict::Damaged, badBlock());
+
+        if (type == Encryption)
+            return verdict(ArchiveLayout::Verdict::Encrypted);
+        if (type == File) {
+            const Rar5File entry = rar5File(header, f.pos());
+            if (!entry.ok)
+                return verdict(ArchiveLayout::Verdict::Damaged, badBlock());
+            if (extraSize > 0 && rar5ExtraHasEncryption(header, header.size() - qsizetype(extraSize)))
+                return verdict(ArchiveLayout::Verdict::Encrypted, {}, entry.name);
+            storedCrcs << entry.storedCrc;
+        }
+        if (type == End) {
+            const quint64 endFlags = f.vint();
+            if (f.ok() && (endFlags & 0x0001)) // a volume, and not the last one
+                return verdict(ArchiveLayout::Verdict::Damaged, volumesMissing());
+            ArchiveLayout sound;
+            sound.rar5StoredCrcs = storedCrcs;
+            return sound;
+        }
+
+        const qint64 dataStart = headerStart + qint64(headerSize);
+        if (dataSize > quint64(file.size() - dataStart))
+            return verdict(ArchiveLayout::Verdict::Damaged, endMissing());
+        pos = dataStart + qint64(dataSize);
+    }
+    return verdict(ArchiveLayout::Verdict::Unreadable, QString::fromLocal8Bit(std::strerror(file.error())));
+}
+
+ArchiveLayout checkRar4(FileBytes& file, qint64 pos)
+{
+    enum { Main = 0x73, File = 0x74, Service = 0x7A, End = 0x7B };
+    enum { MainPassword = 0x0080, LargeFile = 0x0100, LongBlock = 0x8000 };
+    for (;;) {
+        // Archives of RAR 2 and older end after their last file, without an end block.
+        if (pos == file.size())
+            return verdict(ArchiveLayout::Verdict::Sound);
+        const QByteArray head = file.read(pos, 36);
+        if (file.error() != 0)
+            break;
+        if (head.size() < 7)
+            return verdict(ArchiveLayout::Verdict::Damaged, endMissing());
+        Fields f(head, 2);
+        const quint64 type = f.number(1);
+        const quint64 flags = f.number(2);
+        const quint64 headSize = f.number(2);
+        if (headSize < 7)
+            return verdict(ArchiveLayout::Verdict::Damaged, badBlock());
+        quint64 blockSize = headSize;
+        if (flags & LongBlock) {
+            if (headSize < 11)
+                return verdict(ArchiveLayout::Verdict::Damaged, badBlock());
+            if (head.size() < 11)
+                return verdict(ArchiveLayout::Verdict::Damaged, endMissing());
+            blockSize += f.number(4);
+            if ((type == File || type == Service) && (flags & LargeFile)) {
+                if (headSize < 36)
+                    return verdict(ArchiveLayout::Verdict::Damaged, badBlock());
+                if (head.size() < 36)
+                    return verdict(ArchiveLayout::Verdict::Damaged, endMissing());
+                Fields high(head, 32);
+                blockSize += high.number(4) << 32;
+            }
+        }
+        if (type == Main && (flags & MainPassword))
+            return verdict(ArchiveLayout::Verdict::Encrypted);
+        if (type == End)
+            return verdict(ArchiveLayout::Verdict::Sound);
+        if (blockSize > quint64(file.size() - pos))
+            return verdict(ArchiveLayout::Verdict::Damaged, endMissing());
+        pos += qint64(blockSize);
+    }
+    return verdict(ArchiveLayout::Verdict::Unreadable, QString::fromLocal8Bit(std::strerror(file.error())));
+}
+
+// Where the RAR 4 signature lies, or -1: at the start, or in a self-extracting archive at a
+// 16-byte boundary in the first 128 KiB.
+qint64 findRar4Signature(FileBytes& file, const QByteArray& start)
+{
+    if (start.startsWith(QByteArray(kRar4Signature, 7)))
+        return 0;
+    if (!start.startsWith("MZ") && !start.startsWith("\x7F" "ELF"))
+        return -1;
+    const QByteArray prefix = file.read(0, kRar4SfxSearch + 7);
+    for (qsizetype at = 16; at + 7 <= prefix.size(); at += 16)
+        if (std::memcmp(prefix.constData() + at, kRar4Signature, 7) == 0)
+            return at;
+    return -1;
+}
+
+ArchiveLayout checkZip(FileBytes& file)
+{
+    const qint64 from = qMax<qint64>(0, file.size() - kZipEndSearch);
+    const QByteArray tail = file.read(from, file.size() - from);
+    if (file.error() != 0)
+        return verdict(ArchiveLayout::Verdict::Unreadable, QString::fromLocal8Bit(std::strerror(file.error())));
+    for (qsizetype at = tail.size() - 22; at >= 0; --at)
+        if (std::memcmp(tail.constData() + at, "PK\x05\x06", 4) == 0)
+            return verdict(ArchiveLayout::Verdict::Sound);
+    return verdict(ArchiveLayout::Verdict::Damaged, endMissing());
+}
+
+} // namespace
+
+quint32 UpdateCrc32(quint32 crc, const char* data, size_t size)
+{
+    static const std::array<quint32, 256> table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    crc = ~crc;
+    for (size_t i = 0; i < size; ++i)
+        crc = table[(crc ^ static_cast<quint8>(data[i])) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+ArchiveLayout CheckArchiveLayout(int fd)
+{
+    FileBytes file(fd);
+    const QByteArray start = file.read(0, 8);
+    if (file.error() != 0)
+        return verdict(ArchiveLayout::Verdict::Unreadable, QString::fromLocal8Bit(std::strerror(file.error())));
+    if (start.startsWith(QByteArray(kRar5Signature, 8)))
+        return checkRar5(file, 8);
+    if (start.startsWith("PK\x03\x04") || start.startsWith("PK\x07\x08PK\x03\x04"))
+        return checkZip(file);
+    const qint64 rar4 = findRar4Signature(file, start);
+    if (rar4 >= 0)
+        return checkRar4(file, rar4 + 7);
+    if (file.error() != 0)
+        return verdict(ArchiveLayout::Verdict::Unreadable, QString::fromLocal8Bit(std::strerror(file.error())));
+    return verdict(ArchiveLayout::Verdict::Sound);
+}
+
+} // namespace lindrel

@@ -1,0 +1,29 @@
+#include "extract/ExtractAndConvert.h"
+
+#include "convert/RecodeFile.h"
+#include "extract/ExtractArchive.h"
+#include "settings/SettingsFile.h"
+
+#include <QDir>
+
+namespace lindrel {
+
+bool ExtractAndConvert(const QString& archiveName, const QString& folder,
+                       const std::function<void(int)>& progress, QString* error)
+{
+    // The bar goes from 20 straight to 40, as it always has.
+    static constexpr int kAfterFile[8] = {20, 40, 50, 60, 70, 80, 90, 100};
+
+    if (!ExtractTextFiles(archiveName, folder, error))
+        return false;
+    progress(10);
+    const QDir dir(folder);
+    for (int i = 0; i < 8; ++i) {
+        if (!RecodeFile(dir.filePath(DefaultFileList()[i]), error))
+            return false;
+        progress(kAfterFile[i]);
+    }
+    return true;
+}
+
+} // namespace lindrel

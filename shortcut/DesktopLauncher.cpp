@@ -1,0 +1,193 @@
+#include "shortcut/DesktopLauncher.h"
+
+#include "fileio/SafeRewrite.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace lindrel {
+namespace {
+
+bool failWith(QString* error, const QString& message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+QString nativePath(const QString& name)
+{
+    return QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath());
+}
+
+QString saveError(const QString& path, const SafeRewrite& out)
+{
+    const QString text = out.failure() == SafeRewrite::Failure::Create
+                             ? QStringLiteral("Cannot create file \"%1\". %2")
+                             : QStringLiteral("Cannot write file \"%1\". %2");
+    return text.arg(nativePath(path), out.errorString());
+}
+
+// An argument of the Exec key must be quoted when it holds any of these, or a control character.
+bool needsQuoting(const QString& argument)
+{
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    for (const QChar c : argument) {
+        if (reserved.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return true;
+    }
+    return argument.isEmpty();
+}
+
+// One argument of the Exec key: inside double quotes, '"', '`', '$' and '\' take a backslash;
+// a literal '%' is written "%%" whether quoted or not, or it would start a field code.
+QString execArgument(const QString& argument)
+{
+    QString quoted;
+    if (needsQuoting(argument)) {
+        quoted += u'"';
+        for (const QChar c : argument) {
+            if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+                quoted += u'\\';
+            quoted += c;
+        }
+        quoted += u'"';
+    } else {
+        quoted = argument;
+    }
+    return quoted.replace(u'%', QStringLiteral("%%"));
+}
+
+// The command that starts `program`. GLib and KIO look the program up before they turn "%%"
+// back into "%", so they would not find a program whose path holds a "%" and start nothing.
+// Such a program is started through /bin/sh, which takes its path as an ordinary argument, where
+// "%%" is undone as it should be.
+QString execValue(const QString& program)
+{
+    if (!program.contains(u'%'))
+        return execArgument(program);
+    return QStringLiteral("/bin/sh -c %1 %2")
+        .arg(execArgument(QStringLiteral("exec \"$0\"")), execArgument(program));
+}
+
+// A value of type string in the file. Its own escapes are undone before the Exec key is split
+// into arguments, so the backslashes of the quoting above are doubled here.
+QString escapeValue(const QString& value)
+{
+    QString escaped;
+    escaped.reserve(value.size());
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case u'\\':
+            escaped += QStringLiteral("\\\\");
+            break;
+        case u'\n':
+            escaped += QStringLiteral("\\n");
+            break;
+        case u'\t':
+            escaped += QStringLiteral("\\t");
+            break;
+        case u'\r':
+            escaped += QStringLiteral("\\r");
+            break;
+        case u' ':
+            // Blanks at the start of a value are dropped by readers.
+            escaped += escaped.isEmpty() ? QStringLiteral("\\s") : QStringLiteral(" ");
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+// Gives the file an execute bit wherever it can be read: rw-r--r-- becomes rwxr-xr-x. Returns
+// the system's reason on failure.
+QString makeExecutable(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    const mode_t readable = st.st_mode & (S_IRUSR | S_IRGRP | S_IROTH);
+    if (::chmod(native.constData(), (st.st_mode & 07777) | (readable >> 2)) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return {};
+}
+
+} // namespace
+
+LauncherInfo launcherFor(const QString& program, const QString& icon)
+{
+    const QString path = QFileInfo(program).absoluteFilePath();
+    return {path, path.left(path.lastIndexOf(u'/') + 1), icon};
+}
+
+LauncherInfo launcherForThisProgram(const QString& icon)
+{
+    return launcherFor(QCoreApplication::applicationFilePath(), icon);
+}
+
+QString desktopLauncherFileName()
+{
+    return QStringLiteral("Lindrel.desktop");
+}
+
+QString desktopEntryText(const LauncherInfo& info)
+{
+    QString text = QStringLiteral("[Desktop Entry]\n"
+                                  "Version=1.0\n"
+                                  "Type=Application\n"
+                                  "Name=Lindrel\n"
+                                  "Comment=Для тех, кто занимается версткой газет\n");
+    text += QStringLiteral("Exec=%1\n").arg(escapeValue(execValue(info.program)));
+    text += QStringLiteral("Path=%1\n").arg(escapeValue(info.folder));
+    if (!info.icon.isEmpty())
+        text += QStringLiteral("Icon=%1\n").arg(escapeValue(info.icon));
+    text += QStringLiteral("Terminal=false\n");
+    return text;
+}
+
+QString findDesktopFolder()
+{
+    // Qt answers ~/Desktop when user-dirs.dirs names no desktop, and takes a relative entry as
+    // it stands, which would then be sought in the current folder.
+    const QString location = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (location.isEmpty() || QDir::isRelativePath(location))
+        return {};
+    const QFileInfo desktop(location);
+    if (!desktop.isDir())
+        return {};
+    if (desktop.canonicalFilePath() == QFileInfo(QDir::homePath()).canonicalFilePath())
+        return {};
+    return location;
+}
+
+bool WriteDesktopLauncher(const LauncherInfo& info, const QString& desktopFolder, QString* error)
+{
+    if (desktopFolder.isEmpty())
+        return failWith(error, QStringLiteral("Cannot find the desktop folder"));
+
+    const QString path = QDir(desktopFolder).filePath(desktopLauncherFileName());
+    SafeRewrite out(path);
+    if (!out.open() || !out.write(desktopEntryText(info).toUtf8()) || !out.commit())
+        return failWith(error, saveError(path, out));
+
+    // A replaced launcher keeps its permission bits; a new one gets its execute bits only now.
+    const QString reason = makeExecutable(path);
+    if (!reason.isEmpty()) {
+        return failWith(
+            error,
+            QStringLiteral("Cannot make file \"%1\" executable. %2").arg(nativePath(path), reason));
+    }
+    return true;
+}
+
+} // namespace lindrel

@@ -1,0 +1,286 @@
+// The window's commands that reach the desktop and archives: the shell requests, extraction
+// only, the one-click extract-and-convert run, and the desktop launcher.
+
+#include "app/AppInfo.h"
+#include "app/Application.h"
+#include "app/Dialogs.h"
+#include "app/Unit1.h"
+#include "convert/TextRecoder.h"
+#include "extract/ShellLaunch.h"
+#include "settings/SettingsFile.h"
+#include "support/Rar5Writer.h"
+#include "support/TestFiles.h"
+#include "support/ZipWriter.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+using namespace lindrel;
+using test::readBytes;
+using test::writeBytes;
+
+namespace {
+
+QByteArray listing(const QString& name)
+{
+    return test::cp866(QStringLiteral("Программа %1\n07:00 Новости\n").arg(name));
+}
+
+} // namespace
+
+class TestCommands : public QObject {
+    Q_OBJECT
+
+    QStringList m_errors, m_messages;
+    QList<QUrl> m_launched;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::CurrentFolder> m_inside;
+    std::unique_ptr<TForm1> m_form;
+
+    template <typename T = QWidget>
+    T* child(const char* name) const
+    {
+        T* w = m_form->findChild<T*>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+
+    void openWindow()
+    {
+        m_form = std::make_unique<TForm1>();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    }
+
+    void clickAndWait(const char* name)
+    {
+        QSignalSpy finished(m_form.get(), &TForm1::commandFinished);
+        QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+    }
+
+    void storeArchiveName(const QString& name)
+    {
+        Settings settings = Settings::defaults();
+        settings.archiveName = name;
+        settings.fileList = {QStringLiteral("OTHER.TXT")}; // the run ignores the configured list
+        QString error;
+        QVERIFY(writeSettingsFile(settingsFilePath(), settings, &error));
+    }
+
+    QString here(const QString& name) const { return m_dir->filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        setUpApplication(*qApp);
+        Dialogs::setSink([this](Dialogs::Kind kind, const QString& text) {
+            (kind == Dialogs::Kind::Error ? m_errors : m_messages).append(text);
+        });
+        setShellHandler([this](const QUrl& url) {
+            m_launched.append(url);
+            return true;
+        });
+    }
+
+    void init()
+    {
+        m_errors.clear();
+        m_messages.clear();
+        m_launched.clear();
+        m_dir = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(here(QStringLiteral(".config"))));
+        m_inside = std::make_unique<test::CurrentFolder>(m_dir->path());
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+        m_inside.reset();
+        m_dir.reset();
+    }
+
+    void shellRequests_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("url"); // %1 = the start folder
+        QTest::newRow("open the current folder") << "SpeedButton6" << "file://%1";
+        QTest::newRow("web page") << "Label10" << makerWebUrl();
+        QTest::newRow("mail") << "Label11" << QStringLiteral("mailto:") + makerEmail();
+    }
+
+    void shellRequests()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, url);
+        openWindow();
+        QWidget* w = child(control.toLatin1().constData());
+        QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+        if (url.contains(QLatin1String("%1")))
+            url = url.arg(m_dir->path());
+        QCOMPARE(m_launched, QList<QUrl>({QUrl(url)}));
+        QVERIFY(m_errors.isEmpty() && m_messages.isEmpty());
+    }
+
+    // The one-click run: extract, recode the eight built-in names while the bar advances,
+    // report, hand the first four to the desktop, end.
+    void extractAndConvert_data()
+    {
+        QTest::addColumn<QString>("archiveName");
+        QTest::addColumn<QByteArray>("archive");
+        QTest::addColumn<QStringList>("stale");      // files already in the folder
+        QTest::addColumn<QString>("failingName");    // the file the run stops at
+        QTest::addColumn<QList<int>>("progress");
+
+        test::Rar5Writer rar;
+        for (const QString& name : DefaultFileList())
+            rar.addFile(name, listing(name));
+        rar.addFile(QStringLiteral("readme.doc"), "not text");
+        const QList<int> all = {10, 20, 40, 50, 60, 70, 80, 90, 100, 0};
+        QTest::newRow("RAR 5, all eight") << "!region.rar" << rar.archive() << QStringList() << QString() << all;
+
+        test::ZipWriter zip;
+        for (const QString& name : DefaultFileList())
+            zip.addFile(name.toLatin1(), listing(name)); // a DOS archiver's names
+        QTest::newRow("ZIP with a blank in its name")
+            << "week 51.zip" << zip.archive() << QStringList({QStringLiteral("UT1.TXT")}) << QString() << all;
+
+        test::Rar5Writer withoutSimon;
+        for (const QString& name : DefaultFileList())
+            if (name != QLatin1String("SIMON.TXT"))
+                withoutSimon.addFile(name, listing(name));
+        QTest::newRow("SIMON.TXT missing")
+            << "!region.rar" << withoutSimon.archive() << QStringList({QStringLiteral("ICTV.TXT")})
+            << "SIMON.TXT" << QList<int>({10, 20, 40, 50, 60});
+
+        QTest::newRow("no archive")
+            << "!region.rar" << QByteArray() << QStringList({QStringLiteral("UT1.TXT")}) << "!region.rar"
+            << QList<int>();
+    }
+
+    void extractAndConvert()
+    {
+        QFETCH(QString, archiveName);
+        QFETCH(QByteArray, archive);
+        QFETCH(QStringList, stale);
+        QFETCH(QString, failingName);
+        QFETCH(QList<int>, progress);
+        storeArchiveName(archiveName);
+        if (!archive.isEmpty())
+            writeBytes(here(archiveName), archive);
+        for (const QString& name : stale)
+            writeBytes(here(name), "stale\n");
+        openWindow();
+        child<QLineEdit>("Edit1")->setText(QStringLiteral("typed, not applied.rar"));
+        auto* bar = child<QProgressBar>("ProgressBar1");
+        QList<int> seen;
+        connect(bar, &QProgressBar::valueChanged, this, [&seen](int v) { seen << v; });
+
+        clickAndWait("SpeedButton1");
+
+        QCOMPARE(seen, progress);
+        QCOMPARE(child<QLineEdit>("Edit1")->text(), archiveName); // the stored settings were used
+        const QStringList names(DefaultFileList().begin(), DefaultFileList().end());
+        const int stoppedAt = names.indexOf(failingName);
+        for (int i = 0; i < 8; ++i) {
+            const QString name = DefaultFileList()[i];
+            if (failingName.isEmpty() || i < stoppedAt) {
+                QCOMPARE(readBytes(here(name)), recodeText(listing(name)));
+            } else if (QFileInfo::exists(here(name))) {
+                // Not recoded: as the archive holds it, or as it lay there before.
+                QCOMPARE(readBytes(here(name)), archive.isEmpty() ? QByteArray("stale\n") : listing(name));
+            }
+        }
+        if (failingName.isEmpty()) {
+            QVERIFY(m_errors.isEmpty());
+            QCOMPARE(m_messages, QStringList(QStringLiteral("Операция извлечения и перекодировки завершена успешно!")));
+            QList<QUrl> opened;
+            for (int i = 0; i < 4; ++i)
+                opened << QUrl::fromLocalFile(here(DefaultFileList()[i]));
+            QCOMPARE(m_launched, opened);
+            QVERIFY(!m_form->isVisible()); // the program ends
+            QVERIFY(!child("Panel3")->isVisible());
+        } else {
+            QCOMPARE(m_errors.size(), 1);
+            QVERIFY2(m_errors[0].contains(QDir::toNativeSeparators(here(failingName))), qPrintable(m_errors[0]));
+            QVERIFY(m_messages.isEmpty());
+            QVERIFY(m_launched.isEmpty());
+            QVERIFY(m_form->isVisible());
+            QVERIFY(child("Panel3")->isVisible());
+            QCOMPARE(bar->value(), progress.isEmpty() ? 0 : progress.last());
+        }
+    }
+
+    void extractOnly_data()
+    {
+        QTest::addColumn<bool>("archivePresent");
+        QTest::newRow("extracts, recodes nothing, says nothing") << true;
+        QTest::newRow("a missing archive is reported") << false;
+    }
+
+    void extractOnly()
+    {
+        QFETCH(bool, archivePresent);
+        storeArchiveName(QStringLiteral("!region.rar"));
+        const QByteArray text = listing(QStringLiteral("UT1"));
+        if (archivePresent)
+            writeBytes(here(QStringLiteral("!region.rar")), test::Rar5Writer().addFile(QStringLiteral("news/UT1.TXT"), text).archive());
+        openWindow();
+        clickAndWait("SpeedButton4");
+        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_launched.isEmpty());
+        if (archivePresent) {
+            QVERIFY(m_errors.isEmpty());
+            QCOMPARE(readBytes(here(QStringLiteral("news/UT1.TXT"))), text);
+        } else {
+            QCOMPARE(m_errors.size(), 1);
+            QVERIFY(m_errors[0].contains(QDir::toNativeSeparators(here(QStringLiteral("!region.rar")))));
+        }
+    }
+
+    void desktopLauncher_data()
+    {
+        QTest::addColumn<bool>("hasDesktop");
+        QTest::newRow("written to the desktop") << true;
+        QTest::newRow("no desktop folder") << false;
+    }
+
+    void desktopLauncher()
+    {
+        QFETCH(bool, hasDesktop);
+        const QString desktop = here(QStringLiteral("Рабочий стол"));
+        QDir().mkpath(here(QStringLiteral(".config")));
+        writeBytes(here(QStringLiteral(".config/user-dirs.dirs")),
+                   "XDG_DESKTOP_DIR=\"" + QFile::encodeName(desktop) + "\"\n");
+        if (hasDesktop)
+            QDir().mkpath(desktop);
+        openWindow();
+        QTest::mouseClick(child<QAbstractButton>("SpeedButton3"), Qt::LeftButton);
+        QTest::mouseClick(child<QAbstractButton>("SpeedButton2"), Qt::LeftButton);
+        QCOMPARE(m_messages, QStringList(QStringLiteral("Ярлык программы будет добавлен на рабочий стол")));
+        const QString launcher = desktop + QStringLiteral("/Lindrel.desktop");
+        if (hasDesktop) {
+            QVERIFY(m_errors.isEmpty());
+            const QByteArray entry = readBytes(launcher);
+            QVERIFY(entry.contains("Exec=" + QFile::encodeName(QCoreApplication::applicationFilePath())));
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(launcher).constData(), &st), 0);
+            QVERIFY(st.st_mode & S_IXUSR);
+        } else {
+            QCOMPARE(m_errors, QStringList(QStringLiteral("Cannot find the desktop folder.")));
+            QVERIFY(!QFileInfo::exists(launcher));
+        }
+    }
+};
+
+QTEST_MAIN(TestCommands)
+#include "tst_commands.moc"

@@ -1,0 +1,823 @@
+#include "extract/ExtractArchive.h"
+#include "support/Rar5Writer.h"
+#include "support/TestFiles.h"
+#include "support/ZipWriter.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <csignal>
+#include <functional>
+#include <langinfo.h>
+#include <locale.h>
+#include <memory>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+
+using namespace lindrel;
+using test::Rar5Writer;
+using test::readBytes;
+using test::writeBytes;
+using test::ZipWriter;
+
+// Makes an archive's bytes. `outside` is the folder beside the target folder that no entry may
+// reach; `fixture` holds the row's RAR fixture when it names one.
+using Recipe = std::function<QByteArray(const QString& outside, const QByteArray& fixture)>;
+Q_DECLARE_METATYPE(Recipe)
+
+// Files as (path below a folder, content), in order.
+struct Files : QList<std::pair<QString, QByteArray>> {
+    using QList::QList;
+};
+Q_DECLARE_METATYPE(Files)
+
+namespace {
+
+QString u8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+QString fromCp866(const QByteArray& bytes)
+{
+    return QStringDecoder("IBM866").decode(bytes);
+}
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString fixturePath(const QString& name)
+{
+    return QDir::cleanPath(QStringLiteral(LINDREL_SHARED_FIXTURES "/") + name);
+}
+
+// `message` with %1, %2, %3 and %4 filled in, those it has.
+QString filled(QString message, const QStringList& values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i)
+        message.replace(QLatin1Char('%') + QString::number(i + 1), values.at(i));
+    return message;
+}
+
+Recipe bytes(const QByteArray& archive)
+{
+    return [archive](const QString&, const QByteArray&) { return archive; };
+}
+
+Recipe fixtureCut(qsizetype size)
+{
+    return [size](const QString&, const QByteArray& fixture) { return fixture.left(size); };
+}
+
+Recipe fixtureFlip(qsizetype at)
+{
+    return [at](const QString&, QByteArray fixture) {
+        fixture[at] = char(fixture[at] ^ 0x20);
+        return fixture;
+    };
+}
+
+// Everything below `folder`, hidden files included, as path -> "D" + mode for a folder,
+// "F" + mode + ":" + content for a file, "L:" + target for a symbolic link.
+using Tree = QMap<QString, QByteArray>;
+
+Tree snapshot(const QString& folder)
+{
+    Tree tree;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(folder).relativeFilePath(path);
+        const QByteArray nativePath = QFile::encodeName(path);
+        struct stat st {};
+        if (::lstat(nativePath.constData(), &st) != 0)
+            qFatal("cannot stat %s", nativePath.constData());
+        const QByteArray mode = QByteArray::number(st.st_mode & 07777, 8);
+        if (S_ISLNK(st.st_mode)) {
+            char target[4096];
+            const ssize_t size = ::readlink(nativePath.constData(), target, sizeof target);
+            tree[relative] = "L:" + QByteArray(target, size < 0 ? 0 : int(size));
+        } else if (S_ISDIR(st.st_mode)) {
+            tree[relative] = "D" + mode;
+        } else {
+            tree[relative] = "F" + mode + ":" + readBytes(path);
+        }
+    }
+    return tree;
+}
+
+// What `tree` becomes once `files` are extracted into it: new files and folders with the
+// default permission bits under umask 022, older files keeping theirs.
+Tree withFiles(Tree tree, const Files& files)
+{
+    for (const auto& [path, content] : files) {
+        const QStringList parts = path.split(QLatin1Char('/'));
+        for (qsizetype i = 1; i < parts.size(); ++i) {
+            const QString folder = parts.mid(0, i).join(QLatin1Char('/'));
+            if (!tree.contains(folder))
+                tree[folder] = "D755";
+        }
+        QByteArray mode = "644";
+        if (tree.contains(path))
+            mode = tree[path].mid(1, tree[path].indexOf(':') - 1);
+        tree[path] = "F" + mode + ":" + content;
+    }
+    return tree;
+}
+
+void putFiles(const QString& folder, const Files& files)
+{
+    for (const auto& [path, content] : files) {
+        const QString full = folder + QLatin1Char('/') + path;
+        QVERIFY(QDir().mkpath(QFileInfo(full).path()));
+        writeBytes(full, content);
+    }
+}
+
+// "sha1:" and a hex digest stand for a content too long to write out.
+QByteArray comparable(const QByteArray& content)
+{
+    if (content.startsWith("sha1:"))
+        return content;
+    return "sha1:" + QCryptographicHash::hash(content, QCryptographicHash::Sha1).toHex();
+}
+
+// The text files most rows use: ICTV.TXT, UT1.TXT, UT2.TXT and news/N_KAN.TXT.
+template <typename Writer>
+Writer listings()
+{
+    Writer w;
+    w.addFile(QStringLiteral("ICTV.TXT"), test::cp866(QStringLiteral("07:00 Утро\r\n")));
+    w.addFile(QStringLiteral("UT1.TXT"), test::cp866(QStringLiteral("08:00 Новости\r\n")));
+    w.addFile(QStringLiteral("UT2.TXT"), test::cp866(QStringLiteral("09:00 Погода\r\n")));
+    w.addFolder(QStringLiteral("news"));
+    w.addFile(QStringLiteral("news/N_KAN.TXT"), test::cp866(QStringLiteral("10:00 Кино\r\n")));
+    return w;
+}
+
+// Text files in both letter cases and in folders, among entries that stay in the archive.
+template <typename Writer>
+QByteArray mixedArchive()
+{
+    Writer w;
+    w.addFile(QStringLiteral("UT1.TXT"), "one\r\n");
+    w.addFile(QStringLiteral("ut2.txt"), "two\r\n");
+    w.addFile(QStringLiteral("Inter.Txt"), "three\r\n");
+    w.addFolder(QStringLiteral("news"));
+    w.addFile(QStringLiteral("news/N_KAN.TXT"), "four\r\n");
+    w.addFile(QStringLiteral("news/photo.jpg"), "JFIF");
+    w.addFile(QStringLiteral("readme.doc"), "DOC");
+    w.addFolder(QStringLiteral("empty"));
+    w.addFolder(QStringLiteral("notes.txt"));
+    w.addFile(QStringLiteral("txt"), "no dot");
+    w.addFile(QStringLiteral("UT1.TXT.bak"), "backup");
+    w.addFile(QStringLiteral("deep/er/ICTV.TXT"), "five\r\n");
+    return w.archive();
+}
+
+const Files kMixedFiles = {{u8("UT1.TXT"), "one\r\n"},
+                           {u8("ut2.txt"), "two\r\n"},
+                           {u8("Inter.Txt"), "three\r\n"},
+                           {u8("news/N_KAN.TXT"), "four\r\n"},
+                           {u8("deep/er/ICTV.TXT"), "five\r\n"}};
+
+// An entry that libarchive's own writer makes, for kinds of archive our writers do not.
+struct Item {
+    QString name;
+    unsigned type = AE_IFREG;
+    QByteArray data;
+    QString hardLink;
+};
+
+QByteArray libarchiveArchive(int format, int filter, const QList<Item>& items, const char* options = nullptr)
+{
+    std::unique_ptr<archive, int (*)(archive*)> a(archive_write_new(), archive_write_free);
+    QByteArray out(8 << 20, '\0');
+    size_t used = 0;
+    if (archive_write_set_format(a.get(), format) != ARCHIVE_OK ||
+        archive_write_add_filter(a.get(), filter) != ARCHIVE_OK ||
+        (options && archive_write_set_options(a.get(), options) != ARCHIVE_OK) ||
+        archive_write_open_memory(a.get(), out.data(), size_t(out.size()), &used) != ARCHIVE_OK)
+        qFatal("libarchive writer: %s", archive_error_string(a.get()));
+    for (const Item& item : items) {
+        std::unique_ptr<archive_entry, void (*)(archive_entry*)> e(archive_entry_new(), archive_entry_free);
+        archive_entry_copy_pathname(e.get(), item.name.toUtf8().constData());
+        archive_entry_set_filetype(e.get(), item.type);
+        archive_entry_set_perm(e.get(), 0644);
+        archive_entry_set_size(e.get(), item.data.size());
+        if (!item.hardLink.isEmpty())
+            archive_entry_copy_hardlink(e.get(), item.hardLink.toUtf8().constData());
+        if (archive_write_header(a.get(), e.get()) != ARCHIVE_OK ||
+            archive_write_data(a.get(), item.data.constData(), size_t(item.data.size())) != item.data.size())
+            qFatal("libarchive writer: %s", archive_error_string(a.get()));
+    }
+    if (archive_write_close(a.get()) != ARCHIVE_OK)
+        qFatal("libarchive writer: %s", archive_error_string(a.get()));
+    out.truncate(qsizetype(used));
+    return out;
+}
+
+// Flips one byte of `entryContent` inside `archive`, where the writer stored it as it is.
+QByteArray damaged(QByteArray archive, const QByteArray& entryContent)
+{
+    const qsizetype at = archive.indexOf(entryContent);
+    if (at < 0)
+        qFatal("content not found in the archive");
+    archive[at + 2] = char(archive[at + 2] ^ 0x20);
+    return archive;
+}
+
+// Runs ExtractTextFiles in a child process that may write at most `limit` bytes to any file;
+// returns the child's error text.
+QString extractWithFileSizeLimit(const QString& archive, const QString& target, rlim_t limit)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        qFatal("pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        std::signal(SIGXFSZ, SIG_IGN); // let the write fail with EFBIG instead of killing us
+        const rlimit rl{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &rl);
+        QString error;
+        const QByteArray report = ExtractTextFiles(archive, target, &error) ? QByteArray("ok") : error.toUtf8();
+        (void)!::write(pipeFds[1], report.constData(), size_t(report.size()));
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    QByteArray report;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, n);
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return QString::fromUtf8(report);
+}
+
+// A target folder "work" with an older copy of UT2.TXT, beside a folder "outside" that holds
+// victim.txt and must stay as it is.
+struct Scene {
+    Scene()
+        : target(root.filePath(QStringLiteral("work")))
+        , outside(root.filePath(QStringLiteral("outside")))
+    {
+        QDir(root.path()).mkdir(QStringLiteral("work"));
+        QDir(root.path()).mkdir(QStringLiteral("outside"));
+        writeBytes(outside + QStringLiteral("/victim.txt"), "victim\n");
+    }
+    QTemporaryDir root;
+    QString target;
+    QString outside;
+};
+
+} // namespace
+
+class TestExtractArchive : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        ::umask(022);
+        const QByteArray codeset = ::nl_langinfo(CODESET);
+        qInfo("LC_ALL=%s, character set %s", qgetenv("LC_ALL").constData(), codeset.constData());
+        // The run under LC_ALL=C is the one that proves names do not depend on the locale.
+        if (qgetenv("LC_ALL") == "C")
+            QCOMPARE(codeset, QByteArray("ANSI_X3.4-1968"));
+    }
+
+    void extracts_data()
+    {
+        QTest::addColumn<QString>("fixture"); // the archive itself, when no recipe is given
+        QTest::addColumn<Recipe>("recipe");
+        QTest::addColumn<Files>("before");
+        QTest::addColumn<Files>("files"); // extracted, in archive order
+
+        const Recipe fromFixture;
+        QTest::newRow("zip: both letter cases, folders, other entries left alone")
+            << QString() << bytes(mixedArchive<ZipWriter>()) << Files{} << kMixedFiles;
+        QTest::newRow("rar5: both letter cases, folders, other entries left alone")
+            << QString() << bytes(mixedArchive<Rar5Writer>()) << Files{} << kMixedFiles;
+        QTest::newRow("zip: older copies replaced, other files kept")
+            << QString()
+            << bytes(ZipWriter().addFile(u8("UT1.TXT"), "new\r\n").addFile(u8("news/N_KAN.TXT"), "new 2\r\n").archive())
+            << Files{{u8("UT1.TXT"), "older copy, and longer than the new one\r\n"},
+                     {u8("news/N_KAN.TXT"), "older"},
+                     {u8("ut1.txt"), "another name on Linux"},
+                     {u8("KEEP.TXT"), "not in the archive"}}
+            << Files{{u8("UT1.TXT"), "new\r\n"}, {u8("news/N_KAN.TXT"), "new 2\r\n"}};
+        QTest::newRow("rar5: an empty file and names with blanks")
+            << QString()
+            << bytes(Rar5Writer()
+                         .addFile(u8("empty.txt"), {})
+                         .addFile(u8("TV guide/First channel.txt"), "07:00\r\n")
+                         .archive())
+            << Files{} << Files{{u8("empty.txt"), {}}, {u8("TV guide/First channel.txt"), "07:00\r\n"}};
+        const QByteArray large = QByteArray(3 << 20, 'x') + "end";
+        QTest::newRow("zip: 3 MiB in many blocks")
+            << QString() << bytes(ZipWriter().addFile(u8("BIG.TXT"), large).archive()) << Files{}
+            << Files{{u8("BIG.TXT"), large}};
+
+        QTest::newRow("zip: Cyrillic names in code page 866, without the UTF-8 flag")
+            << QString()
+            << bytes(ZipWriter()
+                         .addFile(test::cp866(u8("Первый канал.TXT")), "1")
+                         .addFile(test::cp866(u8("Новости/Погода.txt")), "2")
+                         .archive())
+            << Files{} << Files{{u8("Первый канал.TXT"), "1"}, {u8("Новости/Погода.txt"), "2"}};
+        QTest::newRow("zip: Cyrillic names in UTF-8, with the flag")
+            << QString()
+            << bytes(ZipWriter().addFile(u8("Спорт.TXT"), "1").addFile(u8("Кино/Вечер.txt"), "2").archive())
+            << Files{} << Files{{u8("Спорт.TXT"), "1"}, {u8("Кино/Вечер.txt"), "2"}};
+        QTest::newRow("zip: both kinds of name in one archive")
+            << QString()
+            << bytes(ZipWriter().addFile(test::cp866(u8("Ёлка.txt")), "1").addFile(u8("Ёж.txt"), "2").archive())
+            << Files{} << Files{{u8("Ёлка.txt"), "1"}, {u8("Ёж.txt"), "2"}};
+        QTest::newRow("rar5: Cyrillic names")
+            << QString() << bytes(Rar5Writer().addFile(u8("Новости/Утро.TXT"), "1").archive()) << Files{}
+            << Files{{u8("Новости/Утро.TXT"), "1"}};
+
+        QTest::newRow("zip deflated by libarchive")
+            << QString()
+            << bytes(libarchiveArchive(ARCHIVE_FORMAT_ZIP, ARCHIVE_FILTER_NONE,
+                                       {{u8("UT1.TXT"), AE_IFREG, QByteArray(100000, 'a'), {}},
+                                        {u8("logo.bmp"), AE_IFREG, "BM", {}}},
+                                       "zip:compression=deflate"))
+            << Files{} << Files{{u8("UT1.TXT"), QByteArray(100000, 'a')}};
+        QTest::newRow("tar.gz by libarchive")
+            << QString()
+            << bytes(libarchiveArchive(ARCHIVE_FORMAT_TAR_PAX_RESTRICTED, ARCHIVE_FILTER_GZIP,
+                                       {{u8("news"), AE_IFDIR, {}, {}},
+                                        {u8("news/UT1.TXT"), AE_IFREG, "tar\n", {}}}))
+            << Files{} << Files{{u8("news/UT1.TXT"), "tar\n"}};
+
+        const QByteArray testDocument = "test text document\r\n";
+        QTest::newRow("rar4 by RAR: a folder, a link left alone")
+            << u8("test_read_format_rar.rar") << fromFixture << Files{}
+            << Files{{u8("test.txt"), testDocument}, {u8("testdir/test.txt"), testDocument}};
+        QTest::newRow("rar4 by RAR on Windows")
+            << u8("test_read_format_rar_windows.rar") << fromFixture << Files{}
+            << Files{{u8("testdir/test.txt"), "test text file\r\n"}, {u8("test.txt"), "test text file\r\n"}};
+        QTest::newRow("rar4 by RAR, compressed")
+            << u8("test_read_format_rar_compress_normal.rar") << fromFixture << Files{}
+            << Files{{u8("testdir/test.txt"), testDocument}};
+        // Its last name is stored without its Unicode form, in UTF-8 from a Unix system; such
+        // names are taken in code page 866, as WinRAR on a Russian system takes them.
+        QTest::newRow("rar4 by RAR: Unicode names")
+            << u8("test_read_format_rar_unicode.rar") << fromFixture << Files{}
+            << Files{{u8("表だよ/新しいフォルダ/新規テキスト ドキュメント.txt"), {}},
+                     {u8("表だよ/漢字長いファイル名long-filename-in-漢字.txt"), "kanji"},
+                     {u8("abcdefghijklmnopqrs") + fromCp866(u8("テスト").toUtf8()) + u8(".txt"),
+                      "aaaaaaaaaaaaaaa\n"}};
+        QTest::newRow("rar5 by RAR, compressed")
+            << u8("test_read_format_rar5_blake2.rar") << fromFixture << Files{}
+            << Files{{u8("cebula.txt"), "sha1:0bfdbcd8e4380036b3b96f053835747f9e5b6607"}};
+        QTest::newRow("rar5 by RAR, stored")
+            << u8("test_read_format_rar5_stored.rar") << fromFixture << Files{}
+            << Files{{u8("helloworld.txt"), "hello libarchive test suite!\n"}};
+        // Read-only entries come out writable, so that they can be recoded in place.
+        QTest::newRow("rar5 by RAR: read-only and hidden entries")
+            << u8("test_read_format_rar5_fileattr.rar") << fromFixture << Files{}
+            << Files{{u8("readonly.txt"), "12345678 \r\n"},
+                     {u8("hidden.txt"), "23456789 \r\n"},
+                     {u8("system.txt"), "34567890 \r\n"},
+                     {u8("ro_hidden.txt"), "67890123 \r\n"}};
+    }
+
+    void extracts()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(Recipe, recipe);
+        QFETCH(Files, before);
+        QFETCH(Files, files);
+        if (!fixture.isEmpty() && !QFileInfo::exists(fixturePath(fixture)))
+            QSKIP("the shared RAR fixtures are not there");
+
+        Scene scene;
+        QString archive = fixturePath(fixture);
+        if (recipe) {
+            archive = scene.root.filePath(QStringLiteral("archive"));
+            writeBytes(archive, recipe(scene.outside, {}));
+        }
+        putFiles(scene.target, before);
+        const Tree start = snapshot(scene.target);
+        const Tree outside = snapshot(scene.outside);
+        const QString currentFolder = QDir::currentPath();
+
+        QString error;
+        QStringList extracted;
+        QVERIFY2(ExtractTextFiles(archive, scene.target, &error, &extracted), qPrintable(error));
+
+        QStringList expectedPaths;
+        for (const auto& file : files)
+            expectedPaths << scene.target + QLatin1Char('/') + file.first;
+        QCOMPARE(extracted, expectedPaths);
+        Tree after = snapshot(scene.target);
+        Tree expected = withFiles(start, files);
+        for (auto* tree : {&after, &expected})
+            for (auto it = tree->begin(); it != tree->end(); ++it)
+                if (it->startsWith('F'))
+                    *it = it->left(it->indexOf(':') + 1) + comparable(it->mid(it->indexOf(':') + 1));
+        QCOMPARE(after, expected);
+        QCOMPARE(snapshot(scene.outside), outside);
+        QCOMPARE(QDir::currentPath(), currentFolder);
+        // The names are read under a locale of the extraction's own, which it gives back.
+        QCOMPARE(::uselocale(locale_t(nullptr)), LC_GLOBAL_LOCALE);
+    }
+
+    void refuses_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<Recipe>("recipe"); // none: the fixture is the archive
+        QTest::addColumn<QString>("setup");
+        // %1 the archive, %2 the target folder, %3 the folder outside; a final "*" stands for
+        // the reason libarchive gives.
+        QTest::addColumn<QString>("message");
+
+        const QString noFixture;
+        const Recipe fromFixture;
+        const QString refused = u8("Cannot extract from archive \"%1\". ");
+        const QByteArray sample = listings<ZipWriter>().archive();
+        auto row = [&](const char* tag, const QString& fixture, const Recipe& recipe,
+                       const QString& setup, const QString& message) {
+            QTest::newRow(tag) << fixture << recipe << setup << message;
+        };
+
+        // Missing, or not an archive.
+        row("missing", noFixture, bytes(sample), u8("no archive"),
+            u8("Cannot open archive \"%1\". No such file or directory"));
+        row("a folder", noFixture, bytes(sample), u8("archive is a folder"),
+            u8("Cannot open archive \"%1\". Is a directory"));
+        row("a text file", noFixture, bytes("07:00 News\r\n"), {},
+            refused + u8("It is not an archive of a known format."));
+        row("an empty file", noFixture, bytes({}), {}, refused + u8("It is not an archive of a known format."));
+        row("target folder missing", noFixture, bytes(sample), u8("missing target"),
+            u8("Cannot extract archive \"%1\" into folder \"%2/missing\". No such file or directory"));
+
+        // Nothing to extract.
+        row("zip without text files", noFixture,
+            bytes(ZipWriter().addFile(u8("readme.doc"), "doc").addFolder(u8("notes.txt")).archive()), {},
+            refused + u8("It holds no *.txt file."));
+        row("rar5 by RAR without text files", u8("test_read_format_rar5_solid.rar"), fromFixture, {},
+            refused + u8("It holds no *.txt file."));
+
+        // Names that leave the target folder; refused whatever comes before them.
+        const QString outsideMessage = refused + u8("The entry \"%4\" points outside the target folder.");
+        // "@" stands for the folder outside; libarchive turns the backslashes of ZIP names into
+        // slashes.
+        auto escape = [&](const char* tag, const char* name, const char* shown, quint32 unixMode = 0) {
+            const QString entry = u8(name);
+            row(tag, noFixture,
+                [entry, unixMode](const QString& outside, const QByteArray&) {
+                    ZipWriter zip = listings<ZipWriter>();
+                    const QString path = QString(entry).replace(u8("@"), outside);
+                    if (unixMode)
+                        zip.addUnixEntry(path, unixMode, "evil");
+                    else
+                        zip.addFile(path, "evil");
+                    return zip.archive();
+                },
+                {}, filled(outsideMessage, {u8("%1"), u8("%2"), u8("%3"), u8(shown).replace(u8("@"), u8("%3"))}));
+        };
+        escape("absolute", "@/evil.txt", "@/evil.txt");
+        escape("up", "../outside/evil.txt", "../outside/evil.txt");
+        escape("up from a folder", "news/../../outside/evil.txt", "news/../../outside/evil.txt");
+        escape("up with backslashes, made on DOS", "..\\outside\\evil.txt", "../outside/evil.txt");
+        escape("a drive", "C:\\evil.txt", "C:/evil.txt");
+        escape("a drive, made on Unix", "C:evil.txt", "C:evil.txt", 0100644);
+        escape("up to something not extracted", "../outside/evil.doc", "../outside/evil.doc");
+        row("tar: up with backslashes", noFixture,
+            bytes(libarchiveArchive(ARCHIVE_FORMAT_TAR_PAX_RESTRICTED, ARCHIVE_FILTER_NONE,
+                                    {{u8("..\\outside\\evil.txt"), AE_IFREG, "evil", {}}})),
+            {}, refused + u8("The entry \"..\\outside\\evil.txt\" points outside the target folder."));
+        row("rar5: up", noFixture,
+            bytes(Rar5Writer().addFile(u8("UT1.TXT"), "1").addFile(u8("../outside/evil.txt"), "2").archive()), {},
+            refused + u8("The entry \"../outside/evil.txt\" points outside the target folder."));
+
+        // Links and devices.
+        row("zip: a link named *.txt", noFixture,
+            [](const QString& outside, const QByteArray&) {
+                return ZipWriter().addSymlink(u8("UT1.TXT"), outside + u8("/victim.txt")).archive();
+            },
+            {}, refused + u8("The entry \"UT1.TXT\" is a link."));
+        const QString throughLink = refused + u8("The entry \"news/victim.txt\" lies in \"news\", which is a link in the archive.");
+        row("zip: a file below a link", noFixture,
+            [](const QString& outside, const QByteArray&) {
+                return ZipWriter().addSymlink(u8("news"), outside).addFile(u8("news/victim.txt"), "evil").archive();
+            },
+            {}, throughLink);
+        row("zip: a file below a link that comes later", noFixture,
+            [](const QString& outside, const QByteArray&) {
+                return ZipWriter().addFile(u8("news/victim.txt"), "evil").addSymlink(u8("news"), outside).archive();
+            },
+            {}, throughLink);
+        row("rar5: a file below a link", noFixture,
+            [](const QString& outside, const QByteArray&) {
+                return Rar5Writer().addSymlink(u8("news"), outside).addFile(u8("news/victim.txt"), "evil").archive();
+            },
+            {}, throughLink);
+        row("rar5: a hard link", noFixture,
+            bytes(Rar5Writer().addFile(u8("UT1.TXT"), "1").addHardLink(u8("UT2.TXT"), u8("UT1.TXT")).archive()), {},
+            refused + u8("The entry \"UT2.TXT\" is a link."));
+        row("rar5 by RAR: a link named *.txt", u8("test_read_format_rar5_symlink.rar"), fromFixture, {},
+            refused + u8("The entry \"symlink.txt\" is a link."));
+        row("rar5 by RAR: a hard link", u8("test_read_format_rar5_hardlink.rar"), fromFixture, {},
+            refused + u8("The entry \"hardlink.txt\" is a link."));
+        row("rar5 by RAR: links with Unicode names", u8("test_read_format_rar5_unicode.rar"), fromFixture, {},
+            refused + u8("The entry \"Ⓗⓐⓡⓓ Ⓛⓘⓝⓚ.txt\" is a link."));
+        row("tar: a hard link to a file outside", noFixture,
+            [](const QString& outside, const QByteArray&) {
+                return libarchiveArchive(ARCHIVE_FORMAT_TAR_PAX_RESTRICTED, ARCHIVE_FILTER_NONE,
+                                         {{u8("UT1.TXT"), AE_IFREG, "1", {}},
+                                          {u8("UT2.TXT"), AE_IFREG, {}, outside + u8("/victim.txt")}});
+            },
+            {}, refused + u8("The entry \"UT2.TXT\" is a link."));
+        row("zip: a device", noFixture, bytes(ZipWriter().addUnixEntry(u8("UT1.TXT"), 0020644).archive()), {},
+            refused + u8("The entry \"UT1.TXT\" is a device or other special file."));
+        row("tar: a FIFO", noFixture,
+            bytes(libarchiveArchive(ARCHIVE_FORMAT_TAR_PAX_RESTRICTED, ARCHIVE_FILTER_NONE,
+                                    {{u8("UT1.TXT"), AE_IFREG, "1", {}}, {u8("pipe.txt"), AE_IFIFO, {}, {}}})),
+            {}, refused + u8("The entry \"pipe.txt\" is a device or other special file."));
+        row("zip: a file below a file", noFixture,
+            bytes(ZipWriter().addFile(u8("a.txt"), "1").addFile(u8("a.txt/b.txt"), "2").archive()), {},
+            refused + u8("The entry \"a.txt/b.txt\" lies in \"a.txt\", which is not a folder in the archive."));
+
+        // Encryption.
+        row("rar4 by RAR: encrypted entries", u8("test_read_format_rar4_encrypted.rar"), fromFixture, {},
+            refused + u8("The entry \"b.txt\" is encrypted."));
+        row("rar4 by RAR: encrypted headers", u8("test_read_format_rar_encryption_header.rar"), fromFixture, {},
+            refused + u8("It is encrypted."));
+        row("rar5 by RAR: encrypted entries", u8("test_read_format_rar5_encrypted.rar"), fromFixture, {},
+            refused + u8("The entry \"b.txt\" is encrypted."));
+        row("rar5: an encrypted entry that is not a text file", noFixture,
+            bytes(listings<Rar5Writer>().addEncryptedFile(u8("secret.doc"), "doc").archive()), {},
+            refused + u8("The entry \"secret.doc\" is encrypted."));
+        row("rar5: encrypted headers", noFixture, bytes(listings<Rar5Writer>().encryptHeaders().archive()), {},
+            refused + u8("It is encrypted."));
+        row("zip: an encrypted entry", noFixture,
+            bytes(listings<ZipWriter>().addEncryptedFile(u8("UT3.TXT"), "3").archive()), {},
+            refused + u8("The entry \"UT3.TXT\" is encrypted."));
+
+        // Damaged or cut short.
+        const QString endMissing = refused + u8("It is damaged or incomplete: the end of the archive is missing");
+        const QByteArray rar5 = listings<Rar5Writer>().archive();
+        const qsizetype rar5Data = rar5.indexOf(test::cp866(u8("09:00 Погода")));
+        row("zip cut in an entry's data", noFixture, bytes(sample.left(sample.indexOf(test::cp866(u8("09:00 Погода"))) + 3)), {}, endMissing);
+        row("zip cut in its central directory", noFixture, bytes(sample.left(sample.size() - 30)), {}, endMissing);
+        row("rar5 cut in an entry's data", noFixture, bytes(rar5.left(rar5Data + 3)), {}, endMissing);
+        row("rar5 cut in a header", noFixture, bytes(rar5.left(rar5Data - 10)), {}, endMissing);
+        row("rar5 without its end", noFixture, bytes(rar5.chopped(8)), {}, endMissing);
+        row("rar4 by RAR cut in a header", u8("test_read_format_rar.rar"), fixtureCut(93), {}, endMissing);
+        row("rar4 by RAR cut in an entry's data", u8("test_read_format_rar_compress_normal.rar"),
+            fixtureCut(5000), {}, endMissing);
+        row("rar5 by RAR cut in an entry's data", u8("test_read_format_rar5_blake2.rar"), fixtureCut(400), {},
+            endMissing);
+        row("zip: damaged data", noFixture, bytes(damaged(sample, test::cp866(u8("07:00 Утро")))), {},
+            refused + u8("It is damaged or incomplete at \"ICTV.TXT\": *"));
+        row("rar5: damaged stored data", noFixture, bytes(damaged(rar5, test::cp866(u8("07:00 Утро")))), {},
+            refused + u8("It is damaged or incomplete at \"ICTV.TXT\": the data do not match their CRC"));
+        row("rar5 by RAR: damaged compressed data", u8("test_read_format_rar5_blake2.rar"), fixtureFlip(300), {},
+            refused + u8("It is damaged or incomplete at \"cebula.txt\": *"));
+        row("rar5: a damaged header", noFixture, bytes(damaged(rar5, "N_KAN")), {},
+            refused + u8("It is damaged or incomplete: *"));
+
+        // The target folder.
+        row("a link in place of a file", noFixture, bytes(sample), u8("link to the file"),
+            refused + u8("The entry \"UT1.TXT\" would be written through the symbolic link \"%2/UT1.TXT\"."));
+        row("a dangling link in place of a file", noFixture, bytes(sample), u8("dangling link to the file"),
+            refused + u8("The entry \"UT1.TXT\" would be written through the symbolic link \"%2/UT1.TXT\"."));
+        row("a link in place of a folder", noFixture, bytes(sample), u8("link to a folder"),
+            refused + u8("The entry \"news/N_KAN.TXT\" would be written through the symbolic link \"%2/news\"."));
+        row("a folder in place of a file", noFixture, bytes(sample), u8("folder in the way of the file"),
+            u8("Cannot create file \"%2/UT1.TXT\" while extracting archive \"%1\". Is a directory"));
+        row("a file in place of a folder", noFixture, bytes(sample), u8("file in the way of a folder"),
+            u8("Cannot create folder \"%2/news\" while extracting archive \"%1\". Not a directory"));
+        row("a read-only older copy", noFixture, bytes(sample), u8("read-only older copy"),
+            u8("Cannot create file \"%2/UT2.TXT\" while extracting archive \"%1\". Permission denied"));
+    }
+
+    void refuses()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(Recipe, recipe);
+        QFETCH(QString, setup);
+        QFETCH(QString, message);
+        if (!fixture.isEmpty() && !QFileInfo::exists(fixturePath(fixture)))
+            QSKIP("the shared RAR fixtures are not there");
+
+        Scene scene;
+        QString archive = fixturePath(fixture);
+        if (recipe) {
+            const QByteArray original = fixture.isEmpty() ? QByteArray() : readBytes(fixturePath(fixture));
+            archive = scene.root.filePath(QStringLiteral("archive"));
+            writeBytes(archive, recipe(scene.outside, original));
+        }
+        QString target = scene.target;
+        writeBytes(target + QStringLiteral("/UT2.TXT"), "older copy\r\n");
+        const QString victim = scene.outside + QStringLiteral("/victim.txt");
+        if (setup == QLatin1String("no archive"))
+            QVERIFY(QFile::remove(archive));
+        if (setup == QLatin1String("archive is a folder")) {
+            QVERIFY(QFile::remove(archive));
+            QVERIFY(QDir().mkdir(archive));
+        }
+        if (setup == QLatin1String("missing target"))
+            target += QStringLiteral("/missing");
+        if (setup == QLatin1String("link to the file"))
+            QVERIFY(QFile::link(victim, target + QStringLiteral("/UT1.TXT")));
+        if (setup == QLatin1String("dangling link to the file"))
+            QVERIFY(QFile::link(scene.outside + QStringLiteral("/new.txt"), target + QStringLiteral("/UT1.TXT")));
+        if (setup == QLatin1String("link to a folder"))
+            QVERIFY(QFile::link(scene.outside, target + QStringLiteral("/news")));
+        if (setup == QLatin1String("folder in the way of the file"))
+            QVERIFY(QDir(target).mkdir(QStringLiteral("UT1.TXT")));
+        if (setup == QLatin1String("file in the way of a folder"))
+            writeBytes(target + QStringLiteral("/news"), "a file");
+        if (setup == QLatin1String("read-only older copy"))
+            QVERIFY(::chmod(QFile::encodeName(target + QStringLiteral("/UT2.TXT")).constData(), 0444) == 0);
+        const Tree start = snapshot(scene.target);
+        const Tree outside = snapshot(scene.outside);
+
+        QString error;
+        QStringList extracted;
+        QVERIFY(!ExtractTextFiles(archive, target, &error, &extracted));
+
+        const QString expected = filled(message, {native(archive), native(scene.target), scene.outside});
+        if (expected.endsWith(QLatin1Char('*')))
+            QVERIFY2(error.startsWith(expected.chopped(1)) && error.size() > expected.size(), qPrintable(error));
+        else
+            QCOMPARE(error, expected);
+        QCOMPARE(extracted, QStringList());
+        // Nothing written, nothing half written, nothing left behind, inside or outside.
+        QCOMPARE(snapshot(scene.target), start);
+        QCOMPARE(snapshot(scene.outside), outside);
+    }
+
+    // Damage found in an entry's data stops there: the files before it are extracted whole,
+    // the damaged one keeps its older copy.
+    void damageStopsAtTheDamagedEntry()
+    {
+        Scene scene;
+        const QString archive = scene.root.filePath(QStringLiteral("archive.zip"));
+        const QByteArray sample = listings<ZipWriter>().archive();
+        writeBytes(archive, damaged(sample, test::cp866(u8("09:00 Погода"))));
+        writeBytes(scene.target + QStringLiteral("/UT2.TXT"), "older copy\r\n");
+
+        QString error;
+        QStringList extracted;
+        QVERIFY(!ExtractTextFiles(archive, scene.target, &error, &extracted));
+        QVERIFY2(error.startsWith(QStringLiteral("Cannot extract from archive \"%1\". It is damaged or "
+                                                 "incomplete at \"UT2.TXT\": ZIP bad CRC")
+                                      .arg(native(archive))),
+                 qPrintable(error));
+        QCOMPARE(extracted, QStringList({scene.target + QStringLiteral("/ICTV.TXT"),
+                                         scene.target + QStringLiteral("/UT1.TXT")}));
+        const Tree expected = withFiles({}, {{u8("ICTV.TXT"), test::cp866(u8("07:00 Утро\r\n"))},
+                                             {u8("UT1.TXT"), test::cp866(u8("08:00 Новости\r\n"))},
+                                             {u8("UT2.TXT"), "older copy\r\n"}});
+        QCOMPARE(snapshot(scene.target), expected);
+    }
+
+    // A write that fails part-way (here: the file size limit) leaves the older copy as it was.
+    void failedWriteKeepsTheOlderCopy()
+    {
+        Scene scene;
+        const QString archive = scene.root.filePath(QStringLiteral("archive.rar"));
+        const QByteArray large(256 * 1024, 'x');
+        writeBytes(archive, Rar5Writer().addFile(u8("UT1.TXT"), "small").addFile(u8("UT2.TXT"), large).archive());
+        writeBytes(scene.target + QStringLiteral("/UT2.TXT"), "older copy\r\n");
+
+        const QString error = extractWithFileSizeLimit(archive, scene.target, 64 * 1024);
+        QCOMPARE(error, QStringLiteral("Cannot write file \"%1\" while extracting archive \"%2\". File too large")
+                            .arg(native(scene.target + QStringLiteral("/UT2.TXT")), native(archive)));
+        QCOMPARE(snapshot(scene.target),
+                 withFiles({}, {{u8("UT1.TXT"), "small"}, {u8("UT2.TXT"), "older copy\r\n"}}));
+    }
+
+    // The archive's name is one name, blanks and all, taken in the current folder; the current
+    // folder stays where it was.
+    void takesTheArchiveNameInTheCurrentFolder()
+    {
+        Scene scene;
+        const QString start = scene.root.filePath(QStringLiteral("start"));
+        QVERIFY(QDir().mkdir(start));
+        writeBytes(start + QStringLiteral("/my region.rar"), Rar5Writer().addFile(u8("UT1.TXT"), "1").archive());
+        test::CurrentFolder inside(start);
+
+        QString error;
+        QVERIFY2(ExtractTextFiles(QStringLiteral("my region.rar"), scene.target, &error), qPrintable(error));
+        QCOMPARE(readBytes(scene.target + QStringLiteral("/UT1.TXT")), QByteArray("1"));
+        QCOMPARE(QDir::currentPath(), start);
+
+        QVERIFY(!ExtractTextFiles(QStringLiteral("my"), scene.target, &error));
+        QCOMPARE(error, QStringLiteral("Cannot open archive \"%1\". No such file or directory")
+                            .arg(native(start + QStringLiteral("/my"))));
+    }
+
+    // Other readers accept what our writers make: bsdtar lists and extracts both kinds, 7-Zip
+    // checks every CRC of a ZIP archive (Debian's 7-Zip reads no RAR).
+    void writersMakeArchivesOthersRead_data()
+    {
+        QTest::addColumn<QByteArray>("archive");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("listing"); // an entry as "bsdtar -tv" shows it
+        QTest::newRow("rar5") << listings<Rar5Writer>().addSymlink(u8("link"), u8("UT1.TXT")).archive()
+                              << u8(".rar") << u8("link -> UT1.TXT");
+        QTest::newRow("zip") << listings<ZipWriter>().addFile(u8("Кино.txt"), "1").archive() << u8(".zip")
+                             << u8("news/N_KAN.TXT");
+    }
+
+    void writersMakeArchivesOthersRead()
+    {
+        QFETCH(QByteArray, archive);
+        QFETCH(QString, suffix);
+        QFETCH(QString, listing);
+        const QString bsdtar = QStandardPaths::findExecutable(QStringLiteral("bsdtar"));
+        if (bsdtar.isEmpty())
+            QSKIP("bsdtar is not installed");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("archive") + suffix);
+        writeBytes(path, archive);
+
+        QProcessEnvironment utf8 = QProcessEnvironment::systemEnvironment();
+        utf8.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        QProcess list;
+        list.setProcessEnvironment(utf8);
+        list.start(bsdtar, {QStringLiteral("-tvf"), path});
+        QVERIFY(list.waitForFinished());
+        QVERIFY2(list.exitCode() == 0, list.readAllStandardError().constData());
+        QVERIFY(QString::fromUtf8(list.readAllStandardOutput()).contains(listing));
+
+        const QString sevenZip = QStandardPaths::findExecutable(QStringLiteral("7zz"));
+        if (suffix == QLatin1String(".zip") && !sevenZip.isEmpty()) {
+            QProcess check;
+            check.start(sevenZip, {QStringLiteral("t"), path});
+            QVERIFY(check.waitForFinished());
+            QVERIFY2(check.exitCode() == 0 && check.readAllStandardOutput().contains("Everything is Ok"),
+                     check.readAllStandardError().constData());
+        }
+
+        const QString out = dir.filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkdir(out));
+        QProcess extract;
+        extract.setProcessEnvironment(utf8);
+        extract.setWorkingDirectory(out);
+        extract.start(bsdtar, {QStringLiteral("-xf"), path});
+        QVERIFY(extract.waitForFinished());
+        QVERIFY2(extract.exitCode() == 0, extract.readAllStandardError().constData());
+        QCOMPARE(readBytes(out + QStringLiteral("/news/N_KAN.TXT")), test::cp866(u8("10:00 Кино\r\n")));
+    }
+
+    // The tool that makes the sample archive for the program's sample folder.
+    void sampleArchiveTool()
+    {
+        QTemporaryDir dir;
+        const QString listings = dir.filePath(QStringLiteral("listings"));
+        QVERIFY(QDir().mkdir(listings));
+        writeBytes(listings + QStringLiteral("/UT1.TXT"), test::cp866(u8("08:00 Новости\r\n")));
+        writeBytes(listings + QStringLiteral("/INTER.TXT"), test::cp866(u8("09:00 Погода\r\n")));
+        const QString archive = dir.filePath(QStringLiteral("!region.rar"));
+
+        QProcess tool;
+        tool.start(QStringLiteral(LINDREL_SAMPLE_TOOL),
+                   {archive, listings + QStringLiteral("/UT1.TXT"), listings + QStringLiteral("/INTER.TXT")});
+        QVERIFY(tool.waitForFinished());
+        QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
+
+        const QString target = dir.filePath(QStringLiteral("work"));
+        QVERIFY(QDir().mkdir(target));
+        QString error;
+        QVERIFY2(ExtractTextFiles(archive, target, &error), qPrintable(error));
+        QCOMPARE(readBytes(target + QStringLiteral("/UT1.TXT")), readBytes(listings + QStringLiteral("/UT1.TXT")));
+        QCOMPARE(readBytes(target + QStringLiteral("/INTER.TXT")), readBytes(listings + QStringLiteral("/INTER.TXT")));
+
+        QProcess again;
+        again.start(QStringLiteral(LINDREL_SAMPLE_TOOL), {archive, listings + QStringLiteral("/UT1.TXT"),
+                                                         listings + QStringLiteral("/UT1.TXT")});
+        QVERIFY(again.waitForFinished());
+        QCOMPARE(again.exitCode(), 1); // the same name twice
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExtractArchive)
+#include "tst_extractarchive.moc"
