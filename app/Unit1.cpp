@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
@@ -36,6 +37,16 @@ QFileDialog* makeOpenDialog(QWidget* parent, const char* name, const QStringList
     return dialog;
 }
 
+// The local files among dropped items.
+QStringList droppedFiles(const QMimeData* data)
+{
+    QStringList files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
+            files << url.toLocalFile();
+    return files;
+}
+
 // The icon a desktop launcher names: the installed one, else the copy beside the program.
 QString launcherIcon()
 {
@@ -48,6 +59,30 @@ QString launcherIcon()
             return icon.canonicalFilePath();
     }
     return QString();
+}
+
+const QString kChosenFileLeft =
+    QStringLiteral("Избранный файл уже в кодировке Win(1251) - он оставлен без изменений");
+
+// A closing message, with a second paragraph naming the files that were already in 1251.
+QString withFilesLeftAsTheyWere(const QString& message, const QStringList& left)
+{
+    if (left.isEmpty())
+        return message;
+    return message + QStringLiteral("\n\nЭти файлы уже были в кодировке Win(1251) и оставлены без изменений: ")
+           + left.join(QStringLiteral(", ")) + u'.';
+}
+
+// The closing message for files dropped on the window or opened with the program.
+TForm1::JobReport summaryOfFiles(int total, int recoded, const QStringList& left, const QStringList& failures)
+{
+    if (total == 1 && failures.isEmpty())
+        return {false, recoded == 1 ? QStringLiteral("Избранный файл отконвертирован успешно") : kChosenFileLeft};
+    QString text = QStringLiteral("Отконвертировано файлов: %1 из %2.").arg(recoded).arg(total);
+    text = withFilesLeftAsTheyWere(text, left);
+    if (!failures.isEmpty())
+        text += QStringLiteral("\n\nНе удалось отконвертировать:\n") + failures.join(u'\n');
+    return {!failures.isEmpty(), text};
 }
 
 QString fieldName(int setting)
@@ -66,6 +101,7 @@ TForm1::TForm1(QWidget* parent)
 {
     ui->setupUi(this);
     setFixedSize(473, 280);
+    setAcceptDrops(true);
     ui->Panel3->hide();
     ui->Panel4->hide();
     ui->Label8->setText(makerNotice());
@@ -219,6 +255,21 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!m_busy && !droppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    const QStringList files = droppedFiles(event->mimeData());
+    if (m_busy || files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    recodeFiles(files);
+}
+
 void TForm1::FormShow()
 {
     ui->Label1->setText(QDir::toNativeSeparators(m_startFolder));
@@ -236,12 +287,13 @@ QStringList TForm1::fileListNames() const
 void TForm1::Button1Click()
 {
     const QStringList names = fileListNames();
-    runFileCommand(
-        [names] {
-            QString error;
-            return RecodeFiles(names, &error) ? QString() : error;
-        },
-        QStringLiteral("Операция выполнена!"));
+    runFileCommand([names]() -> JobReport {
+        QStringList left;
+        QString error;
+        if (!RecodeFiles(names, &left, &error))
+            return {true, error};
+        return {false, withFilesLeftAsTheyWere(QStringLiteral("Операция выполнена!"), left)};
+    });
 }
 
 void TForm1::Button2Click()
@@ -262,12 +314,41 @@ void TForm1::Button4Click()
     const QString chosen = OpenDialog1->selectedFiles().value(0);
     m_chosenFile = chosen;
     OpenDialog1->selectFile(chosen); // offered again next time
-    runFileCommand(
-        [chosen] {
+    runFileCommand([chosen]() -> JobReport {
+        QString error;
+        switch (RecodeFile(chosen, &error)) {
+        case RecodeOutcome::Recoded:
+            return {false, QStringLiteral("Избранный файл отконвертирован успешно")};
+        case RecodeOutcome::AlreadyCp1251:
+            return {false, kChosenFileLeft};
+        case RecodeOutcome::Failed:
+            break;
+        }
+        return {true, error};
+    });
+}
+
+void TForm1::recodeFiles(const QStringList& paths)
+{
+    runFileCommand([paths]() -> JobReport {
+        QStringList left, failures;
+        int recoded = 0;
+        for (const QString& path : paths) {
             QString error;
-            return RecodeFile(chosen, &error) ? QString() : error;
-        },
-        QStringLiteral("Избранный файл отконвертирован успешно"));
+            switch (RecodeFile(path, &error)) {
+            case RecodeOutcome::Recoded:
+                ++recoded;
+                break;
+            case RecodeOutcome::AlreadyCp1251:
+                left << QFileInfo(path).fileName();
+                break;
+            case RecodeOutcome::Failed:
+                failures << error;
+                break;
+            }
+        }
+        return summaryOfFiles(paths.size(), recoded, left, failures);
+    });
 }
 
 void TForm1::SpeedButton6Click()
@@ -293,24 +374,10 @@ void TForm1::SpeedButton4Click()
     const QString archive = ArchiveName;
     const QString folder = QDir::currentPath();
     // Silent when it worked; a failure is reported.
-    setBusy(true);
-    runInBackground<QString>(
-        this,
-        [archive, folder] {
-            QString error;
-            return ExtractTextFiles(archive, folder, &error) ? QString() : error;
-        },
-        [this](const QString& error) {
-            setBusy(false);
-            if (!error.isEmpty())
-                Dialogs::reportError(error);
-            emit commandFinished();
-        },
-        [this](const QString& error) {
-            setBusy(false);
-            Dialogs::reportError(error);
-            emit commandFinished();
-        });
+    runFileCommand([archive, folder]() -> JobReport {
+        QString error;
+        return {!ExtractTextFiles(archive, folder, &error), error};
+    });
 }
 
 namespace {
@@ -319,6 +386,7 @@ namespace {
 struct RunStep {
     int progress = 0;
     QString error;
+    QStringList leftAsTheyWere; // with the last step
 };
 
 } // namespace
@@ -333,25 +401,31 @@ void TForm1::SpeedButton1Click()
     const QString folder = QDir::currentPath();
     setBusy(true);
     auto failure = std::make_shared<QString>();
+    auto left = std::make_shared<QStringList>();
     runWithSteps<RunStep>(
         this,
         [archive, folder](QPromise<RunStep>& promise) {
             QString error;
-            const auto progress = [&promise](int value) { promise.addResult(RunStep{value, {}}); };
+            QStringList left;
+            const auto progress = [&promise](int value) { promise.addResult(RunStep{value, {}, {}}); };
             try {
-                if (!ExtractAndConvert(archive, folder, progress, &error))
-                    promise.addResult(RunStep{-1, error});
+                if (!ExtractAndConvert(archive, folder, progress, &left, &error))
+                    promise.addResult(RunStep{-1, error, {}});
+                else if (!left.isEmpty())
+                    promise.addResult(RunStep{-2, {}, left});
             } catch (const std::exception& e) {
-                promise.addResult(RunStep{-1, QString::fromLocal8Bit(e.what())});
+                promise.addResult(RunStep{-1, QString::fromLocal8Bit(e.what()), {}});
             }
         },
-        [this, failure](const RunStep& step) {
+        [this, failure, left](const RunStep& step) {
             if (step.progress >= 0)
                 ui->ProgressBar1->setValue(step.progress);
-            else
+            else if (step.progress == -1)
                 *failure = step.error;
+            else
+                *left = step.leftAsTheyWere;
         },
-        [this, failure, folder] {
+        [this, failure, left, folder] {
             setBusy(false);
             if (!failure->isEmpty()) {
                 // The panel stays up with the bar where the run stopped.
@@ -361,7 +435,8 @@ void TForm1::SpeedButton1Click()
             }
             ui->Panel3->hide();
             ui->ProgressBar1->setValue(0);
-            Dialogs::showMessage(QStringLiteral("Операция извлечения и перекодировки завершена успешно!"));
+            Dialogs::showMessage(withFilesLeftAsTheyWere(
+                QStringLiteral("Операция извлечения и перекодировки завершена успешно!"), *left));
             for (int i = 0; i < 4; ++i)
                 ShellLaunch(QUrl::fromLocalFile(QDir(folder).filePath(DefaultFileList()[i])));
             emit commandFinished();
@@ -369,23 +444,21 @@ void TForm1::SpeedButton1Click()
         });
 }
 
-void TForm1::runFileCommand(std::function<QString()> work, const QString& successMessage)
+void TForm1::runFileCommand(std::function<JobReport()> work)
 {
     if (m_busy)
         return;
     setBusy(true);
-    auto finish = [this](const QString& error, const QString& message) {
+    auto finish = [this](const JobReport& report) {
         setBusy(false);
-        if (error.isEmpty())
-            Dialogs::showMessage(message);
-        else
-            Dialogs::reportError(error);
+        if (report.failed)
+            Dialogs::reportError(report.text);
+        else if (!report.text.isEmpty())
+            Dialogs::showMessage(report.text);
         emit commandFinished();
     };
-    runInBackground<QString>(
-        this, std::move(work),
-        [finish, successMessage](const QString& error) { finish(error, successMessage); },
-        [finish](const QString& error) { finish(error, QString()); });
+    runInBackground<JobReport>(this, std::move(work), finish,
+                               [finish](const QString& error) { finish({true, error}); });
 }
 
 void TForm1::setBusy(bool busy)

@@ -37,6 +37,16 @@ public:
     // True while a file command runs; no other file command can start meanwhile.
     bool isBusy() const { return m_busy; }
 
+    // Recodes the given files like the chosen-file command, with one closing message for all:
+    // for files dropped on the window or opened with the program.
+    void recodeFiles(const QStringList& paths);
+
+    // What a file command ends with: an error report, a message, or nothing (empty text).
+    struct JobReport {
+        bool failed = false;
+        QString text;
+    };
+
 signals:
     // A file command has ended, whether it succeeded or failed (its message has been shown).
     void commandFinished();
@@ -44,6 +54,8 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void FormCreate();
@@ -72,9 +84,8 @@ private:
 
     // The texts of Edit2 … Edit9, in list order.
     QStringList fileListNames() const;
-    // Runs `work` (a file job returning its error text, empty on success) off the GUI thread
-    // with the commands disabled, then shows `successMessage` or the error.
-    void runFileCommand(std::function<QString()> work, const QString& successMessage);
+    // Runs `work` off the GUI thread with the file commands disabled, then shows its report.
+    void runFileCommand(std::function<JobReport()> work);
     void setBusy(bool busy);
 
     std::unique_ptr<Ui::TForm1> ui;

@@ -17,7 +17,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <memory>
 
 using namespace lindrel;
 
@@ -48,8 +47,8 @@ QByteArray listing(qsizetype size, quint32 state)
         const int hour = int((state >> 8) % 24);
         const int minute = int((state >> 16) % 60);
         text += QByteArray::number(hour).rightJustified(2, '0') + ':' +
-                QByteArray::number(minute).rightJustified(2, '0') + ' ' + titles[(state >> 24) % 4] + ' ' +
-                QByteArray::number((state >> 4) % 1000) + "\r\n";
+                QByteArray::number(minute).rightJustified(2, '0') + ' ' +
+                titles[(state >> 24) % 4] + ' ' + QByteArray::number((state >> 4) % 1000) + "\r\n";
     }
     text.truncate(size);
     return text;
@@ -77,8 +76,8 @@ struct ArchiveFixture {
             if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
                 std::abort();
         }
-        const QByteArray zip = "cd " + quoted(in) + " && " LINDREL_7ZZ " a -tzip -mx=5 " + quoted(archive) +
-                               " *.TXT >/dev/null";
+        const QByteArray zip = "cd " + quoted(in) + " && " LINDREL_7ZZ " a -tzip -mx=5 " +
+                               quoted(archive) + " *.TXT >/dev/null";
         if (std::system(zip.constData()) != 0)
             std::abort();
     }
@@ -103,7 +102,8 @@ void BM_ExtractTextFiles(benchmark::State& state)
 void runBsdtar(benchmark::State& state, bool durable)
 {
     ArchiveFixture fixture(state.range(0));
-    QByteArray command = "cd " + quoted(fixture.out) + " && " LINDREL_BSDTAR " -xf " + quoted(fixture.archive);
+    QByteArray command =
+        "cd " + quoted(fixture.out) + " && " LINDREL_BSDTAR " -xf " + quoted(fixture.archive);
     if (durable)
         command += " && sync -d " + fixture.names.join(QLatin1Char(' ')).toUtf8();
     for (auto _ : state) {
@@ -125,8 +125,23 @@ void BM_BsdtarDurable(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ExtractTextFiles)->Name("extract_text_files")->Arg(60 << 10)->Arg(32 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Bsdtar)->Name("bsdtar")->Arg(60 << 10)->Arg(32 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BsdtarDurable)->Name("bsdtar_durable")->Arg(60 << 10)->Arg(32 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExtractTextFiles)
+    ->Name("extract_text_files")
+    ->Arg(60 << 10)
+    ->Arg(32 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Bsdtar)
+    ->Name("bsdtar")
+    ->Arg(60 << 10)
+    ->Arg(32 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_BsdtarDurable)
+    ->Name("bsdtar_durable")
+    ->Arg(60 << 10)
+    ->Arg(32 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

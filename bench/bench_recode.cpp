@@ -80,7 +80,7 @@ void BM_RecodeFile(benchmark::State& state)
     FileFixture fixture(state.range(0));
     for (auto _ : state) {
         QString error;
-        if (!RecodeFile(fixture.path, &error))
+        if (RecodeFile(fixture.path, &error) == RecodeOutcome::Failed)
             state.SkipWithError(qPrintable(error));
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));

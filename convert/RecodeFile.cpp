@@ -1,5 +1,6 @@
 #include "convert/RecodeFile.h"
 
+#include "convert/CodePageGuess.h"
 #include "convert/TextRecoder.h"
 #include "fileio/SafeRewrite.h"
 
@@ -19,11 +20,11 @@ QString nativePath(const QString& name)
     return QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath());
 }
 
-bool failWith(QString* error, const QString& message)
+RecodeOutcome failWith(QString* error, const QString& message)
 {
     if (error)
         *error = message;
-    return false;
+    return RecodeOutcome::Failed;
 }
 
 QString openError(const QString& name, const QString& reason)
@@ -45,7 +46,7 @@ QString rewriteError(const QString& name, const SafeRewrite& out)
 
 } // namespace
 
-bool RecodeFile(const QString& name, QString* error)
+RecodeOutcome RecodeFile(const QString& name, QString* error)
 {
     QFile in(name);
     if (name.isEmpty() || !in.open(QIODevice::ReadOnly))
@@ -58,6 +59,7 @@ bool RecodeFile(const QString& name, QString* error)
     const std::unique_ptr<char[]> inBuffer(new char[kBlockSize]);
     const std::unique_ptr<char[]> outBuffer(new char[TextRecoder::maxOutput(kBlockSize)]);
     TextRecoder recoder;
+    CodePageGuess guess;
     // The file is taken as it was when it was opened.
     for (qint64 remaining = in.size(); remaining > 0;) {
         const qint64 got = in.read(inBuffer.get(), qMin(remaining, kBlockSize));
@@ -66,16 +68,23 @@ bool RecodeFile(const QString& name, QString* error)
         if (got == 0)
             break;
         remaining -= got;
+        if (!guess.decided()) {
+            guess.add(inBuffer.get(), static_cast<std::size_t>(got));
+            if (guess.decided() && guess.isAlreadyCp1251())
+                return RecodeOutcome::AlreadyCp1251; // the new version is thrown away unseen
+        }
         const char* end = recoder.recode(inBuffer.get(), static_cast<std::size_t>(got), outBuffer.get());
         if (!out.write(outBuffer.get(), end - outBuffer.get()))
             return failWith(error, rewriteError(name, out));
     }
     in.close();
+    if (guess.isAlreadyCp1251())
+        return RecodeOutcome::AlreadyCp1251;
 
     const char* end = recoder.finish(outBuffer.get());
     if (!out.write(outBuffer.get(), end - outBuffer.get()) || !out.commit())
         return failWith(error, rewriteError(name, out));
-    return true;
+    return RecodeOutcome::Recoded;
 }
 
 } // namespace lindrel

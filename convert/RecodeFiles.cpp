@@ -4,13 +4,21 @@
 
 namespace lindrel {
 
-bool RecodeFiles(const QStringList& names, QString* error)
+bool RecodeFiles(const QStringList& names, QStringList* leftAsCp1251, QString* error)
 {
     for (const QString& name : names) {
         if (name.isEmpty())
             continue; // an unused field of the list
-        if (!RecodeFile(name, error))
+        switch (RecodeFile(name, error)) {
+        case RecodeOutcome::Recoded:
+            break;
+        case RecodeOutcome::AlreadyCp1251:
+            if (leftAsCp1251)
+                leftAsCp1251->append(name);
+            break;
+        case RecodeOutcome::Failed:
             return false;
+        }
     }
     return true;
 }

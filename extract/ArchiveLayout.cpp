@@ -11,11 +11,11 @@
 namespace lindrel {
 namespace {
 
-const char kRar4Signature[] = "Rar!\x1A\x07\x00";      // 7 bytes
-const char kRar5Signature[] = "Rar!\x1A\x07\x01\x00";  // 8 bytes
-constexpr qint64 kRar4SfxSearch = 128 * 1024;          // as far as libarchive looks
-constexpr quint64 kRar5MaxHeader = 2 * 1024 * 1024;    // larger headers libarchive refuses
-constexpr qint64 kZipEndSearch = 22 + 0xFFFF;          // end record plus the longest comment
+const char kRar4Signature[] = "Rar!\x1A\x07\x00";     // 7 bytes
+const char kRar5Signature[] = "Rar!\x1A\x07\x01\x00"; // 8 bytes
+constexpr qint64 kRar4SfxSearch = 128 * 1024;         // as far as libarchive looks
+constexpr quint64 kRar5MaxHeader = 2 * 1024 * 1024;   // larger headers libarchive refuses
+constexpr qint64 kZipEndSearch = 22 + 0xFFFF;         // end record plus the longest comment
 
 QString endMissing()
 {
@@ -32,7 +32,8 @@ QString badBlock()
     return QStringLiteral("a block header is damaged");
 }
 
-ArchiveLayout verdict(ArchiveLayout::Verdict v, const QString& reason = {}, const QString& entry = {})
+ArchiveLayout verdict(ArchiveLayout::Verdict v, const QString& reason = {},
+                      const QString& entry = {})
 {
     ArchiveLayout layout;
     layout.verdict = v;
@@ -64,7 +65,8 @@ public:
         QByteArray bytes(qMin(count, m_size - pos), Qt::Uninitialized);
         qint64 done = 0;
         while (done < bytes.size()) {
-            const ssize_t got = ::pread(m_fd, bytes.data() + done, size_t(bytes.size() - done), pos + done);
+            const ssize_t got =
+                ::pread(m_fd, bytes.data() + done, size_t(bytes.size() - done), pos + done);
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0) {
@@ -207,7 +209,8 @@ ArchiveLayout checkRar5(FileBytes& file, qint64 pos)
         Fields lead(start, 4);
         const quint64 headerSize = lead.vint();
         if (!lead.ok())
-            return verdict(ArchiveLayout::Verdict::Damaged, start.size() < 14 ? endMissing() : badBlock());
+            return verdict(ArchiveLayout::Verdict::Damaged,
+                           start.size() < 14 ? endMissing() : badBlock());
         if (headerSize == 0 || headerSize > kRar5MaxHeader)
             return verdict(ArchiveLayout::Verdict::Damaged, badBlock());
         const qint64 headerStart = pos + lead.pos();
@@ -231,7 +234,8 @@ ArchiveLayout checkRar5(FileBytes& file, qint64 pos)
             const Rar5File entry = rar5File(header, f.pos());
             if (!entry.ok)
                 return verdict(ArchiveLayout::Verdict::Damaged, badBlock());
-            if (extraSize > 0 && rar5ExtraHasEncryption(header, header.size() - qsizetype(extraSize)))
+            if (extraSize > 0 &&
+                rar5ExtraHasEncryption(header, header.size() - qsizetype(extraSize)))
                 return verdict(ArchiveLayout::Verdict::Encrypted, {}, entry.name);
             storedCrcs << entry.storedCrc;
         }
@@ -249,7 +253,8 @@ ArchiveLayout checkRar5(FileBytes& file, qint64 pos)
             return verdict(ArchiveLayout::Verdict::Damaged, endMissing());
         pos = dataStart + qint64(dataSize);
     }
-    return verdict(ArchiveLayout::Verdict::Unreadable, QString::fromLocal8Bit(std::strerror(file.error())));
+    return verdict(ArchiveLayout::Verdict::Unreadable,
+                   QString::fromLocal8Bit(std::strerror(file.error())));
 }
 
 ArchiveLayout checkRar4(FileBytes& file, qint64 pos)
@@ -295,7 +300,8 @@ ArchiveLayout checkRar4(FileBytes& file, qint64 pos)
             return verdict(ArchiveLayout::Verdict::Damaged, endMissing());
         pos += qint64(blockSize);
     }
-    return verdict(ArchiveLayout::Verdict::Unreadable, QString::fromLocal8Bit(std::strerror(file.error())));
+    return verdict(ArchiveLayout::Verdict::Unreadable,
+                   QString::fromLocal8Bit(std::strerror(file.error())));
 }
 
 // Where the RAR 4 signature lies, or -1: at the start, or in a self-extracting archive at a
@@ -304,7 +310,8 @@ qint64 findRar4Signature(FileBytes& file, const QByteArray& start)
 {
     if (start.startsWith(QByteArray(kRar4Signature, 7)))
         return 0;
-    if (!start.startsWith("MZ") && !start.startsWith("\x7F" "ELF"))
+    if (!start.startsWith("MZ") && !start.startsWith("\x7F"
+                                                     "ELF"))
         return -1;
     const QByteArray prefix = file.read(0, kRar4SfxSearch + 7);
     for (qsizetype at = 16; at + 7 <= prefix.size(); at += 16)
@@ -318,7 +325,8 @@ ArchiveLayout checkZip(FileBytes& file)
     const qint64 from = qMax<qint64>(0, file.size() - kZipEndSearch);
     const QByteArray tail = file.read(from, file.size() - from);
     if (file.error() != 0)
-        return verdict(ArchiveLayout::Verdict::Unreadable, QString::fromLocal8Bit(std::strerror(file.error())));
+        return verdict(ArchiveLayout::Verdict::Unreadable,
+                       QString::fromLocal8Bit(std::strerror(file.error())));
     for (qsizetype at = tail.size() - 22; at >= 0; --at)
         if (std::memcmp(tail.constData() + at, "PK\x05\x06", 4) == 0)
             return verdict(ArchiveLayout::Verdict::Sound);
@@ -350,7 +358,8 @@ ArchiveLayout CheckArchiveLayout(int fd)
     FileBytes file(fd);
     const QByteArray start = file.read(0, 8);
     if (file.error() != 0)
-        return verdict(ArchiveLayout::Verdict::Unreadable, QString::fromLocal8Bit(std::strerror(file.error())));
+        return verdict(ArchiveLayout::Verdict::Unreadable,
+                       QString::fromLocal8Bit(std::strerror(file.error())));
     if (start.startsWith(QByteArray(kRar5Signature, 8)))
         return checkRar5(file, 8);
     if (start.startsWith("PK\x03\x04") || start.startsWith("PK\x07\x08PK\x03\x04"))
@@ -359,7 +368,8 @@ ArchiveLayout CheckArchiveLayout(int fd)
     if (rar4 >= 0)
         return checkRar4(file, rar4 + 7);
     if (file.error() != 0)
-        return verdict(ArchiveLayout::Verdict::Unreadable, QString::fromLocal8Bit(std::strerror(file.error())));
+        return verdict(ArchiveLayout::Verdict::Unreadable,
+                       QString::fromLocal8Bit(std::strerror(file.error())));
     return verdict(ArchiveLayout::Verdict::Sound);
 }
 

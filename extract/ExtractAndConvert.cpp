@@ -9,7 +9,8 @@
 namespace lindrel {
 
 bool ExtractAndConvert(const QString& archiveName, const QString& folder,
-                       const std::function<void(int)>& progress, QString* error)
+                       const std::function<void(int)>& progress, QStringList* leftAsCp1251,
+                       QString* error)
 {
     // The bar goes from 20 straight to 40, as it always has.
     static constexpr int kAfterFile[8] = {20, 40, 50, 60, 70, 80, 90, 100};
@@ -19,8 +20,12 @@ bool ExtractAndConvert(const QString& archiveName, const QString& folder,
     progress(10);
     const QDir dir(folder);
     for (int i = 0; i < 8; ++i) {
-        if (!RecodeFile(dir.filePath(DefaultFileList()[i]), error))
+        const QString& name = DefaultFileList()[i];
+        const RecodeOutcome outcome = RecodeFile(dir.filePath(name), error);
+        if (outcome == RecodeOutcome::Failed)
             return false;
+        if (outcome == RecodeOutcome::AlreadyCp1251 && leftAsCp1251)
+            leftAsCp1251->append(name);
         progress(kAfterFile[i]);
     }
     return true;

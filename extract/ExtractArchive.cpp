@@ -211,10 +211,10 @@ private:
     const QString m_target;
     std::unique_ptr<FileDescriptor> m_fd;
     QList<qint64> m_rar5StoredCrcs; // see ArchiveLayout
-    QList<Entry> m_files;        // the entries to extract, in archive order
-    QStringList m_newFolders;    // made by this extraction
+    QList<Entry> m_files;           // the entries to extract, in archive order
+    QStringList m_newFolders;       // made by this extraction
     QString m_error;
-    BackgroundCommit m_commit;   // last: it finishes before anything else goes
+    BackgroundCommit m_commit; // last: it finishes before anything else goes
 };
 
 bool Extraction::fail(const QString& message)
@@ -225,7 +225,8 @@ bool Extraction::fail(const QString& message)
 
 bool Extraction::failArchive(const QString& reason)
 {
-    return fail(QStringLiteral("Cannot extract from archive \"%1\". %2").arg(native(m_archive), reason));
+    return fail(
+        QStringLiteral("Cannot extract from archive \"%1\". %2").arg(native(m_archive), reason));
 }
 
 bool Extraction::failOpen(const QString& reason)
@@ -237,7 +238,8 @@ bool Extraction::failDamaged(const QString& entry, const QString& reason)
 {
     if (entry.isEmpty())
         return failArchive(QStringLiteral("It is damaged or incomplete: %1").arg(reason));
-    return failArchive(QStringLiteral("It is damaged or incomplete at \"%1\": %2").arg(entry, reason));
+    return failArchive(
+        QStringLiteral("It is damaged or incomplete at \"%1\": %2").arg(entry, reason));
 }
 
 bool Extraction::failEncrypted(const QString& entry)
@@ -249,8 +251,9 @@ bool Extraction::failEncrypted(const QString& entry)
 
 bool Extraction::failThroughLink(const QString& entry, const QString& link)
 {
-    return failArchive(QStringLiteral("The entry \"%1\" would be written through the symbolic link \"%2\".")
-                           .arg(entry, native(link)));
+    return failArchive(
+        QStringLiteral("The entry \"%1\" would be written through the symbolic link \"%2\".")
+            .arg(entry, native(link)));
 }
 
 bool Extraction::failFolder(const QString& path, const QString& reason)
@@ -275,8 +278,8 @@ bool Extraction::run(QStringList* extracted)
 {
     struct stat st {};
     const int targetError = ::stat(QFile::encodeName(m_target).constData(), &st) != 0 ? errno
-                            : !S_ISDIR(st.st_mode)                                  ? ENOTDIR
-                                                                                    : 0;
+                            : !S_ISDIR(st.st_mode)                                    ? ENOTDIR
+                                                                                      : 0;
     if (targetError != 0)
         return fail(QStringLiteral("Cannot extract archive \"%1\" into folder \"%2\". %3")
                         .arg(native(m_archive), native(m_target), systemReason(targetError)));
@@ -371,7 +374,8 @@ Extraction::Step Extraction::nextEntry(archive* a, archive_entry** header, Entry
     }
     entry->path = ParseEntryPath(entry->name);
     if (!entry->path.inside) {
-        failArchive(QStringLiteral("The entry \"%1\" points outside the target folder.").arg(entry->name));
+        failArchive(
+            QStringLiteral("The entry \"%1\" points outside the target folder.").arg(entry->name));
         return Step::Failed;
     }
 
@@ -391,14 +395,15 @@ Extraction::Step Extraction::nextEntry(archive* a, archive_entry** header, Entry
         entry->kind = Entry::Kind::Special;
         break;
     }
-    const bool textName =
-        entry->kind != Entry::Kind::Folder && !entry->path.isEmpty() && IsTextFileName(entry->path.parts.last());
+    const bool textName = entry->kind != Entry::Kind::Folder && !entry->path.isEmpty() &&
+                          IsTextFileName(entry->path.parts.last());
     if (textName && entry->kind == Entry::Kind::Link) {
         failArchive(QStringLiteral("The entry \"%1\" is a link.").arg(entry->name));
         return Step::Failed;
     }
     if (textName && entry->kind == Entry::Kind::Special) {
-        failArchive(QStringLiteral("The entry \"%1\" is a device or other special file.").arg(entry->name));
+        failArchive(
+            QStringLiteral("The entry \"%1\" is a device or other special file.").arg(entry->name));
         return Step::Failed;
     }
     entry->selected = textName && entry->kind == Entry::Kind::File;
@@ -445,8 +450,9 @@ bool Extraction::survey()
                 continue;
             const QString what = *found == Entry::Kind::Link ? QStringLiteral("a link")
                                                              : QStringLiteral("not a folder");
-            return failArchive(QStringLiteral("The entry \"%1\" lies in \"%2\", which is %3 in the archive.")
-                                   .arg(file.name, folder, what));
+            return failArchive(
+                QStringLiteral("The entry \"%1\" lies in \"%2\", which is %3 in the archive.")
+                    .arg(file.name, folder, what));
         }
     }
     return true;

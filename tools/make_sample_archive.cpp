@@ -39,12 +39,14 @@ int main(int argc, char* argv[])
         names.insert(info.fileName());
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            return fail(QStringLiteral("Cannot open file \"%1\". %2")
-                            .arg(QDir::toNativeSeparators(info.absoluteFilePath()), file.errorString()));
+            return fail(
+                QStringLiteral("Cannot open file \"%1\". %2")
+                    .arg(QDir::toNativeSeparators(info.absoluteFilePath()), file.errorString()));
         const QByteArray content = file.readAll();
         if (file.error() != QFileDevice::NoError)
-            return fail(QStringLiteral("Cannot read file \"%1\". %2")
-                            .arg(QDir::toNativeSeparators(info.absoluteFilePath()), file.errorString()));
+            return fail(
+                QStringLiteral("Cannot read file \"%1\". %2")
+                    .arg(QDir::toNativeSeparators(info.absoluteFilePath()), file.errorString()));
         writer.addFile(info.fileName(), content, quint32(info.lastModified().toSecsSinceEpoch()));
     }
 
@@ -52,6 +54,7 @@ int main(int argc, char* argv[])
     lindrel::SafeRewrite archive(out);
     if (!archive.open() || !archive.write(writer.archive()) || !archive.commit())
         return fail(QStringLiteral("Cannot write file \"%1\". %2")
-                        .arg(QDir::toNativeSeparators(QFileInfo(out).absoluteFilePath()), archive.errorString()));
+                        .arg(QDir::toNativeSeparators(QFileInfo(out).absoluteFilePath()),
+                             archive.errorString()));
     return 0;
 }

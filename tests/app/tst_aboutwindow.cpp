@@ -167,7 +167,8 @@ private slots:
         const QList<QWidget*> widgets = m_about->findChildren<QWidget*>();
         for (QWidget* w : widgets) {
             const QFontMetrics fm = w->fontMetrics();
-            const char* name = qPrintable(w->objectName());
+            const QByteArray nameBytes = w->objectName().toUtf8();
+            const char* name = nameBytes.constData();
             if (auto* label = qobject_cast<QLabel*>(w)) {
                 if (label->text().isEmpty())
                     continue;

@@ -13,9 +13,11 @@
 #include "support/ZipWriter.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -245,6 +247,69 @@ private slots:
             QCOMPARE(m_errors.size(), 1);
             QVERIFY(m_errors[0].contains(QDir::toNativeSeparators(here(QStringLiteral("!region.rar")))));
         }
+    }
+
+    // Files dropped on the window are recoded like a chosen file, with one closing message.
+    void dropRecodesFiles()
+    {
+        openWindow();
+        const QByteArray dos = listing(QStringLiteral("Первый канал, вся неделя"));
+        writeBytes(here(QStringLiteral("a.txt")), dos);
+        writeBytes(here(QStringLiteral("b.txt")), recodeText(dos)); // already 1251
+        writeBytes(here(QStringLiteral("c.txt")), dos);
+        QFile::setPermissions(here(QStringLiteral("c.txt")), QFile::ReadOwner); // refused
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(here(QStringLiteral("a.txt"))), QUrl::fromLocalFile(here(QStringLiteral("b.txt"))),
+                       QUrl::fromLocalFile(here(QStringLiteral("c.txt")))});
+        QDragEnterEvent enter(QPoint(200, 100), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_form.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QSignalSpy finished(m_form.get(), &TForm1::commandFinished);
+        QDropEvent drop(QPointF(200, 100), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_form.get(), &drop);
+        QTRY_COMPARE(finished.count(), 1);
+        delete data;
+
+        QCOMPARE(readBytes(here(QStringLiteral("a.txt"))), recodeText(dos));
+        QCOMPARE(readBytes(here(QStringLiteral("b.txt"))), recodeText(dos));
+        QCOMPARE(readBytes(here(QStringLiteral("c.txt"))), dos);
+        QCOMPARE(m_errors.size(), 1);
+        QCOMPARE(m_errors[0],
+                 QStringLiteral("Отконвертировано файлов: 1 из 3.\n\nЭти файлы уже были в кодировке Win(1251) и оставлены "
+                                "без изменений: b.txt.\n\nНе удалось отконвертировать:\nCannot create file \"%1\". "
+                                "Permission denied.")
+                     .arg(here(QStringLiteral("c.txt"))));
+    }
+
+    // The list conversion and the one-click run go past files already in 1251 and name them.
+    void filesAlreadyIn1251AreNamed_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("list") << "Button1" << "Операция выполнена!";
+        QTest::newRow("one click") << "SpeedButton1" << "Операция извлечения и перекодировки завершена успешно!";
+    }
+
+    void filesAlreadyIn1251AreNamed()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, message);
+        test::Rar5Writer rar;
+        for (const QString& name : DefaultFileList()) {
+            const QByteArray dos = listing(name + QStringLiteral(" Доброе утро, страна"));
+            const bool windows = name == QLatin1String("INTER.TXT") || name == QLatin1String("ICTV.TXT");
+            writeBytes(here(name), windows ? recodeText(dos) : dos);
+            rar.addFile(name, windows ? recodeText(dos) : dos);
+        }
+        storeArchiveName(QStringLiteral("!region.rar"));
+        writeBytes(here(QStringLiteral("!region.rar")), rar.archive());
+        openWindow();
+        for (int i = 0; i < 8; ++i)
+            m_form->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(i + 2))->setText(DefaultFileList()[i]);
+        clickAndWait(command.toLatin1().constData());
+        QVERIFY(m_errors.isEmpty());
+        QCOMPARE(m_messages, QStringList(message + QStringLiteral("\n\nЭти файлы уже были в кодировке Win(1251) и "
+                                                                  "оставлены без изменений: INTER.TXT, ICTV.TXT.")));
     }
 
     void desktopLauncher_data()

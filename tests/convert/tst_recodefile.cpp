@@ -54,7 +54,7 @@ QString recodeWithFileSizeLimit(const QString& path, rlim_t limit)
         const rlimit rl{limit, limit};
         ::setrlimit(RLIMIT_FSIZE, &rl);
         QString error;
-        const QByteArray report = RecodeFile(path, &error) ? QByteArray("ok") : error.toUtf8();
+        const QByteArray report = RecodeFile(path, &error) == RecodeOutcome::Recoded ? QByteArray("ok") : error.toUtf8();
         (void)!::write(pipeFds[1], report.constData(), size_t(report.size()));
         ::_exit(0);
     }
@@ -100,7 +100,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("UT1.TXT"));
         writeBytes(path, before);
         QString error;
-        QVERIFY2(RecodeFile(path, &error), qPrintable(error));
+        QVERIFY2(RecodeFile(path, &error) == RecodeOutcome::Recoded, qPrintable(error));
         QCOMPARE(readBytes(path), after);
         QCOMPARE(test::strayFiles(dir.path(), {QStringLiteral("UT1.TXT")}), QStringList());
     }
@@ -111,7 +111,7 @@ private slots:
         writeBytes(dir.filePath(QStringLiteral("INTER.TXT")), "\x80\n");
         test::CurrentFolder inside(dir.path());
         QString error;
-        QVERIFY2(RecodeFile(QStringLiteral("INTER.TXT"), &error), qPrintable(error));
+        QVERIFY2(RecodeFile(QStringLiteral("INTER.TXT"), &error) == RecodeOutcome::Recoded, qPrintable(error));
         QCOMPARE(readBytes(dir.filePath(QStringLiteral("INTER.TXT"))), QByteArray("\xC0\r\n"));
     }
 
@@ -139,7 +139,7 @@ private slots:
         }
 
         QString error;
-        QVERIFY(!RecodeFile(path, &error));
+        QCOMPARE(RecodeFile(path, &error), RecodeOutcome::Failed);
         QVERIFY2(error.startsWith(expectedMessage.arg(native(path))), qPrintable(error));
         if (setup == QLatin1String("missing"))
             QVERIFY(!QFileInfo::exists(path)); // nothing created
@@ -162,7 +162,7 @@ private slots:
         QVERIFY(QFile::link(target, link));
 
         QString error;
-        QVERIFY2(RecodeFile(link, &error), qPrintable(error));
+        QVERIFY2(RecodeFile(link, &error) == RecodeOutcome::Recoded, qPrintable(error));
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(readBytes(target), QByteArray("\xCF\r\n"));
         struct stat st {};
@@ -193,14 +193,14 @@ private slots:
         QString error;
         QVERIFY(!RecodeFiles({QStringLiteral("A.TXT"), QString(), QStringLiteral("B.TXT"),
                               QStringLiteral("C.TXT")},
-                             &error));
+                             nullptr, &error));
         QVERIFY2(error.startsWith(QStringLiteral("Cannot open file \"%1\"")
                                       .arg(native(dir.filePath(QStringLiteral("B.TXT"))))),
                  qPrintable(error));
         QCOMPARE(readBytes(QStringLiteral("A.TXT")), QByteArray("\xC0"));
         QCOMPARE(readBytes(QStringLiteral("C.TXT")), QByteArray("\x81")); // not reached
 
-        QVERIFY(RecodeFiles({QString(), QStringLiteral("C.TXT"), QString()}, &error));
+        QVERIFY(RecodeFiles({QString(), QStringLiteral("C.TXT"), QString()}, nullptr, &error));
         QCOMPARE(readBytes(QStringLiteral("C.TXT")), QByteArray("\xC1"));
     }
 };

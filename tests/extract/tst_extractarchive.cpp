@@ -161,8 +161,7 @@ QByteArray comparable(const QByteArray& content)
 }
 
 // The text files most rows use: ICTV.TXT, UT1.TXT, UT2.TXT and news/N_KAN.TXT.
-template <typename Writer>
-Writer listings()
+template <typename Writer> Writer listings()
 {
     Writer w;
     w.addFile(QStringLiteral("ICTV.TXT"), test::cp866(QStringLiteral("07:00 Утро\r\n")));
@@ -174,8 +173,7 @@ Writer listings()
 }
 
 // Text files in both letter cases and in folders, among entries that stay in the archive.
-template <typename Writer>
-QByteArray mixedArchive()
+template <typename Writer> QByteArray mixedArchive()
 {
     Writer w;
     w.addFile(QStringLiteral("UT1.TXT"), "one\r\n");
@@ -207,7 +205,8 @@ struct Item {
     QString hardLink;
 };
 
-QByteArray libarchiveArchive(int format, int filter, const QList<Item>& items, const char* options = nullptr)
+QByteArray libarchiveArchive(int format, int filter, const QList<Item>& items,
+                             const char* options = nullptr)
 {
     std::unique_ptr<archive, int (*)(archive*)> a(archive_write_new(), archive_write_free);
     QByteArray out(8 << 20, '\0');
@@ -218,7 +217,8 @@ QByteArray libarchiveArchive(int format, int filter, const QList<Item>& items, c
         archive_write_open_memory(a.get(), out.data(), size_t(out.size()), &used) != ARCHIVE_OK)
         qFatal("libarchive writer: %s", archive_error_string(a.get()));
     for (const Item& item : items) {
-        std::unique_ptr<archive_entry, void (*)(archive_entry*)> e(archive_entry_new(), archive_entry_free);
+        std::unique_ptr<archive_entry, void (*)(archive_entry*)> e(archive_entry_new(),
+                                                                   archive_entry_free);
         archive_entry_copy_pathname(e.get(), item.name.toUtf8().constData());
         archive_entry_set_filetype(e.get(), item.type);
         archive_entry_set_perm(e.get(), 0644);
@@ -226,7 +226,8 @@ QByteArray libarchiveArchive(int format, int filter, const QList<Item>& items, c
         if (!item.hardLink.isEmpty())
             archive_entry_copy_hardlink(e.get(), item.hardLink.toUtf8().constData());
         if (archive_write_header(a.get(), e.get()) != ARCHIVE_OK ||
-            archive_write_data(a.get(), item.data.constData(), size_t(item.data.size())) != item.data.size())
+            archive_write_data(a.get(), item.data.constData(), size_t(item.data.size())) !=
+                item.data.size())
             qFatal("libarchive writer: %s", archive_error_string(a.get()));
     }
     if (archive_write_close(a.get()) != ARCHIVE_OK)
@@ -259,7 +260,8 @@ QString extractWithFileSizeLimit(const QString& archive, const QString& target, 
         const rlimit rl{limit, limit};
         ::setrlimit(RLIMIT_FSIZE, &rl);
         QString error;
-        const QByteArray report = ExtractTextFiles(archive, target, &error) ? QByteArray("ok") : error.toUtf8();
+        const QByteArray report =
+            ExtractTextFiles(archive, target, &error) ? QByteArray("ok") : error.toUtf8();
         (void)!::write(pipeFds[1], report.constData(), size_t(report.size()));
         ::_exit(0);
     }
@@ -320,7 +322,10 @@ private slots:
             << QString() << bytes(mixedArchive<Rar5Writer>()) << Files{} << kMixedFiles;
         QTest::newRow("zip: older copies replaced, other files kept")
             << QString()
-            << bytes(ZipWriter().addFile(u8("UT1.TXT"), "new\r\n").addFile(u8("news/N_KAN.TXT"), "new 2\r\n").archive())
+            << bytes(ZipWriter()
+                         .addFile(u8("UT1.TXT"), "new\r\n")
+                         .addFile(u8("news/N_KAN.TXT"), "new 2\r\n")
+                         .archive())
             << Files{{u8("UT1.TXT"), "older copy, and longer than the new one\r\n"},
                      {u8("news/N_KAN.TXT"), "older"},
                      {u8("ut1.txt"), "another name on Linux"},
@@ -332,7 +337,8 @@ private slots:
                          .addFile(u8("empty.txt"), {})
                          .addFile(u8("TV guide/First channel.txt"), "07:00\r\n")
                          .archive())
-            << Files{} << Files{{u8("empty.txt"), {}}, {u8("TV guide/First channel.txt"), "07:00\r\n"}};
+            << Files{}
+            << Files{{u8("empty.txt"), {}}, {u8("TV guide/First channel.txt"), "07:00\r\n"}};
         const QByteArray large = QByteArray(3 << 20, 'x') + "end";
         QTest::newRow("zip: 3 MiB in many blocks")
             << QString() << bytes(ZipWriter().addFile(u8("BIG.TXT"), large).archive()) << Files{}
@@ -347,15 +353,21 @@ private slots:
             << Files{} << Files{{u8("Первый канал.TXT"), "1"}, {u8("Новости/Погода.txt"), "2"}};
         QTest::newRow("zip: Cyrillic names in UTF-8, with the flag")
             << QString()
-            << bytes(ZipWriter().addFile(u8("Спорт.TXT"), "1").addFile(u8("Кино/Вечер.txt"), "2").archive())
+            << bytes(ZipWriter()
+                         .addFile(u8("Спорт.TXT"), "1")
+                         .addFile(u8("Кино/Вечер.txt"), "2")
+                         .archive())
             << Files{} << Files{{u8("Спорт.TXT"), "1"}, {u8("Кино/Вечер.txt"), "2"}};
         QTest::newRow("zip: both kinds of name in one archive")
             << QString()
-            << bytes(ZipWriter().addFile(test::cp866(u8("Ёлка.txt")), "1").addFile(u8("Ёж.txt"), "2").archive())
+            << bytes(ZipWriter()
+                         .addFile(test::cp866(u8("Ёлка.txt")), "1")
+                         .addFile(u8("Ёж.txt"), "2")
+                         .archive())
             << Files{} << Files{{u8("Ёлка.txt"), "1"}, {u8("Ёж.txt"), "2"}};
         QTest::newRow("rar5: Cyrillic names")
-            << QString() << bytes(Rar5Writer().addFile(u8("Новости/Утро.TXT"), "1").archive()) << Files{}
-            << Files{{u8("Новости/Утро.TXT"), "1"}};
+            << QString() << bytes(Rar5Writer().addFile(u8("Новости/Утро.TXT"), "1").archive())
+            << Files{} << Files{{u8("Новости/Утро.TXT"), "1"}};
 
         QTest::newRow("zip deflated by libarchive")
             << QString()
@@ -366,9 +378,9 @@ private slots:
             << Files{} << Files{{u8("UT1.TXT"), QByteArray(100000, 'a')}};
         QTest::newRow("tar.gz by libarchive")
             << QString()
-            << bytes(libarchiveArchive(ARCHIVE_FORMAT_TAR_PAX_RESTRICTED, ARCHIVE_FILTER_GZIP,
-                                       {{u8("news"), AE_IFDIR, {}, {}},
-                                        {u8("news/UT1.TXT"), AE_IFREG, "tar\n", {}}}))
+            << bytes(libarchiveArchive(
+                   ARCHIVE_FORMAT_TAR_PAX_RESTRICTED, ARCHIVE_FILTER_GZIP,
+                   {{u8("news"), AE_IFDIR, {}, {}}, {u8("news/UT1.TXT"), AE_IFREG, "tar\n", {}}}))
             << Files{} << Files{{u8("news/UT1.TXT"), "tar\n"}};
 
         const QByteArray testDocument = "test text document\r\n";
@@ -377,7 +389,8 @@ private slots:
             << Files{{u8("test.txt"), testDocument}, {u8("testdir/test.txt"), testDocument}};
         QTest::newRow("rar4 by RAR on Windows")
             << u8("test_read_format_rar_windows.rar") << fromFixture << Files{}
-            << Files{{u8("testdir/test.txt"), "test text file\r\n"}, {u8("test.txt"), "test text file\r\n"}};
+            << Files{{u8("testdir/test.txt"), "test text file\r\n"},
+                     {u8("test.txt"), "test text file\r\n"}};
         QTest::newRow("rar4 by RAR, compressed")
             << u8("test_read_format_rar_compress_normal.rar") << fromFixture << Files{}
             << Files{{u8("testdir/test.txt"), testDocument}};
@@ -437,7 +450,8 @@ private slots:
         for (auto* tree : {&after, &expected})
             for (auto it = tree->begin(); it != tree->end(); ++it)
                 if (it->startsWith('F'))
-                    *it = it->left(it->indexOf(':') + 1) + comparable(it->mid(it->indexOf(':') + 1));
+                    *it =
+                        it->left(it->indexOf(':') + 1) + comparable(it->mid(it->indexOf(':') + 1));
         QCOMPARE(after, expected);
         QCOMPARE(snapshot(scene.outside), outside);
         QCOMPARE(QDir::currentPath(), currentFolder);
@@ -470,24 +484,30 @@ private slots:
             u8("Cannot open archive \"%1\". Is a directory"));
         row("a text file", noFixture, bytes("07:00 News\r\n"), {},
             refused + u8("It is not an archive of a known format."));
-        row("an empty file", noFixture, bytes({}), {}, refused + u8("It is not an archive of a known format."));
+        row("an empty file", noFixture, bytes({}), {},
+            refused + u8("It is not an archive of a known format."));
         row("target folder missing", noFixture, bytes(sample), u8("missing target"),
-            u8("Cannot extract archive \"%1\" into folder \"%2/missing\". No such file or directory"));
+            u8("Cannot extract archive \"%1\" into folder \"%2/missing\". No such file or "
+               "directory"));
 
         // Nothing to extract.
         row("zip without text files", noFixture,
-            bytes(ZipWriter().addFile(u8("readme.doc"), "doc").addFolder(u8("notes.txt")).archive()), {},
-            refused + u8("It holds no *.txt file."));
-        row("rar5 by RAR without text files", u8("test_read_format_rar5_solid.rar"), fromFixture, {},
-            refused + u8("It holds no *.txt file."));
+            bytes(
+                ZipWriter().addFile(u8("readme.doc"), "doc").addFolder(u8("notes.txt")).archive()),
+            {}, refused + u8("It holds no *.txt file."));
+        row("rar5 by RAR without text files", u8("test_read_format_rar5_solid.rar"), fromFixture,
+            {}, refused + u8("It holds no *.txt file."));
 
         // Names that leave the target folder; refused whatever comes before them.
-        const QString outsideMessage = refused + u8("The entry \"%4\" points outside the target folder.");
+        const QString outsideMessage =
+            refused + u8("The entry \"%4\" points outside the target folder.");
         // "@" stands for the folder outside; libarchive turns the backslashes of ZIP names into
         // slashes.
-        auto escape = [&](const char* tag, const char* name, const char* shown, quint32 unixMode = 0) {
+        auto escape = [&](const char* tag, const char* name, const char* shown,
+                          quint32 unixMode = 0) {
             const QString entry = u8(name);
-            row(tag, noFixture,
+            row(
+                tag, noFixture,
                 [entry, unixMode](const QString& outside, const QByteArray&) {
                     ZipWriter zip = listings<ZipWriter>();
                     const QString path = QString(entry).replace(u8("@"), outside);
@@ -497,7 +517,9 @@ private slots:
                         zip.addFile(path, "evil");
                     return zip.archive();
                 },
-                {}, filled(outsideMessage, {u8("%1"), u8("%2"), u8("%3"), u8(shown).replace(u8("@"), u8("%3"))}));
+                {},
+                filled(outsideMessage,
+                       {u8("%1"), u8("%2"), u8("%3"), u8(shown).replace(u8("@"), u8("%3"))}));
         };
         escape("absolute", "@/evil.txt", "@/evil.txt");
         escape("up", "../outside/evil.txt", "../outside/evil.txt");
@@ -509,111 +531,158 @@ private slots:
         row("tar: up with backslashes", noFixture,
             bytes(libarchiveArchive(ARCHIVE_FORMAT_TAR_PAX_RESTRICTED, ARCHIVE_FILTER_NONE,
                                     {{u8("..\\outside\\evil.txt"), AE_IFREG, "evil", {}}})),
-            {}, refused + u8("The entry \"..\\outside\\evil.txt\" points outside the target folder."));
+            {},
+            refused + u8("The entry \"..\\outside\\evil.txt\" points outside the target folder."));
         row("rar5: up", noFixture,
-            bytes(Rar5Writer().addFile(u8("UT1.TXT"), "1").addFile(u8("../outside/evil.txt"), "2").archive()), {},
+            bytes(Rar5Writer()
+                      .addFile(u8("UT1.TXT"), "1")
+                      .addFile(u8("../outside/evil.txt"), "2")
+                      .archive()),
+            {},
             refused + u8("The entry \"../outside/evil.txt\" points outside the target folder."));
 
         // Links and devices.
-        row("zip: a link named *.txt", noFixture,
+        row(
+            "zip: a link named *.txt", noFixture,
             [](const QString& outside, const QByteArray&) {
                 return ZipWriter().addSymlink(u8("UT1.TXT"), outside + u8("/victim.txt")).archive();
             },
             {}, refused + u8("The entry \"UT1.TXT\" is a link."));
-        const QString throughLink = refused + u8("The entry \"news/victim.txt\" lies in \"news\", which is a link in the archive.");
-        row("zip: a file below a link", noFixture,
+        const QString throughLink =
+            refused +
+            u8("The entry \"news/victim.txt\" lies in \"news\", which is a link in the archive.");
+        row(
+            "zip: a file below a link", noFixture,
             [](const QString& outside, const QByteArray&) {
-                return ZipWriter().addSymlink(u8("news"), outside).addFile(u8("news/victim.txt"), "evil").archive();
+                return ZipWriter()
+                    .addSymlink(u8("news"), outside)
+                    .addFile(u8("news/victim.txt"), "evil")
+                    .archive();
             },
             {}, throughLink);
-        row("zip: a file below a link that comes later", noFixture,
+        row(
+            "zip: a file below a link that comes later", noFixture,
             [](const QString& outside, const QByteArray&) {
-                return ZipWriter().addFile(u8("news/victim.txt"), "evil").addSymlink(u8("news"), outside).archive();
+                return ZipWriter()
+                    .addFile(u8("news/victim.txt"), "evil")
+                    .addSymlink(u8("news"), outside)
+                    .archive();
             },
             {}, throughLink);
-        row("rar5: a file below a link", noFixture,
+        row(
+            "rar5: a file below a link", noFixture,
             [](const QString& outside, const QByteArray&) {
-                return Rar5Writer().addSymlink(u8("news"), outside).addFile(u8("news/victim.txt"), "evil").archive();
+                return Rar5Writer()
+                    .addSymlink(u8("news"), outside)
+                    .addFile(u8("news/victim.txt"), "evil")
+                    .archive();
             },
             {}, throughLink);
         row("rar5: a hard link", noFixture,
-            bytes(Rar5Writer().addFile(u8("UT1.TXT"), "1").addHardLink(u8("UT2.TXT"), u8("UT1.TXT")).archive()), {},
-            refused + u8("The entry \"UT2.TXT\" is a link."));
-        row("rar5 by RAR: a link named *.txt", u8("test_read_format_rar5_symlink.rar"), fromFixture, {},
-            refused + u8("The entry \"symlink.txt\" is a link."));
+            bytes(Rar5Writer()
+                      .addFile(u8("UT1.TXT"), "1")
+                      .addHardLink(u8("UT2.TXT"), u8("UT1.TXT"))
+                      .archive()),
+            {}, refused + u8("The entry \"UT2.TXT\" is a link."));
+        row("rar5 by RAR: a link named *.txt", u8("test_read_format_rar5_symlink.rar"), fromFixture,
+            {}, refused + u8("The entry \"symlink.txt\" is a link."));
         row("rar5 by RAR: a hard link", u8("test_read_format_rar5_hardlink.rar"), fromFixture, {},
             refused + u8("The entry \"hardlink.txt\" is a link."));
-        row("rar5 by RAR: links with Unicode names", u8("test_read_format_rar5_unicode.rar"), fromFixture, {},
-            refused + u8("The entry \"Ⓗⓐⓡⓓ Ⓛⓘⓝⓚ.txt\" is a link."));
-        row("tar: a hard link to a file outside", noFixture,
+        row("rar5 by RAR: links with Unicode names", u8("test_read_format_rar5_unicode.rar"),
+            fromFixture, {}, refused + u8("The entry \"Ⓗⓐⓡⓓ Ⓛⓘⓝⓚ.txt\" is a link."));
+        row(
+            "tar: a hard link to a file outside", noFixture,
             [](const QString& outside, const QByteArray&) {
-                return libarchiveArchive(ARCHIVE_FORMAT_TAR_PAX_RESTRICTED, ARCHIVE_FILTER_NONE,
-                                         {{u8("UT1.TXT"), AE_IFREG, "1", {}},
-                                          {u8("UT2.TXT"), AE_IFREG, {}, outside + u8("/victim.txt")}});
+                return libarchiveArchive(
+                    ARCHIVE_FORMAT_TAR_PAX_RESTRICTED, ARCHIVE_FILTER_NONE,
+                    {{u8("UT1.TXT"), AE_IFREG, "1", {}},
+                     {u8("UT2.TXT"), AE_IFREG, {}, outside + u8("/victim.txt")}});
             },
             {}, refused + u8("The entry \"UT2.TXT\" is a link."));
-        row("zip: a device", noFixture, bytes(ZipWriter().addUnixEntry(u8("UT1.TXT"), 0020644).archive()), {},
+        row("zip: a device", noFixture,
+            bytes(ZipWriter().addUnixEntry(u8("UT1.TXT"), 0020644).archive()), {},
             refused + u8("The entry \"UT1.TXT\" is a device or other special file."));
         row("tar: a FIFO", noFixture,
-            bytes(libarchiveArchive(ARCHIVE_FORMAT_TAR_PAX_RESTRICTED, ARCHIVE_FILTER_NONE,
-                                    {{u8("UT1.TXT"), AE_IFREG, "1", {}}, {u8("pipe.txt"), AE_IFIFO, {}, {}}})),
+            bytes(libarchiveArchive(
+                ARCHIVE_FORMAT_TAR_PAX_RESTRICTED, ARCHIVE_FILTER_NONE,
+                {{u8("UT1.TXT"), AE_IFREG, "1", {}}, {u8("pipe.txt"), AE_IFIFO, {}, {}}})),
             {}, refused + u8("The entry \"pipe.txt\" is a device or other special file."));
         row("zip: a file below a file", noFixture,
-            bytes(ZipWriter().addFile(u8("a.txt"), "1").addFile(u8("a.txt/b.txt"), "2").archive()), {},
-            refused + u8("The entry \"a.txt/b.txt\" lies in \"a.txt\", which is not a folder in the archive."));
+            bytes(ZipWriter().addFile(u8("a.txt"), "1").addFile(u8("a.txt/b.txt"), "2").archive()),
+            {},
+            refused + u8("The entry \"a.txt/b.txt\" lies in \"a.txt\", which is not a folder in "
+                         "the archive."));
 
         // Encryption.
-        row("rar4 by RAR: encrypted entries", u8("test_read_format_rar4_encrypted.rar"), fromFixture, {},
-            refused + u8("The entry \"b.txt\" is encrypted."));
-        row("rar4 by RAR: encrypted headers", u8("test_read_format_rar_encryption_header.rar"), fromFixture, {},
-            refused + u8("It is encrypted."));
-        row("rar5 by RAR: encrypted entries", u8("test_read_format_rar5_encrypted.rar"), fromFixture, {},
-            refused + u8("The entry \"b.txt\" is encrypted."));
+        row("rar4 by RAR: encrypted entries", u8("test_read_format_rar4_encrypted.rar"),
+            fromFixture, {}, refused + u8("The entry \"b.txt\" is encrypted."));
+        row("rar4 by RAR: encrypted headers", u8("test_read_format_rar_encryption_header.rar"),
+            fromFixture, {}, refused + u8("It is encrypted."));
+        row("rar5 by RAR: encrypted entries", u8("test_read_format_rar5_encrypted.rar"),
+            fromFixture, {}, refused + u8("The entry \"b.txt\" is encrypted."));
         row("rar5: an encrypted entry that is not a text file", noFixture,
             bytes(listings<Rar5Writer>().addEncryptedFile(u8("secret.doc"), "doc").archive()), {},
             refused + u8("The entry \"secret.doc\" is encrypted."));
-        row("rar5: encrypted headers", noFixture, bytes(listings<Rar5Writer>().encryptHeaders().archive()), {},
+        row("rar5: encrypted headers", noFixture,
+            bytes(listings<Rar5Writer>().encryptHeaders().archive()), {},
             refused + u8("It is encrypted."));
         row("zip: an encrypted entry", noFixture,
             bytes(listings<ZipWriter>().addEncryptedFile(u8("UT3.TXT"), "3").archive()), {},
             refused + u8("The entry \"UT3.TXT\" is encrypted."));
 
         // Damaged or cut short.
-        const QString endMissing = refused + u8("It is damaged or incomplete: the end of the archive is missing");
+        const QString endMissing =
+            refused + u8("It is damaged or incomplete: the end of the archive is missing");
         const QByteArray rar5 = listings<Rar5Writer>().archive();
         const qsizetype rar5Data = rar5.indexOf(test::cp866(u8("09:00 Погода")));
-        row("zip cut in an entry's data", noFixture, bytes(sample.left(sample.indexOf(test::cp866(u8("09:00 Погода"))) + 3)), {}, endMissing);
-        row("zip cut in its central directory", noFixture, bytes(sample.left(sample.size() - 30)), {}, endMissing);
-        row("rar5 cut in an entry's data", noFixture, bytes(rar5.left(rar5Data + 3)), {}, endMissing);
+        row("zip cut in an entry's data", noFixture,
+            bytes(sample.left(sample.indexOf(test::cp866(u8("09:00 Погода"))) + 3)), {},
+            endMissing);
+        row("zip cut in its central directory", noFixture, bytes(sample.left(sample.size() - 30)),
+            {}, endMissing);
+        row("rar5 cut in an entry's data", noFixture, bytes(rar5.left(rar5Data + 3)), {},
+            endMissing);
         row("rar5 cut in a header", noFixture, bytes(rar5.left(rar5Data - 10)), {}, endMissing);
         row("rar5 without its end", noFixture, bytes(rar5.chopped(8)), {}, endMissing);
-        row("rar4 by RAR cut in a header", u8("test_read_format_rar.rar"), fixtureCut(93), {}, endMissing);
+        row("rar4 by RAR cut in a header", u8("test_read_format_rar.rar"), fixtureCut(93), {},
+            endMissing);
         row("rar4 by RAR cut in an entry's data", u8("test_read_format_rar_compress_normal.rar"),
             fixtureCut(5000), {}, endMissing);
-        row("rar5 by RAR cut in an entry's data", u8("test_read_format_rar5_blake2.rar"), fixtureCut(400), {},
-            endMissing);
-        row("zip: damaged data", noFixture, bytes(damaged(sample, test::cp866(u8("07:00 Утро")))), {},
-            refused + u8("It is damaged or incomplete at \"ICTV.TXT\": *"));
-        row("rar5: damaged stored data", noFixture, bytes(damaged(rar5, test::cp866(u8("07:00 Утро")))), {},
-            refused + u8("It is damaged or incomplete at \"ICTV.TXT\": the data do not match their CRC"));
-        row("rar5 by RAR: damaged compressed data", u8("test_read_format_rar5_blake2.rar"), fixtureFlip(300), {},
-            refused + u8("It is damaged or incomplete at \"cebula.txt\": *"));
+        row("rar5 by RAR cut in an entry's data", u8("test_read_format_rar5_blake2.rar"),
+            fixtureCut(400), {}, endMissing);
+        row("zip: damaged data", noFixture, bytes(damaged(sample, test::cp866(u8("07:00 Утро")))),
+            {}, refused + u8("It is damaged or incomplete at \"ICTV.TXT\": *"));
+        row("rar5: damaged stored data", noFixture,
+            bytes(damaged(rar5, test::cp866(u8("07:00 Утро")))), {},
+            refused +
+                u8("It is damaged or incomplete at \"ICTV.TXT\": the data do not match their CRC"));
+        row("rar5 by RAR: damaged compressed data", u8("test_read_format_rar5_blake2.rar"),
+            fixtureFlip(300), {}, refused + u8("It is damaged or incomplete at \"cebula.txt\": *"));
         row("rar5: a damaged header", noFixture, bytes(damaged(rar5, "N_KAN")), {},
             refused + u8("It is damaged or incomplete: *"));
 
         // The target folder.
         row("a link in place of a file", noFixture, bytes(sample), u8("link to the file"),
-            refused + u8("The entry \"UT1.TXT\" would be written through the symbolic link \"%2/UT1.TXT\"."));
-        row("a dangling link in place of a file", noFixture, bytes(sample), u8("dangling link to the file"),
-            refused + u8("The entry \"UT1.TXT\" would be written through the symbolic link \"%2/UT1.TXT\"."));
+            refused + u8("The entry \"UT1.TXT\" would be written through the symbolic link "
+                         "\"%2/UT1.TXT\"."));
+        row("a dangling link in place of a file", noFixture, bytes(sample),
+            u8("dangling link to the file"),
+            refused + u8("The entry \"UT1.TXT\" would be written through the symbolic link "
+                         "\"%2/UT1.TXT\"."));
         row("a link in place of a folder", noFixture, bytes(sample), u8("link to a folder"),
-            refused + u8("The entry \"news/N_KAN.TXT\" would be written through the symbolic link \"%2/news\"."));
-        row("a folder in place of a file", noFixture, bytes(sample), u8("folder in the way of the file"),
-            u8("Cannot create file \"%2/UT1.TXT\" while extracting archive \"%1\". Is a directory"));
-        row("a file in place of a folder", noFixture, bytes(sample), u8("file in the way of a folder"),
-            u8("Cannot create folder \"%2/news\" while extracting archive \"%1\". Not a directory"));
+            refused + u8("The entry \"news/N_KAN.TXT\" would be written through the symbolic link "
+                         "\"%2/news\"."));
+        row("a folder in place of a file", noFixture, bytes(sample),
+            u8("folder in the way of the file"),
+            u8("Cannot create file \"%2/UT1.TXT\" while extracting archive \"%1\". Is a "
+               "directory"));
+        row("a file in place of a folder", noFixture, bytes(sample),
+            u8("file in the way of a folder"),
+            u8("Cannot create folder \"%2/news\" while extracting archive \"%1\". Not a "
+               "directory"));
         row("a read-only older copy", noFixture, bytes(sample), u8("read-only older copy"),
-            u8("Cannot create file \"%2/UT2.TXT\" while extracting archive \"%1\". Permission denied"));
+            u8("Cannot create file \"%2/UT2.TXT\" while extracting archive \"%1\". Permission "
+               "denied"));
     }
 
     void refuses()
@@ -628,7 +697,8 @@ private slots:
         Scene scene;
         QString archive = fixturePath(fixture);
         if (recipe) {
-            const QByteArray original = fixture.isEmpty() ? QByteArray() : readBytes(fixturePath(fixture));
+            const QByteArray original =
+                fixture.isEmpty() ? QByteArray() : readBytes(fixturePath(fixture));
             archive = scene.root.filePath(QStringLiteral("archive"));
             writeBytes(archive, recipe(scene.outside, original));
         }
@@ -646,7 +716,8 @@ private slots:
         if (setup == QLatin1String("link to the file"))
             QVERIFY(QFile::link(victim, target + QStringLiteral("/UT1.TXT")));
         if (setup == QLatin1String("dangling link to the file"))
-            QVERIFY(QFile::link(scene.outside + QStringLiteral("/new.txt"), target + QStringLiteral("/UT1.TXT")));
+            QVERIFY(QFile::link(scene.outside + QStringLiteral("/new.txt"),
+                                target + QStringLiteral("/UT1.TXT")));
         if (setup == QLatin1String("link to a folder"))
             QVERIFY(QFile::link(scene.outside, target + QStringLiteral("/news")));
         if (setup == QLatin1String("folder in the way of the file"))
@@ -654,7 +725,8 @@ private slots:
         if (setup == QLatin1String("file in the way of a folder"))
             writeBytes(target + QStringLiteral("/news"), "a file");
         if (setup == QLatin1String("read-only older copy"))
-            QVERIFY(::chmod(QFile::encodeName(target + QStringLiteral("/UT2.TXT")).constData(), 0444) == 0);
+            QVERIFY(::chmod(QFile::encodeName(target + QStringLiteral("/UT2.TXT")).constData(),
+                            0444) == 0);
         const Tree start = snapshot(scene.target);
         const Tree outside = snapshot(scene.outside);
 
@@ -662,9 +734,11 @@ private slots:
         QStringList extracted;
         QVERIFY(!ExtractTextFiles(archive, target, &error, &extracted));
 
-        const QString expected = filled(message, {native(archive), native(scene.target), scene.outside});
+        const QString expected =
+            filled(message, {native(archive), native(scene.target), scene.outside});
         if (expected.endsWith(QLatin1Char('*')))
-            QVERIFY2(error.startsWith(expected.chopped(1)) && error.size() > expected.size(), qPrintable(error));
+            QVERIFY2(error.startsWith(expected.chopped(1)) && error.size() > expected.size(),
+                     qPrintable(error));
         else
             QCOMPARE(error, expected);
         QCOMPARE(extracted, QStringList());
@@ -686,10 +760,11 @@ private slots:
         QString error;
         QStringList extracted;
         QVERIFY(!ExtractTextFiles(archive, scene.target, &error, &extracted));
-        QVERIFY2(error.startsWith(QStringLiteral("Cannot extract from archive \"%1\". It is damaged or "
-                                                 "incomplete at \"UT2.TXT\": ZIP bad CRC")
-                                      .arg(native(archive))),
-                 qPrintable(error));
+        QVERIFY2(
+            error.startsWith(QStringLiteral("Cannot extract from archive \"%1\". It is damaged or "
+                                            "incomplete at \"UT2.TXT\": ZIP bad CRC")
+                                 .arg(native(archive))),
+            qPrintable(error));
         QCOMPARE(extracted, QStringList({scene.target + QStringLiteral("/ICTV.TXT"),
                                          scene.target + QStringLiteral("/UT1.TXT")}));
         const Tree expected = withFiles({}, {{u8("ICTV.TXT"), test::cp866(u8("07:00 Утро\r\n"))},
@@ -704,12 +779,16 @@ private slots:
         Scene scene;
         const QString archive = scene.root.filePath(QStringLiteral("archive.rar"));
         const QByteArray large(256 * 1024, 'x');
-        writeBytes(archive, Rar5Writer().addFile(u8("UT1.TXT"), "small").addFile(u8("UT2.TXT"), large).archive());
+        writeBytes(
+            archive,
+            Rar5Writer().addFile(u8("UT1.TXT"), "small").addFile(u8("UT2.TXT"), large).archive());
         writeBytes(scene.target + QStringLiteral("/UT2.TXT"), "older copy\r\n");
 
         const QString error = extractWithFileSizeLimit(archive, scene.target, 64 * 1024);
-        QCOMPARE(error, QStringLiteral("Cannot write file \"%1\" while extracting archive \"%2\". File too large")
-                            .arg(native(scene.target + QStringLiteral("/UT2.TXT")), native(archive)));
+        QCOMPARE(error,
+                 QStringLiteral(
+                     "Cannot write file \"%1\" while extracting archive \"%2\". File too large")
+                     .arg(native(scene.target + QStringLiteral("/UT2.TXT")), native(archive)));
         QCOMPARE(snapshot(scene.target),
                  withFiles({}, {{u8("UT1.TXT"), "small"}, {u8("UT2.TXT"), "older copy\r\n"}}));
     }
@@ -721,11 +800,13 @@ private slots:
         Scene scene;
         const QString start = scene.root.filePath(QStringLiteral("start"));
         QVERIFY(QDir().mkdir(start));
-        writeBytes(start + QStringLiteral("/my region.rar"), Rar5Writer().addFile(u8("UT1.TXT"), "1").archive());
+        writeBytes(start + QStringLiteral("/my region.rar"),
+                   Rar5Writer().addFile(u8("UT1.TXT"), "1").archive());
         test::CurrentFolder inside(start);
 
         QString error;
-        QVERIFY2(ExtractTextFiles(QStringLiteral("my region.rar"), scene.target, &error), qPrintable(error));
+        QVERIFY2(ExtractTextFiles(QStringLiteral("my region.rar"), scene.target, &error),
+                 qPrintable(error));
         QCOMPARE(readBytes(scene.target + QStringLiteral("/UT1.TXT")), QByteArray("1"));
         QCOMPARE(QDir::currentPath(), start);
 
@@ -741,10 +822,11 @@ private slots:
         QTest::addColumn<QByteArray>("archive");
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<QString>("listing"); // an entry as "bsdtar -tv" shows it
-        QTest::newRow("rar5") << listings<Rar5Writer>().addSymlink(u8("link"), u8("UT1.TXT")).archive()
-                              << u8(".rar") << u8("link -> UT1.TXT");
-        QTest::newRow("zip") << listings<ZipWriter>().addFile(u8("Кино.txt"), "1").archive() << u8(".zip")
-                             << u8("news/N_KAN.TXT");
+        QTest::newRow("rar5")
+            << listings<Rar5Writer>().addSymlink(u8("link"), u8("UT1.TXT")).archive() << u8(".rar")
+            << u8("link -> UT1.TXT");
+        QTest::newRow("zip") << listings<ZipWriter>().addFile(u8("Кино.txt"), "1").archive()
+                             << u8(".zip") << u8("news/N_KAN.TXT");
     }
 
     void writersMakeArchivesOthersRead()
@@ -773,7 +855,8 @@ private slots:
             QProcess check;
             check.start(sevenZip, {QStringLiteral("t"), path});
             QVERIFY(check.waitForFinished());
-            QVERIFY2(check.exitCode() == 0 && check.readAllStandardOutput().contains("Everything is Ok"),
+            QVERIFY2(check.exitCode() == 0 &&
+                         check.readAllStandardOutput().contains("Everything is Ok"),
                      check.readAllStandardError().constData());
         }
 
@@ -785,7 +868,8 @@ private slots:
         extract.start(bsdtar, {QStringLiteral("-xf"), path});
         QVERIFY(extract.waitForFinished());
         QVERIFY2(extract.exitCode() == 0, extract.readAllStandardError().constData());
-        QCOMPARE(readBytes(out + QStringLiteral("/news/N_KAN.TXT")), test::cp866(u8("10:00 Кино\r\n")));
+        QCOMPARE(readBytes(out + QStringLiteral("/news/N_KAN.TXT")),
+                 test::cp866(u8("10:00 Кино\r\n")));
     }
 
     // The tool that makes the sample archive for the program's sample folder.
@@ -800,7 +884,8 @@ private slots:
 
         QProcess tool;
         tool.start(QStringLiteral(LINDREL_SAMPLE_TOOL),
-                   {archive, listings + QStringLiteral("/UT1.TXT"), listings + QStringLiteral("/INTER.TXT")});
+                   {archive, listings + QStringLiteral("/UT1.TXT"),
+                    listings + QStringLiteral("/INTER.TXT")});
         QVERIFY(tool.waitForFinished());
         QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
 
@@ -808,12 +893,15 @@ private slots:
         QVERIFY(QDir().mkdir(target));
         QString error;
         QVERIFY2(ExtractTextFiles(archive, target, &error), qPrintable(error));
-        QCOMPARE(readBytes(target + QStringLiteral("/UT1.TXT")), readBytes(listings + QStringLiteral("/UT1.TXT")));
-        QCOMPARE(readBytes(target + QStringLiteral("/INTER.TXT")), readBytes(listings + QStringLiteral("/INTER.TXT")));
+        QCOMPARE(readBytes(target + QStringLiteral("/UT1.TXT")),
+                 readBytes(listings + QStringLiteral("/UT1.TXT")));
+        QCOMPARE(readBytes(target + QStringLiteral("/INTER.TXT")),
+                 readBytes(listings + QStringLiteral("/INTER.TXT")));
 
         QProcess again;
-        again.start(QStringLiteral(LINDREL_SAMPLE_TOOL), {archive, listings + QStringLiteral("/UT1.TXT"),
-                                                         listings + QStringLiteral("/UT1.TXT")});
+        again.start(QStringLiteral(LINDREL_SAMPLE_TOOL),
+                    {archive, listings + QStringLiteral("/UT1.TXT"),
+                     listings + QStringLiteral("/UT1.TXT")});
         QVERIFY(again.waitForFinished());
         QCOMPARE(again.exitCode(), 1); // the same name twice
     }

@@ -34,10 +34,11 @@ if(NOT result EQUAL 0)
     fail("not executable: ${program}")
 endif()
 
-# The menu entry starts the installed program by name and shows the installed icon.
+# The menu entry starts the installed program by name, with the files it is opened with, and
+# shows the installed icon.
 file(STRINGS "${menu_entry}" exec REGEX "^Exec=")
 file(STRINGS "${menu_entry}" icon REGEX "^Icon=")
-if(NOT exec STREQUAL "Exec=lindrel")
+if(NOT exec STREQUAL "Exec=lindrel %F")
     fail("the menu entry does not start lindrel: ${exec}")
 endif()
 if(NOT icon STREQUAL "Icon=${APP_ID}")

@@ -93,8 +93,10 @@ QByteArray encryptionParameters()
 
 Rar5Writer& Rar5Writer::addFile(const QString& name, const QByteArray& content, quint32 unixTime)
 {
-    m_items << Item{fileFields(name, 0, quint64(content.size()), 0x20, Windows, unixTime, Crc32(content)),
-                    {}, content};
+    m_items << Item{
+        fileFields(name, 0, quint64(content.size()), 0x20, Windows, unixTime, Crc32(content)),
+        {},
+        content};
     return *this;
 }
 
@@ -107,21 +109,24 @@ Rar5Writer& Rar5Writer::addFolder(const QString& name)
 Rar5Writer& Rar5Writer::addSymlink(const QString& name, const QString& target)
 {
     m_items << Item{fileFields(name, 0, 0, 0120777, Unix, kTime, Crc32({})),
-                    redirection(UnixSymlink, target), {}};
+                    redirection(UnixSymlink, target),
+                    {}};
     return *this;
 }
 
 Rar5Writer& Rar5Writer::addHardLink(const QString& name, const QString& target)
 {
-    m_items << Item{fileFields(name, 0, 0, 0x20, Windows, kTime, Crc32({})), redirection(HardLink, target), {}};
+    m_items << Item{
+        fileFields(name, 0, 0, 0x20, Windows, kTime, Crc32({})), redirection(HardLink, target), {}};
     return *this;
 }
 
 Rar5Writer& Rar5Writer::addEncryptedFile(const QString& name, const QByteArray& content)
 {
     const QByteArray iv(16, '\x22');
-    m_items << Item{fileFields(name, 0, quint64(content.size()), 0x20, Windows, kTime, Crc32(content)),
-                    record(EncryptionRecord, encryptionParameters() + iv), content};
+    m_items << Item{
+        fileFields(name, 0, quint64(content.size()), 0x20, Windows, kTime, Crc32(content)),
+        record(EncryptionRecord, encryptionParameters() + iv), content};
     return *this;
 }
 

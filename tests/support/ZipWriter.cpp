@@ -11,7 +11,7 @@ constexpr quint16 kUtf8Name = 0x0800;
 constexpr quint16 kEncrypted = 0x0001;
 constexpr quint16 kMadeOnUnix = (3 << 8) | 20;
 constexpr quint16 kDosDate = ((2024 - 1980) << 9) | (3 << 5) | 15; // 15 March 2024
-constexpr quint16 kDosTime = (12 << 11) | (30 << 5);              // 12:30
+constexpr quint16 kDosTime = (12 << 11) | (30 << 5);               // 12:30
 
 void put16(QByteArray& out, quint16 value)
 {

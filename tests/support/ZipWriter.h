@@ -31,8 +31,8 @@ private:
         QByteArray name;
         QByteArray data;
         quint16 flags = 0;
-        quint16 madeBy = 20;      // MS-DOS, ZIP 2.0
-        quint32 attributes = 0;   // external attributes
+        quint16 madeBy = 20;    // MS-DOS, ZIP 2.0
+        quint32 attributes = 0; // external attributes
         quint32 crc = 0;
     };
     ZipWriter& add(Item item);
