@@ -15,6 +15,8 @@ packages=(
   xdg-utils desktop-file-utils appstream
   # archive tools the tests and benchmarks compare with
   libarchive-tools 7zip
+  # the recoding tools the benchmark compares with
+  dos2unix recode
   # headless GUI tests and screenshots
   xvfb xauth xdotool imagemagick
 )

@@ -6,8 +6,8 @@
 
 namespace lindrel::test {
 
-// Writes stored (uncompressed) RAR 5 archives, as the RAR archiver does with -m0: a main
-// header, one header per entry with its data, and the end-of-archive header, each with its
+// Writes stored (uncompressed) RAR 5 archives in the layout of "rar a -m0": a main header, one
+// header per entry followed by its data, and the end-of-archive header, each header with its
 // CRC32. Names are stored in UTF-8, as RAR 5 always does.
 class Rar5Writer {
 public:
@@ -26,7 +26,7 @@ public:
 
 private:
     struct Item {
-        QByteArray header; // type-specific fields and extra area, ready to frame
+        QByteArray header; // the fields of the file header, from its flags to the name
         QByteArray extra;
         QByteArray data;
     };
