@@ -65,20 +65,29 @@ struct FileFixture {
     explicit FileFixture(qsizetype size)
         : dir(benchFolder() + QStringLiteral("/lindrel-bench-XXXXXX"))
         , path(dir.filePath(QStringLiteral("UT1.TXT")))
+        , text(listing(size))
+    {
+        reset();
+    }
+    // Puts the code page 866 text back: a recoded file would be left alone the next time.
+    void reset() const
     {
         QFile file(path);
-        const QByteArray text = listing(size);
         if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
             std::abort();
     }
     QTemporaryDir dir;
     QString path;
+    QByteArray text;
 };
 
 void BM_RecodeFile(benchmark::State& state)
 {
     FileFixture fixture(state.range(0));
     for (auto _ : state) {
+        state.PauseTiming();
+        fixture.reset();
+        state.ResumeTiming();
         QString error;
         if (RecodeFile(fixture.path, &error) == RecodeOutcome::Failed)
             state.SkipWithError(qPrintable(error));
@@ -94,6 +103,9 @@ void BM_Floor(benchmark::State& state)
     const QByteArray to = from + ".new";
     std::unique_ptr<char[]> buffer(new char[1 << 20]);
     for (auto _ : state) {
+        state.PauseTiming();
+        fixture.reset(); // the same start as RecodeFile's
+        state.ResumeTiming();
         const int in = ::open(from.constData(), O_RDONLY);
         const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         for (ssize_t n; (n = ::read(in, buffer.get(), 1 << 20)) > 0;)

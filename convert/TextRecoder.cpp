@@ -3,6 +3,7 @@
 #include "convert/CodePage866.h"
 
 #include <cstdint>
+#include <cstring>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define LINDREL_HAVE_SSSE3 1
@@ -57,7 +58,8 @@ LINDREL_SSSE3 inline __m128i pickFromRow(__m128i high, __m128i low, int rowIndex
 
 // Sixteen bytes at a time. A block whose every LF follows a CR and whose every CR (the one
 // held from the block before included) is followed by an LF keeps its length, so it is mapped
-// and stored whole; any other block goes through the scalar loop.
+// and stored whole; a block with LFs but no CR gets a CR before each LF; any other block goes
+// through the scalar loop.
 LINDREL_SSSE3 std::uint8_t* recodeSsse3(const std::uint8_t* in, const std::uint8_t* end,
                                          std::uint8_t* out, bool& pendingCR)
 {
@@ -78,7 +80,11 @@ LINDREL_SSSE3 std::uint8_t* recodeSsse3(const std::uint8_t* in, const std::uint8
         const __m128i before = _mm_alignr_epi8(v, previous, 15); // each byte's predecessor
         const __m128i lfAt = _mm_cmpeq_epi8(v, lfs);
         const __m128i crBefore = _mm_cmpeq_epi8(before, crs);
-        if (_mm_movemask_epi8(_mm_xor_si128(lfAt, crBefore)) != 0) {
+        const bool keepsLength = _mm_movemask_epi8(_mm_xor_si128(lfAt, crBefore)) == 0;
+        // Text with bare LF line breaks: every LF of a block without CRs becomes CR LF.
+        const bool bareLineFeeds =
+            !keepsLength && !pendingCR && _mm_movemask_epi8(_mm_cmpeq_epi8(v, crs)) == 0;
+        if (!keepsLength && !bareLineFeeds) {
             out = recodeScalar(in, in + 16, out, pendingCR);
             in += 16;
             previous = _mm_set1_epi8(pendingCR ? static_cast<char>(CR) : 0);
@@ -97,8 +103,25 @@ LINDREL_SSSE3 std::uint8_t* recodeSsse3(const std::uint8_t* in, const std::uint8
                                           pickFromRow(high, low, 0xF, rowF)));
             mapped = _mm_or_si128(_mm_andnot_si128(lookup, mapped), table);
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), mapped);
-        out += 16;
+        if (keepsLength) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), mapped);
+            out += 16;
+        } else {
+            alignas(16) std::uint8_t block[16];
+            _mm_store_si128(reinterpret_cast<__m128i*>(block), mapped);
+            int from = 0;
+            for (unsigned lineFeeds = unsigned(_mm_movemask_epi8(lfAt)); lineFeeds != 0;
+                 lineFeeds &= lineFeeds - 1) {
+                const int at = __builtin_ctz(lineFeeds);
+                std::memcpy(out, block + from, size_t(at - from));
+                out += at - from;
+                *out++ = CR;
+                *out++ = LF;
+                from = at + 1;
+            }
+            std::memcpy(out, block + from, size_t(16 - from));
+            out += 16 - from;
+        }
         in += 16;
         previous = v;
         pendingCR = in[-1] == CR;

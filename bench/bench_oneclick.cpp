@@ -1,0 +1,54 @@
+// The one-click job on eight listings of 60 KiB in a stored RAR 5 archive: extraction and the
+// recoding of the eight files, as the window runs it between the click and its closing message.
+// Files go to $LINDREL_BENCH_DIR, or the system's temporary folder.
+
+#include "extract/ExtractAndConvert.h"
+#include "settings/SettingsFile.h"
+#include "support/Rar5Writer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace lindrel;
+
+namespace {
+
+QByteArray listing(qsizetype size)
+{
+    // "07:30 Фильм "Соколы"" in code page 866.
+    const QByteArray line = QByteArray::fromHex("30373a33302094a8abecac2022918eaaaeabeb22") + "\r\n";
+    QByteArray text;
+    while (text.size() < size)
+        text += line;
+    text.truncate(size);
+    return text;
+}
+
+void BM_OneClickRun(benchmark::State& state)
+{
+    const QString base = qEnvironmentVariableIsEmpty("LINDREL_BENCH_DIR") ? QDir::tempPath()
+                                                                           : qEnvironmentVariable("LINDREL_BENCH_DIR");
+    QTemporaryDir dir(base + QStringLiteral("/lindrel-oneclick-XXXXXX"));
+    test::Rar5Writer rar;
+    for (const QString& name : DefaultFileList())
+        rar.addFile(name, listing(60 << 10));
+    QFile archive(dir.filePath(QStringLiteral("!region.rar")));
+    if (!archive.open(QIODevice::WriteOnly) || archive.write(rar.archive()) < 0)
+        std::abort();
+    archive.close();
+
+    for (auto _ : state) {
+        QString error;
+        if (!ExtractAndConvert(archive.fileName(), dir.path(), [](int) {}, nullptr, &error))
+            state.SkipWithError(qPrintable(error));
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_OneClickRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();
