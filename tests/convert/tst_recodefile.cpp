@@ -44,29 +44,12 @@ QByteArray largeText(qsizetype size)
 // file; returns the child's error text.
 QString recodeWithFileSizeLimit(const QString& path, rlim_t limit)
 {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        qFatal("pipe");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        std::signal(SIGXFSZ, SIG_IGN); // let the write fail with EFBIG instead of killing us
-        const rlimit rl{limit, limit};
-        ::setrlimit(RLIMIT_FSIZE, &rl);
-        QString error;
-        const QByteArray report = RecodeFile(path, &error) == RecodeOutcome::Recoded ? QByteArray("ok") : error.toUtf8();
-        (void)!::write(pipeFds[1], report.constData(), size_t(report.size()));
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    QByteArray report;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, n);
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return QString::fromUtf8(report);
+    return test::runInChild(
+        [&] {
+            QString error;
+            return RecodeFile(path, &error) == RecodeOutcome::Recoded ? QStringLiteral("ok") : error;
+        },
+        {limit, false});
 }
 
 } // namespace

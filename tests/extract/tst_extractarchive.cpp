@@ -250,30 +250,12 @@ QByteArray damaged(QByteArray archive, const QByteArray& entryContent)
 // returns the child's error text.
 QString extractWithFileSizeLimit(const QString& archive, const QString& target, rlim_t limit)
 {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        qFatal("pipe");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        std::signal(SIGXFSZ, SIG_IGN); // let the write fail with EFBIG instead of killing us
-        const rlimit rl{limit, limit};
-        ::setrlimit(RLIMIT_FSIZE, &rl);
-        QString error;
-        const QByteArray report =
-            ExtractTextFiles(archive, target, &error) ? QByteArray("ok") : error.toUtf8();
-        (void)!::write(pipeFds[1], report.constData(), size_t(report.size()));
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    QByteArray report;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, n);
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return QString::fromUtf8(report);
+    return test::runInChild(
+        [&] {
+            QString error;
+            return ExtractTextFiles(archive, target, &error) ? QStringLiteral("ok") : error;
+        },
+        {limit, false});
 }
 
 // A target folder "work" with an older copy of UT2.TXT, beside a folder "outside" that holds

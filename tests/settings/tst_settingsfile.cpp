@@ -249,23 +249,12 @@ private slots:
         QString error = QStringLiteral("no report");
         if (cause == QLatin1String("limit")) {
             // A child that may write at most 4 KiB per file.
-            int fds[2];
-            QVERIFY(::pipe(fds) == 0);
-            if (::fork() == 0) {
-                std::signal(SIGXFSZ, SIG_IGN);
-                const rlimit rl{4096, 4096};
-                ::setrlimit(RLIMIT_FSIZE, &rl);
-                QString childError;
-                const QByteArray report = writeSettingsFile(path(), someSettings(), &childError) ? "ok" : childError.toUtf8();
-                (void)!::write(fds[1], report.constData(), size_t(report.size()));
-                ::_exit(0);
-            }
-            ::close(fds[1]);
-            char buffer[256];
-            const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-            ::close(fds[0]);
-            ::wait(nullptr);
-            error = QString::fromUtf8(buffer, int(qMax<ssize_t>(n, 0)));
+            error = test::runInChild(
+                [&] {
+                    QString childError;
+                    return writeSettingsFile(path(), someSettings(), &childError) ? QStringLiteral("ok") : childError;
+                },
+                {4096, false});
         } else {
             QVERIFY(!writeSettingsFile(path(), someSettings(), &error));
         }

@@ -141,37 +141,12 @@ QString useDesktop(const QTemporaryDir& root, Environment& env)
 QString writeInChild(const LauncherInfo& info, const QString& folder, bool asNobody,
                      rlim_t sizeLimit)
 {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0)
-        qFatal("pipe");
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        QByteArray report;
-        if (asNobody && ::geteuid() == 0 &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-            report = "cannot become nobody";
-        } else {
-            if (sizeLimit != RLIM_INFINITY) {
-                std::signal(SIGXFSZ, SIG_IGN); // let the write fail with EFBIG instead
-                const rlimit rl{sizeLimit, sizeLimit};
-                ::setrlimit(RLIMIT_FSIZE, &rl);
-            }
+    return test::runInChild(
+        [&] {
             QString error;
-            report = WriteDesktopLauncher(info, folder, &error) ? QByteArray("ok") : error.toUtf8();
-        }
-        (void)!::write(pipeFds[1], report.constData(), size_t(report.size()));
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    QByteArray report;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, n);
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return QString::fromUtf8(report);
+            return WriteDesktopLauncher(info, folder, &error) ? QStringLiteral("ok") : error;
+        },
+        {sizeLimit, asNobody});
 }
 
 } // namespace

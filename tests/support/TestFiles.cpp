@@ -6,6 +6,11 @@
 #include <QStringEncoder>
 #include <QTest>
 
+#include <csignal>
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace lindrel::test {
 
 QByteArray readBytes(const QString& path)
@@ -53,6 +58,39 @@ QStringList strayFiles(const QString& folder, const QStringList& expected)
         if (!expected.contains(name))
             stray << name;
     return stray;
+}
+
+QString runInChild(const std::function<QString()>& work, ChildLimits limits)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        qFatal("pipe");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        QByteArray report;
+        if (limits.asNobody && ::geteuid() == 0
+            && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            report = "cannot become nobody";
+        } else {
+            if (limits.fileSize != RLIM_INFINITY) {
+                std::signal(SIGXFSZ, SIG_IGN);
+                const rlimit rl{limits.fileSize, limits.fileSize};
+                ::setrlimit(RLIMIT_FSIZE, &rl);
+            }
+            report = work().toUtf8();
+        }
+        (void)!::write(pipeFds[1], report.constData(), size_t(report.size()));
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    QByteArray report;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, n);
+    ::close(pipeFds[0]);
+    ::waitpid(child, nullptr, 0);
+    return QString::fromUtf8(report);
 }
 
 CurrentFolder::CurrentFolder(const QString& folder)

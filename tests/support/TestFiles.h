@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <sys/resource.h>
+
 namespace lindrel::test {
 
 QByteArray readBytes(const QString& path);
@@ -15,6 +18,15 @@ QByteArray cp1251(const QString& text);
 
 // Names in `folder` other than `expected`: temporary files a rewrite left behind.
 QStringList strayFiles(const QString& folder, const QStringList& expected);
+
+// Limits of a child process, for failures that need a real cause.
+struct ChildLimits {
+    rlim_t fileSize = RLIM_INFINITY; // writes past it fail with EFBIG instead of killing the child
+    bool asNobody = false;           // drop root's rights, so that permissions bind
+};
+
+// Runs `work` in a forked child under `limits` and returns the text it returned.
+QString runInChild(const std::function<QString()>& work, ChildLimits limits = {});
 
 // Makes the current folder `folder` until the guard goes.
 class CurrentFolder {

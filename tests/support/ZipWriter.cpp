@@ -1,5 +1,7 @@
 #include "support/ZipWriter.h"
 
+#include "extract/ArchiveLayout.h"
+
 #include <QtEndian>
 
 #include <array>
@@ -29,20 +31,7 @@ void put32(QByteArray& out, quint32 value)
 
 quint32 Crc32(const QByteArray& bytes)
 {
-    static const std::array<quint32, 256> table = [] {
-        std::array<quint32, 256> t{};
-        for (quint32 i = 0; i < 256; ++i) {
-            quint32 c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    quint32 crc = 0xFFFFFFFFu;
-    for (const char byte : bytes)
-        crc = table[(crc ^ static_cast<quint8>(byte)) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
+    return UpdateCrc32(0, bytes.constData(), size_t(bytes.size()));
 }
 
 ZipWriter& ZipWriter::add(Item item)
