@@ -53,8 +53,14 @@ bool SafeRewrite::write(const char* data, qint64 size)
 {
     if (m_failure != Failure::None)
         return false;
-    if (m_file.write(data, size) != size)
-        return fail(Failure::Write, m_file.errorString());
+    errno = 0;
+    if (m_file.write(data, size) != size) {
+        // A write that stopped part-way leaves Qt without a reason; the system still has it.
+        const int reason = errno;
+        const bool qtKnowsWhy = m_file.error() != QFileDevice::NoError
+                                && m_file.errorString() != QLatin1String("Unknown error");
+        return fail(Failure::Write, qtKnowsWhy || reason == 0 ? m_file.errorString() : systemReason(reason));
+    }
     return true;
 }
 
