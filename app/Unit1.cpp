@@ -382,11 +382,13 @@ void TForm1::SpeedButton4Click()
 
 namespace {
 
-// What the one-click job reports: the bar's new value, or its failure.
+// What the one-click job reports as it goes.
 struct RunStep {
-    int progress = 0;
-    QString error;
-    QStringList leftAsTheyWere; // with the last step
+    enum Kind { Progress, Failure, LeftAsTheyWere };
+    Kind kind = Progress;
+    int progress = 0;   // Progress: the bar's new value
+    QString error;      // Failure: the message
+    QStringList files;  // LeftAsTheyWere: files already in 1251
 };
 
 } // namespace
@@ -407,23 +409,30 @@ void TForm1::SpeedButton1Click()
         [archive, folder](QPromise<RunStep>& promise) {
             QString error;
             QStringList left;
-            const auto progress = [&promise](int value) { promise.addResult(RunStep{value, {}, {}}); };
+            const auto progress = [&promise](int value) {
+                promise.addResult(RunStep{RunStep::Progress, value, {}, {}});
+            };
             try {
                 if (!ExtractAndConvert(archive, folder, progress, &left, &error))
-                    promise.addResult(RunStep{-1, error, {}});
+                    promise.addResult(RunStep{RunStep::Failure, 0, error, {}});
                 else if (!left.isEmpty())
-                    promise.addResult(RunStep{-2, {}, left});
+                    promise.addResult(RunStep{RunStep::LeftAsTheyWere, 0, {}, left});
             } catch (const std::exception& e) {
-                promise.addResult(RunStep{-1, QString::fromLocal8Bit(e.what()), {}});
+                promise.addResult(RunStep{RunStep::Failure, 0, QString::fromLocal8Bit(e.what()), {}});
             }
         },
         [this, failure, left](const RunStep& step) {
-            if (step.progress >= 0)
+            switch (step.kind) {
+            case RunStep::Progress:
                 ui->ProgressBar1->setValue(step.progress);
-            else if (step.progress == -1)
+                break;
+            case RunStep::Failure:
                 *failure = step.error;
-            else
-                *left = step.leftAsTheyWere;
+                break;
+            case RunStep::LeftAsTheyWere:
+                *left = step.files;
+                break;
+            }
         },
         [this, failure, left, folder] {
             setBusy(false);
