@@ -26,7 +26,7 @@ QString native(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
-// A text of `size` bytes whose CR LF pairs straddle the 1 MiB reading blocks.
+// A text of `size` bytes; past 1 MiB a CR LF pair straddles the first two reading blocks.
 QByteArray largeText(qsizetype size)
 {
     const QByteArray line = test::cp866(QStringLiteral("07:05 Доброе утро, страна! ╔══╗\r\n"));
@@ -35,8 +35,10 @@ QByteArray largeText(qsizetype size)
     while (text.size() < size)
         text += line;
     text.truncate(size);
-    text[(1 << 20) - 1] = '\r';
-    text[1 << 20] = '\n';
+    if (size > (1 << 20)) {
+        text[(1 << 20) - 1] = '\r';
+        text[1 << 20] = '\n';
+    }
     return text;
 }
 
