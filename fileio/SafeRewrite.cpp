@@ -15,6 +15,15 @@ QString systemReason(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// Why a write or a flush of `file` failed, given the system's error right after it: one that
+// stopped part-way (a file size limit, a disk filling up) leaves Qt without a reason.
+QString writeFailure(const QFileDevice& file, int reason)
+{
+    const bool qtKnowsWhy = file.error() != QFileDevice::NoError &&
+                            file.errorString() != QLatin1String("Unknown error");
+    return qtKnowsWhy || reason == 0 ? file.errorString() : systemReason(reason);
+}
+
 // The reason the existing file must not be replaced, or an empty string.
 QString refusalOfExistingFile(const QString& path)
 {
@@ -57,10 +66,22 @@ bool SafeRewrite::write(const char* data, qint64 size)
     if (m_file.write(data, size) != size) {
         // A write that stopped part-way leaves Qt without a reason; the system still has it.
         const int reason = errno;
-        const bool qtKnowsWhy = m_file.error() != QFileDevice::NoError
-                                && m_file.errorString() != QLatin1String("Unknown error");
-        return fail(Failure::Write, qtKnowsWhy || reason == 0 ? m_file.errorString() : systemReason(reason));
+        return fail(Failure::Write, writeFailure(m_file, reason));
     }
+    return true;
+}
+
+bool SafeRewrite::addExecuteBits()
+{
+    if (m_failure != Failure::None)
+        return false;
+    const int fd = m_file.handle();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return fail(Failure::Write, systemReason(errno));
+    const mode_t readable = st.st_mode & (S_IRUSR | S_IRGRP | S_IROTH);
+    if (::fchmod(fd, (st.st_mode & 07777) | (readable >> 2)) != 0)
+        return fail(Failure::Write, systemReason(errno));
     return true;
 }
 
@@ -69,9 +90,13 @@ bool SafeRewrite::commit()
     if (m_failure != Failure::None)
         return false;
     // QSaveFile::commit() can report success after its own final flush failed, installing a
-    // truncated file; flushing first makes every write error visible here.
-    if (!m_file.flush())
-        return fail(Failure::Write, m_file.errorString());
+    // truncated file; flushing first makes every write error visible here. A flush that stopped
+    // part-way leaves Qt without a reason, as a write does.
+    errno = 0;
+    if (!m_file.flush()) {
+        const int reason = errno;
+        return fail(Failure::Write, writeFailure(m_file, reason));
+    }
     if (!m_file.commit()) {
         const bool renameFailed = m_file.error() == QFileDevice::RenameError;
         m_failure = renameFailed ? Failure::Create : Failure::Write;

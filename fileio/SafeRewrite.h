@@ -25,6 +25,9 @@ public:
     bool open();
     bool write(const char* data, qint64 size);
     bool write(const QByteArray& data) { return write(data.constData(), data.size()); }
+    // Adds an execute bit to the new version wherever it can be read (rw-r--r-- becomes
+    // rwxr-xr-x), so that it appears under the file's name with them already.
+    bool addExecuteBits();
     // Installs the new version. Until then nothing of it is visible under the file's name.
     bool commit();
 

@@ -4,13 +4,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-
-#include <cerrno>
-#include <cstring>
-#include <sys/stat.h>
 
 namespace lindrel {
 namespace {
@@ -108,20 +103,6 @@ QString escapeValue(const QString& value)
     return escaped;
 }
 
-// Gives the file an execute bit wherever it can be read: rw-r--r-- becomes rwxr-xr-x. Returns
-// the system's reason on failure.
-QString makeExecutable(const QString& path)
-{
-    const QByteArray native = QFile::encodeName(path);
-    struct stat st {};
-    if (::stat(native.constData(), &st) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    const mode_t readable = st.st_mode & (S_IRUSR | S_IRGRP | S_IROTH);
-    if (::chmod(native.constData(), (st.st_mode & 07777) | (readable >> 2)) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    return {};
-}
-
 } // namespace
 
 LauncherInfo launcherFor(const QString& program, const QString& icon)
@@ -177,16 +158,16 @@ bool WriteDesktopLauncher(const LauncherInfo& info, const QString& desktopFolder
 
     const QString path = QDir(desktopFolder).filePath(desktopLauncherFileName());
     SafeRewrite out(path);
-    if (!out.open() || !out.write(desktopEntryText(info).toUtf8()) || !out.commit())
+    if (!out.open() || !out.write(desktopEntryText(info).toUtf8()))
         return failWith(error, saveError(path, out));
-
-    // A replaced launcher keeps its permission bits; a new one gets its execute bits only now.
-    const QString reason = makeExecutable(path);
-    if (!reason.isEmpty()) {
-        return failWith(
-            error,
-            QStringLiteral("Cannot make file \"%1\" executable. %2").arg(nativePath(path), reason));
+    // A replaced launcher keeps its permission bits, a new one gets the usual ones; either gets
+    // its execute bits before it takes the launcher's name, so it is never seen without them.
+    if (!out.addExecuteBits()) {
+        return failWith(error, QStringLiteral("Cannot make file \"%1\" executable. %2")
+                                   .arg(nativePath(path), out.errorString()));
     }
+    if (!out.commit())
+        return failWith(error, saveError(path, out));
     return true;
 }
 

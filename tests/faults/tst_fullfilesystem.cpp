@@ -1,0 +1,182 @@
+// A full file system: the user's files lie on a small file system of the test's own (a tmpfs in
+// a mount namespace of its own), filled up to a few bytes before the real program runs. Each
+// file must afterwards be what it was or its complete new version, and no temporary file may
+// be left.
+
+#include "faults/ChildProgram.h"
+#include "faults/SmallFileSystem.h"
+#include "faults/UserFiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lindrel;
+using namespace lindrel::test;
+
+namespace {
+
+constexpr qint64 KiB = 1024;
+constexpr qint64 MiB = 1024 * KiB;
+constexpr qint64 kFileSystemSize = 16 * MiB;
+constexpr qint64 kEntry = 256 * KiB;
+
+} // namespace
+
+class TestFullFileSystem : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TestFullFileSystem(QString namespaceRefusal)
+        : m_namespaceRefusal(std::move(namespaceRefusal))
+    {
+    }
+
+private:
+    const QString m_namespaceRefusal;
+    SmallFileSystem m_disk;
+    QTemporaryDir m_archives; // on the ordinary disk
+    ListingArchive m_archive;
+    Content m_launcher;
+
+    // Fills the disk up to `room` bytes, runs the job and checks the files.
+    void runFull(const Job& job, qint64 room, int exitCode, const QStringList& errorParts,
+                 const QStringList& after)
+    {
+        QVERIFY(m_disk.fill(room));
+        QVERIFY2(m_disk.freeBytes() <= room + 4 * KiB,
+                 qPrintable(QStringLiteral("%1 bytes free").arg(m_disk.freeBytes())));
+        const ProgramRun run = runProgram(job.start);
+
+        QVERIFY2(run.refusal.isEmpty(), qPrintable(run.refusal));
+        QCOMPARE(run.exitCode, exitCode);
+        const QStringList errors = run.lines.filter(QRegularExpression(QStringLiteral("^error: ")));
+        QVERIFY2(errors.size() == 1, qPrintable(run.lines.join(u'\n')));
+        for (const QString& part : errorParts)
+            QVERIFY2(errors[0].contains(part), qPrintable(errors[0]));
+        QString report;
+        QVERIFY2(job.statesMatch(after, &report), qPrintable(report));
+        QCOMPARE(job.leftovers(), QStringList());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!m_namespaceRefusal.isEmpty())
+            QSKIP(
+                qPrintable(QStringLiteral("no mount namespace of our own: ") + m_namespaceRefusal));
+        if (!m_disk.mount(kFileSystemSize))
+            QSKIP(qPrintable(QStringLiteral("no small file system could be mounted: ") +
+                             m_disk.refusal()));
+        qInfo("the full file system: %s", qPrintable(m_disk.kind()));
+        m_archive = writeListingArchive(m_archives.filePath(QStringLiteral("!region.rar")),
+                                        QList<qint64>(8, kEntry));
+        m_launcher = referenceLauncher();
+    }
+
+    void init() { m_disk.clear(); }
+
+    void recode_data()
+    {
+        QTest::addColumn<QList<qint64>>("sizes");
+        QTest::addColumn<qint64>("room");
+        QTest::addColumn<QStringList>("after");
+
+        QTest::newRow("no room at all") << QList<qint64>{256 * KiB} << qint64(0) << states("old");
+        QTest::newRow("room for half the recoded file")
+            << QList<qint64>{1 * MiB} << 512 * KiB << states("old");
+        QTest::newRow("room for the first of two")
+            << QList<qint64>{64 * KiB, 1 * MiB} << 200 * KiB << states("recoded old");
+    }
+
+    void recode()
+    {
+        QFETCH(QList<qint64>, sizes);
+        QFETCH(qint64, room);
+        QFETCH(QStringList, after);
+        runFull(recodeJob(m_disk.path(), sizes), room, 1, {QStringLiteral("Stream write error")},
+                after);
+    }
+
+    void extractAndConvert_data()
+    {
+        QTest::addColumn<qint64>("oldSize"); // last week's listings, or -1 for none
+        QTest::addColumn<qint64>("room");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QStringList>("errorParts");
+
+        // Every listing takes kEntry; three and a half fit.
+        const QStringList fourthFails = {QStringLiteral("N_KAN.TXT"),
+                                         QStringLiteral("No space left on device")};
+        QTest::newRow("room for three listings, last week's there")
+            << 4 * KiB << kEntry * 7 / 2 << states("extracted*3 old*5") << fourthFails;
+        QTest::newRow("room for three listings, none there yet")
+            << qint64(-1) << kEntry * 7 / 2 << states("extracted*3 none*5") << fourthFails;
+        QTest::newRow("room to extract, not to recode")
+            << qint64(-1) << kEntry * 17 / 2 << states("extracted*8")
+            << QStringList{QStringLiteral("Stream write error")};
+    }
+
+    void extractAndConvert()
+    {
+        QFETCH(qint64, oldSize);
+        QFETCH(qint64, room);
+        QFETCH(QStringList, after);
+        QFETCH(QStringList, errorParts);
+        runFull(extractJob(m_disk.path(), m_archive, oldSize), room, 1, errorParts, after);
+    }
+
+    void settings_data()
+    {
+        QTest::addColumn<qint64>("oldSize"); // -1: no rad_ir.ini yet
+        QTest::addColumn<qint64>("room");
+        QTest::addColumn<QStringList>("after");
+
+        QTest::newRow("no room at all") << 2 * KiB << qint64(0) << states("old");
+        QTest::newRow("room for half of it") << 64 * KiB << 32 * KiB << states("old");
+        QTest::newRow("no rad_ir.ini yet, no room") << qint64(-1) << qint64(0) << states("none");
+    }
+
+    void settings()
+    {
+        QFETCH(qint64, oldSize);
+        QFETCH(qint64, room);
+        QFETCH(QStringList, after);
+        runFull(settingsJob(m_disk.path(), oldSize), room, 0,
+                {QStringLiteral("Unable to write to rad_ir.ini.")}, after);
+    }
+
+    void launcher_data()
+    {
+        QTest::addColumn<bool>("oldLauncher");
+        QTest::addColumn<QStringList>("after");
+
+        QTest::newRow("an older launcher there") << true << states("old");
+        QTest::newRow("no launcher yet") << false << states("none");
+    }
+
+    void launcher()
+    {
+        QFETCH(bool, oldLauncher);
+        QFETCH(QStringList, after);
+        const Job job = launcherJob(m_disk.path(), oldLauncher, m_launcher);
+        runFull(job, 0, 0,
+                {QStringLiteral("Cannot write file \"%1\"").arg(job.files[0].path),
+                 QStringLiteral("No space left on device")},
+                after);
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    // A mount namespace is entered by one thread: before Qt starts any other.
+    const QString refusal = enterPrivateMountNamespace();
+    QCoreApplication app(argc, argv);
+    TestFullFileSystem test(refusal);
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_fullfilesystem.moc"

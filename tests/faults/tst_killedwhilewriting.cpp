@@ -1,0 +1,199 @@
+// The real program killed with SIGKILL in the middle of rewriting a file: at exact points of the
+// rewrite, found by tracing its system calls, and from outside at whatever moment a look at its
+// open files finds it writing. Each of the user's files must afterwards be what it was or its
+// complete new version.
+//
+// One gap remains, and the rows that reach it say so: Linux cannot link an unnamed file over an
+// existing one, so QSaveFile links the finished, flushed new version as "NAME.XXXXXX" beside the
+// file and then renames it over the file. Killed between those two calls, the program leaves
+// that complete copy behind; the file itself keeps its old content.
+
+#include "faults/ChildProgram.h"
+#include "faults/UserFiles.h"
+#include "settings/SettingsFile.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace lindrel;
+using namespace lindrel::test;
+
+namespace {
+
+constexpr qint64 KiB = 1024;
+constexpr qint64 MiB = 1024 * KiB;
+constexpr qint64 kLargeFile = 256 * MiB;
+constexpr qint64 kListing = 2 * MiB;
+
+Kill at(WritePoint point, int file = 1, qint64 bytes = 0)
+{
+    return {Kill::How::AtPoint, point, file, bytes, {}};
+}
+
+Kill fromOutside(qint64 bytes)
+{
+    return {Kill::How::FromOutside, WritePoint::Writing, 1, bytes, {}};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(lindrel::test::Kill)
+
+class TestKilledWhileWriting : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_root;
+    QTemporaryDir m_archives;
+    ListingArchive m_archive;
+    Content m_launcher;
+
+    void addColumns()
+    {
+        QTest::addColumn<Kill>("kill");
+        QTest::addColumn<QStringList>("after");
+        // The state of the complete copy a kill between linking and renaming leaves, or empty.
+        QTest::addColumn<QString>("copyLeft");
+    }
+
+    void killAndCheck(Job job)
+    {
+        QFETCH(Kill, kill);
+        QFETCH(QStringList, after);
+        QFETCH(QString, copyLeft);
+        kill.folder = job.start.kill.folder;
+        job.start.kill = kill;
+        const ProgramRun run = runProgram(job.start);
+        if (run.refusal.contains(QLatin1String("ptrace")))
+            QSKIP(qPrintable(run.refusal));
+        QVERIFY2(run.refusal.isEmpty(), qPrintable(run.refusal));
+        QVERIFY2(run.killed,
+                 qPrintable(QStringLiteral("the program ended before the kill (exit code %1): %2")
+                                .arg(run.exitCode)
+                                .arg(run.lines.join(u'\n'))));
+        qInfo("killed %s", qPrintable(run.killedAt));
+
+        QString report;
+        QVERIFY2(job.statesMatch(after, &report), qPrintable(report));
+        const QStringList left = job.leftovers();
+        if (!copyLeft.isEmpty())
+            QEXPECT_FAIL("", "killed between linkat() and rename(): QSaveFile's named copy stays",
+                         Continue);
+        QCOMPARE(left, QStringList());
+        if (copyLeft.isEmpty())
+            return;
+        // What is left is the complete new version under a temporary name, never a part of it.
+        QCOMPARE(left.size(), 1);
+        const auto copyOf =
+            std::find_if(job.files.cbegin(), job.files.cend(), [&left](const UserFile& file) {
+                return QRegularExpression(QRegularExpression::anchoredPattern(
+                                              QRegularExpression::escape(file.path) +
+                                              QStringLiteral("\\.[A-Za-z0-9]{6}")))
+                    .match(left[0])
+                    .hasMatch();
+            });
+        QVERIFY2(copyOf != job.files.cend(), qPrintable(left[0]));
+        UserFile copy = *copyOf;
+        copy.path = left[0];
+        QCOMPARE(copy.stateNow(), copyLeft);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_archive = writeListingArchive(m_archives.filePath(QStringLiteral("!region.rar")),
+                                        QList<qint64>(8, kListing));
+        m_launcher = referenceLauncher();
+    }
+
+    void init() { m_root = std::make_unique<QTemporaryDir>(); }
+    void cleanup() { m_root.reset(); }
+
+    void recode_data()
+    {
+        addColumns();
+        QTest::newRow("while writing, a quarter done")
+            << at(WritePoint::Writing, 1, kLargeFile / 4) << states("old") << QString();
+        QTest::newRow("as the new version is flushed")
+            << at(WritePoint::Syncing) << states("old") << QString();
+        QTest::newRow("new version linked under a temporary name")
+            << at(WritePoint::Linked) << states("old") << "recoded";
+        QTest::newRow("right after the rename")
+            << at(WritePoint::Installed) << states("recoded") << QString();
+        QTest::newRow("from outside, as soon as it writes")
+            << fromOutside(1) << states("old") << QString();
+        QTest::newRow("from outside, half written")
+            << fromOutside(kLargeFile / 2) << states("old") << QString();
+    }
+
+    // lindrel --recode on a file of 256 MiB.
+    void recode() { killAndCheck(recodeJob(m_root->path(), {kLargeFile})); }
+
+    void extractAndConvert_data()
+    {
+        addColumns();
+        // The second listing is still being installed while the third is written.
+        QTest::newRow("while extracting the third listing")
+            << at(WritePoint::Writing, 3, kListing / 2) << states("extracted old|extracted old*6")
+            << QString();
+        QTest::newRow("as the second listing is flushed")
+            << at(WritePoint::Syncing, 2) << states("extracted old*7") << QString();
+        QTest::newRow("second listing linked under a temporary name")
+            << at(WritePoint::Linked, 2) << states("extracted old*7") << "extracted";
+        // Eight files extracted, then the fourth recoding is the twelfth file written.
+        QTest::newRow("while recoding the fourth listing")
+            << at(WritePoint::Writing, 12, kListing / 2) << states("recoded*3 extracted*5")
+            << QString();
+        QTest::newRow("from outside, as soon as it writes")
+            << fromOutside(1) << states("old|extracted|recoded*8") << QString();
+    }
+
+    // lindrel --extract-and-convert on eight listings of 2 MiB, last week's listings there.
+    void extractAndConvert() { killAndCheck(extractJob(m_root->path(), m_archive, 16 * KiB)); }
+
+    void settings_data()
+    {
+        addColumns();
+        QTest::newRow("while writing") << at(WritePoint::Writing) << states("old") << QString();
+        QTest::newRow("as the new version is flushed")
+            << at(WritePoint::Syncing) << states("old") << QString();
+        QTest::newRow("new version linked under a temporary name")
+            << at(WritePoint::Linked) << states("old") << "new";
+        QTest::newRow("right after the rename")
+            << at(WritePoint::Installed) << states("new") << QString();
+    }
+
+    // "Применить" in the settings panel of the real window, over a rad_ir.ini of 64 KiB.
+    void settings() { killAndCheck(settingsJob(m_root->path(), 64 * KiB)); }
+
+    void launcher_data()
+    {
+        QTest::addColumn<bool>("oldLauncher");
+        addColumns();
+        QTest::newRow("while writing")
+            << true << at(WritePoint::Writing) << states("old") << QString();
+        QTest::newRow("as the new version is flushed")
+            << true << at(WritePoint::Syncing) << states("old") << QString();
+        QTest::newRow("new version linked under a temporary name")
+            << true << at(WritePoint::Linked) << states("old") << "new";
+        QTest::newRow("right after the rename")
+            << true << at(WritePoint::Installed) << states("new") << QString();
+        // A new launcher is linked straight under its name: from then on it must be whole,
+        // execute bits included.
+        QTest::newRow("no launcher yet, right after it is linked")
+            << false << at(WritePoint::Linked) << states("new") << QString();
+        QTest::newRow("no launcher yet, as it is flushed")
+            << false << at(WritePoint::Syncing) << states("none") << QString();
+    }
+
+    // "Создать ярлык программы на рабочем столе" in the real window.
+    void launcher()
+    {
+        QFETCH(bool, oldLauncher);
+        killAndCheck(launcherJob(m_root->path(), oldLauncher, m_launcher));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKilledWhileWriting)
+#include "tst_killedwhilewriting.moc"

@@ -1,0 +1,282 @@
+// The window under load: the list conversion of eight files of 256 MiB and the one-click run on
+// an archive of eight listings of 32 MiB, in the real window on the offscreen platform. While
+// the job runs, the event loop keeps turning (a timer of the test ticks, the window's own status
+// timer ticks, the window repaints), memory stays far below the size of the data, and a burst
+// of clicks on every command starts nothing else and loses nothing. Everything is counted in
+// events, never in milliseconds.
+
+#include "app/Application.h"
+#include "app/Dialogs.h"
+#include "app/Unit1.h"
+#include "extract/ShellLaunch.h"
+#include "faults/UserFiles.h"
+#include "settings/SettingsFile.h"
+#include "support/TestFiles.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace lindrel;
+using namespace lindrel::test;
+
+namespace {
+
+constexpr qint64 MiB = 1024 * 1024;
+// The growth of the test process's memory the job may cause; the data are 2 GiB or 512 MiB.
+constexpr qint64 kMemoryBound = 64 * MiB;
+constexpr int kTickMs = 50;
+constexpr int kEnoughTicks = 3;
+const char* const kCommands[] = {"Button1", "Button4", "SpeedButton1", "SpeedButton4",
+                                 "SpeedButton6"};
+
+// A value of /proc/self/status, in bytes.
+qint64 memoryStatus(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        qFatal("no /proc/self/status");
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').value(0).toLongLong() *
+                   1024;
+    qFatal("no %s in /proc/self/status", key);
+}
+
+// Starts VmHWM again from the present VmRSS; false where the system does not allow it.
+bool resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1 && clear.flush();
+}
+
+QByteArray contentsToText(const QList<Content>& contents)
+{
+    QByteArray text;
+    for (const Content& content : contents)
+        text += QByteArray::number(content.size) + ' ' + content.digest.toHex() + '\n';
+    return text;
+}
+
+QList<Content> contentsFromText(const QByteArray& text)
+{
+    QList<Content> contents;
+    for (const QByteArray& line : text.split('\n'))
+        if (const QList<QByteArray> fields = line.split(' '); fields.size() == 2)
+            contents << Content{fields[0].toLongLong(), QByteArray::fromHex(fields[1])};
+    return contents;
+}
+
+// What the test sees while a job runs.
+struct Watch {
+    int ticks = 0;       // of the test's own timer
+    int statusTicks = 0; // of the window's Timer1
+    int paints = 0;      // of the window itself
+    qint64 peakRss = 0;
+    bool burstDone = false;
+    bool busyAtBurst = false;
+    QStringList modals; // modal windows that opened
+};
+
+class PaintCounter : public QObject {
+public:
+    PaintCounter(const TForm1* form, Watch* watch)
+        : m_form(form)
+        , m_watch(watch)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_form && event->type() == QEvent::Paint && m_form->isBusy())
+            ++m_watch->paints;
+        return false;
+    }
+
+private:
+    const TForm1* m_form;
+    Watch* m_watch;
+};
+
+} // namespace
+
+class TestResponsiveLoad : public QObject {
+    Q_OBJECT
+
+    QStringList m_errors, m_messages;
+    QList<QUrl> m_launched;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<CurrentFolder> m_inside;
+
+    QString here(const QString& name) const { return m_dir->filePath(name); }
+
+private slots:
+    void initTestCase()
+    {
+        setUpApplication(*qApp);
+        Dialogs::setSink([this](Dialogs::Kind kind, const QString& text) {
+            (kind == Dialogs::Kind::Error ? m_errors : m_messages).append(text);
+        });
+        setShellHandler([this](const QUrl& url) {
+            m_launched.append(url);
+            return true;
+        });
+    }
+
+    void init()
+    {
+        m_errors.clear();
+        m_messages.clear();
+        m_launched.clear();
+        m_dir = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(here(QStringLiteral(".config"))));
+        m_inside = std::make_unique<CurrentFolder>(m_dir->path());
+    }
+
+    void cleanup()
+    {
+        m_inside.reset();
+        m_dir.reset();
+    }
+
+    void commandUnderLoad_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<qint64>("fileSize");
+        QTest::addColumn<bool>("fromArchive");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("list conversion, eight files of 256 MiB")
+            << "Button1" << 256 * MiB << false << "Операция выполнена!";
+        QTest::newRow("one-click run, archive of eight listings of 32 MiB")
+            << "SpeedButton1" << 32 * MiB << true
+            << "Операция извлечения и перекодировки завершена успешно!";
+    }
+
+    void commandUnderLoad()
+    {
+        QFETCH(QString, command);
+        QFETCH(qint64, fileSize);
+        QFETCH(bool, fromArchive);
+        QFETCH(QString, message);
+
+        // The eight listings, in the current folder or in the archive the settings name.
+        QList<Content> expected;
+        QStringList names(DefaultFileList().begin(), DefaultFileList().end());
+        if (fromArchive) {
+            // Made in a child process, so that building it in memory leaves this one's alone.
+            const QString archive = here(Settings::defaults().archiveName);
+            const QByteArray recoded =
+                runInChild([&] {
+                    return QString::fromLatin1(contentsToText(
+                        writeListingArchive(archive, QList<qint64>(8, fileSize)).recoded));
+                }).toLatin1();
+            expected = contentsFromText(recoded);
+            QCOMPARE(expected.size(), 8);
+        } else {
+            for (int i = 0; i < 8; ++i)
+                expected << writeListing(here(names[i]), fileSize, i + 1).second;
+        }
+
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* statusTimer = form.findChild<QTimer*>(QStringLiteral("Timer1"));
+        QVERIFY(statusTimer);
+        // The status refresh ticks once a second; here often enough to be counted in a short job.
+        statusTimer->setInterval(kTickMs);
+
+        Watch watch;
+        PaintCounter paints(&form, &watch);
+        form.installEventFilter(&paints);
+        connect(statusTimer, &QTimer::timeout, &form, [&] {
+            if (form.isBusy())
+                ++watch.statusTicks;
+        });
+        // A timer of its own, as a dialog opened by a click of the burst would block the ticker.
+        QTimer modalGuard;
+        modalGuard.setInterval(kTickMs);
+        connect(&modalGuard, &QTimer::timeout, &form, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                watch.modals << QString::fromLatin1(modal->metaObject()->className());
+                modal->close();
+            }
+        });
+        modalGuard.start();
+        QTimer ticker;
+        ticker.setInterval(kTickMs);
+        connect(&ticker, &QTimer::timeout, &form, [&] {
+            if (!form.isBusy())
+                return;
+            ++watch.ticks;
+            watch.peakRss = qMax(watch.peakRss, memoryStatus("VmRSS:"));
+            form.update();
+            if (watch.ticks == kEnoughTicks && !watch.burstDone) {
+                // Every command, three times over, while the job runs.
+                watch.busyAtBurst = form.isBusy();
+                for (int round = 0; round < 3; ++round)
+                    for (const char* name : kCommands)
+                        QTest::mouseClick(
+                            form.findChild<QAbstractButton*>(QString::fromLatin1(name)),
+                            Qt::LeftButton);
+                watch.burstDone = true;
+            }
+        });
+        ticker.start();
+        QSignalSpy finished(&form, &TForm1::commandFinished);
+
+        const bool peakReset = resetPeakMemory();
+        const qint64 rssBefore = memoryStatus("VmRSS:");
+        QTest::mouseClick(form.findChild<QAbstractButton*>(command), Qt::LeftButton);
+        // The click has returned and the job goes on without it.
+        QVERIFY(form.isBusy());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 300000);
+        const qint64 peak = peakReset ? memoryStatus("VmHWM:") : watch.peakRss;
+        // Anything the burst might have set going would show up now.
+        QTest::qWait(10 * kTickMs);
+        ticker.stop();
+        modalGuard.stop();
+
+        qInfo("while busy: %d ticks, %d status refreshes, %d paints; memory grew by %lld KiB at "
+              "most (%s)",
+              watch.ticks, watch.statusTicks, watch.paints,
+              (qMax(peak, watch.peakRss) - rssBefore) / 1024,
+              peakReset ? "VmHWM" : "VmRSS sampled each tick");
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(!form.isBusy());
+        QVERIFY(watch.burstDone);
+        QVERIFY(watch.busyAtBurst);
+        QCOMPARE(watch.modals, QStringList());
+        QVERIFY2(watch.ticks >= kEnoughTicks, qPrintable(QString::number(watch.ticks)));
+        QVERIFY2(watch.statusTicks >= kEnoughTicks, qPrintable(QString::number(watch.statusTicks)));
+        QVERIFY2(watch.paints >= kEnoughTicks, qPrintable(QString::number(watch.paints)));
+        QVERIFY2(peak - rssBefore < kMemoryBound, qPrintable(QString::number(peak - rssBefore)));
+        QVERIFY2(watch.peakRss - rssBefore < kMemoryBound,
+                 qPrintable(QString::number(watch.peakRss - rssBefore)));
+
+        QCOMPARE(m_errors, QStringList());
+        QCOMPARE(m_messages, QStringList(message));
+        // Opening the folder is no file command: each click of the burst opens it. The one-click
+        // run then opens four listings.
+        QList<QUrl> launched(3, QUrl::fromLocalFile(m_dir->path()));
+        if (fromArchive)
+            for (int i = 0; i < 4; ++i)
+                launched << QUrl::fromLocalFile(here(names[i]));
+        QCOMPARE(m_launched, launched);
+        for (int i = 0; i < 8; ++i)
+            QVERIFY2(expected[i].matches(Content::ofFile(here(names[i]))), qPrintable(names[i]));
+        QStringList present = names;
+        if (fromArchive)
+            present << Settings::defaults().archiveName;
+        QCOMPARE(strayFiles(m_dir->path(), present + QStringList{QStringLiteral(".config")}),
+                 QStringList());
+    }
+};
+
+QTEST_MAIN(TestResponsiveLoad)
+#include "tst_responsiveload.moc"
