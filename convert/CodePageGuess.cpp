@@ -27,8 +27,12 @@ void CodePageGuess::add(const char* bytes, std::size_t size)
         const auto b = static_cast<std::uint8_t>(bytes[i]);
         if (m_runLength > 0 && b == m_runByte) {
             ++m_runLength;
-            if (std::size_t* counter = counterFor(b); counter && m_runLength == 3)
-                *counter -= 2; // a frame line after all: its first two bytes count for nothing
+            if (std::size_t* counter = counterFor(b)) {
+                if (m_runLength == 2)
+                    ++*counter; // a doubled letter counts twice, unless a third one follows
+                else if (m_runLength == 3)
+                    *counter -= 2; // a frame line after all: its first two bytes count for nothing
+            }
             continue;
         }
         m_runByte = b;

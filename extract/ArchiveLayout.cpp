@@ -289,7 +289,12 @@ ArchiveLayout checkRar4(FileBytes& file, qint64 pos)
                 if (head.size() < 36)
                     return verdict(ArchiveLayout::Verdict::Damaged, endMissing());
                 Fields high(head, 32);
-                blockSize += high.number(4) << 32;
+                // A high part beyond the file's size would also wrap the sum around, to zero
+                // at worst, and the walk would never move on.
+                const quint64 highSize = high.number(4);
+                if (highSize > quint64(file.size()) >> 32)
+                    return verdict(ArchiveLayout::Verdict::Damaged, endMissing());
+                blockSize += highSize << 32;
             }
         }
         if (type == Main && (flags & MainPassword))

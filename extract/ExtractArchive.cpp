@@ -569,12 +569,13 @@ bool Extraction::extractFile(archive* a, const Entry& entry, qint64 crc, QString
     for (;;) {
         const void* block = nullptr;
         size_t size = 0;
-        la_int64_t offset = 0;
+        la_int64_t offset = written; // where a reader that does not say leaves off
         const int result = archive_read_data_block(a, &block, &size, &offset);
-        if (result == ARCHIVE_EOF)
-            break;
+        // At the end, the offset is where the entry ends, as archive_read_data takes it: a
+        // sparse entry may end in a run of zeros that no block holds.
+        const bool end = result == ARCHIVE_EOF;
         // A wrong checksum comes as a mere warning.
-        if (result != ARCHIVE_OK)
+        if (!end && result != ARCHIVE_OK)
             return failDamaged(entry.name, libarchiveReason(a));
         if (offset < written)
             return failDamaged(entry.name, QStringLiteral("data blocks out of order"));
@@ -587,6 +588,8 @@ bool Extraction::extractFile(archive* a, const Entry& entry, qint64 crc, QString
             if (crc >= 0)
                 computedCrc = UpdateCrc32(computedCrc, zeros, size_t(gap));
         }
+        if (end)
+            break;
         if (!out.write(static_cast<const char*>(block), qint64(size)))
             return failWrite(path, out.errorString());
         written += qint64(size);

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs one of them for a while:
+#
+#   scripts/fuzz.sh TARGET SECONDS      TARGET: recoder, profile, extract or guard
+#
+# The run works on a copy of the target's corpus in build/fuzz/corpus/fuzz_TARGET, which keeps
+# what earlier runs found. An input that breaks a check is saved in build/fuzz/findings/fuzz_TARGET/
+# (crash-*, timeout-*, oom-*, leak-*) and ends the run; once it is fixed, copy it into
+# fuzz/corpus/fuzz_TARGET/ so that every normal build replays it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+usage() {
+  echo "usage: $0 recoder|profile|extract|guard SECONDS" >&2
+  exit 2
+}
+[ $# -eq 2 ] || usage
+name=${1#fuzz_}
+case "$name" in
+  recoder | profile | extract | guard) ;;
+  *) usage ;;
+esac
+seconds=$2
+[[ "$seconds" =~ ^[0-9]+$ ]] || usage
+target=fuzz_$name
+
+./scripts/install-deps.sh
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+  sudo_cmd=(sudo)
+fi
+missing=()
+for p in clang libclang-rt-14-dev; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+build=build/fuzz
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=clang++ -DLINDREL_FUZZ=ON -DLINDREL_BUILD_BENCHMARKS=OFF
+cmake --build "$build" --target fuzz_recoder fuzz_profile fuzz_extract fuzz_guard
+
+corpus=$build/corpus/$target
+findings=$build/findings/$target
+mkdir -p "$corpus" "$findings"
+for input in fuzz/corpus/"$target"/*; do
+  [ -e "$corpus/${input##*/}" ] || cp "$input" "$corpus/"
+done
+options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1
+  -artifact_prefix="$findings/")
+if [ -f "fuzz/$target.dict" ]; then
+  options+=(-dict="fuzz/$target.dict")
+fi
+# The extraction target works in a folder of its own, on a memory-backed disk when there is one.
+scratch_base=/tmp
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  scratch_base=/dev/shm
+fi
+scratch=$(mktemp -d "$scratch_base/lindrel-fuzz.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+export LINDREL_FUZZ_DIR=$scratch
+export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
+echo "Fuzzing $target for $seconds s; findings go to $findings/"
+"$build/fuzz/$target" "${options[@]}" "$corpus"
