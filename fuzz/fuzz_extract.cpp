@@ -13,7 +13,7 @@
 // link other than the planted one, no device, FIFO or socket, and no file with a second name.
 // The archive file is unchanged. After a successful extraction, each file holds exactly what
 // libarchive's own reading (archive_read_data, which fills the holes of sparse entries) gives
-// for the last *.txt entry of its path. File sizes are limited to 16 MiB, so that an archive
+// for the last *.txt entry of its path. File sizes are limited to 2 MiB, so that an archive
 // bomb fails with a write error instead of filling the memory-backed disk.
 
 #include "extract/EntryPath.h"
@@ -51,7 +51,7 @@ using namespace lindrel;
 
 namespace {
 
-constexpr rlim_t kMaxFileSize = 16 * 1024 * 1024;
+constexpr rlim_t kMaxFileSize = 2 * 1024 * 1024;
 
 std::string native(const QString& path)
 {
@@ -230,8 +230,9 @@ std::optional<QHash<QString, QByteArray>> readByLibarchive(const std::string& ar
         if (!whole)
             break;
         const EntryPath path = ParseEntryPath(QString::fromUtf8(name));
-        if (archive_entry_hardlink(entry) || archive_entry_filetype(entry) != AE_IFREG ||
-            !path.inside || path.isEmpty() || !IsTextFileName(path.parts.last()))
+        const bool hardLink = archive_entry_hardlink(entry) || archive_entry_hardlink_utf8(entry);
+        if (hardLink || archive_entry_filetype(entry) != AE_IFREG || !path.inside ||
+            path.isEmpty() || !IsTextFileName(path.parts.last()))
             continue; // libarchive skips the data of an entry left unread
         QByteArray content;
         char buffer[64 * 1024];

@@ -226,9 +226,9 @@ void extractInputs()
     put("fuzz_extract", "tar-one.tar", tarArchive({{"tv/UT2.TXT", text}}));
     put("fuzz_extract", "tar-sparse-ends-in-a-hole.tar",
         tarArchive({{"SPARSE.TXT", "06:00\r\n", 20000, 12288}}, true));
-    // Larger than the target's 16 MiB file size limit: the write fails halfway through.
+    // Larger than the 2 MiB the extraction target allows a file: the write fails halfway through.
     put("fuzz_extract", "tar-too-large.tar.bz2",
-        tarArchive({{"BIG.TXT", "06:00\r\n", -1, 0, 17 * 1024 * 1024}, {"LATER.TXT", text}}, false,
+        tarArchive({{"BIG.TXT", "06:00\r\n", -1, 0, 3 * 1024 * 1024}, {"LATER.TXT", text}}, false,
                    true));
 }
 
