@@ -38,6 +38,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <ftw.h>
 #include <locale.h>
 #include <map>
 #include <memory>
@@ -90,6 +91,15 @@ QStringList namesIn(const std::string& folder)
     ::closedir(dir);
     names.sort();
     return names;
+}
+
+// Removes `path` and, for a folder, everything in it; links are removed, never followed.
+void removeTree(const std::string& path)
+{
+    const auto remove = [](const char* name, const struct stat*, int kind, FTW*) {
+        return kind == FTW_DP ? ::rmdir(name) : ::unlink(name);
+    };
+    FUZZ_CHECK(::nftw(path.c_str(), remove, 16, FTW_DEPTH | FTW_PHYS) == 0);
 }
 
 // Everything below `folder`, by path: its kind and, for a file, its bytes.
@@ -151,8 +161,9 @@ struct Sandbox {
 
     ~Sandbox()
     {
-        ::unlink(plantedLink.c_str());
-        QDir(QFile::decodeName(QByteArray::fromStdString(root))).removeRecursively();
+        struct stat st {};
+        if (::lstat(root.c_str(), &st) == 0)
+            removeTree(root);
     }
 
     void prepare(const std::uint8_t* data, std::size_t size)
@@ -165,7 +176,7 @@ struct Sandbox {
     void clear()
     {
         FUZZ_CHECK(::unlink(plantedLink.c_str()) == 0);
-        FUZZ_CHECK(QDir(QFile::decodeName(QByteArray::fromStdString(target))).removeRecursively());
+        removeTree(target);
         FUZZ_CHECK(::unlink(archive.c_str()) == 0);
     }
 };
