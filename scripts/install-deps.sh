@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package Lindrel needs to build, run and test.
-# Safe to run again: apt-get skips what is already there.
+# Installs every Debian package Lindrel needs to build, run and test, and any further packages
+# named as arguments (scripts/fuzz.sh adds clang). Safe to run again: only what is missing is
+# installed.
 set -euo pipefail
 
 packages=(
@@ -19,6 +20,7 @@ packages=(
   dos2unix recode
   # headless GUI tests and screenshots
   xvfb xauth xdotool imagemagick
+  "$@"
 )
 
 sudo_cmd=()

@@ -135,6 +135,24 @@ private slots:
         QVERIFY(!looksLikeCp1251(bytes.constData(), size_t(bytes.size())));
     }
 
+    // A frame line or doubled letters before any other letter must not tip the verdict.
+    void runsDoNotTipTheVerdict_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("already1251");
+        const QString words = QStringLiteral(" Программа передач на неделю: сериалы, новости, спорт\r\n");
+        QTest::newRow("866 text after a frame line") << encoded("IBM866", QStringLiteral("────────") + words) << false;
+        QTest::newRow("1251 text after a row of dashes") << encoded("windows-1251", QStringLiteral("————————") + words) << true;
+        QTest::newRow("866 text with doubled letters first") << encoded("IBM866", QStringLiteral("Ввв сс") + words) << false;
+    }
+
+    void runsDoNotTipTheVerdict()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, already1251);
+        QCOMPARE(looksLikeCp1251(bytes.constData(), size_t(bytes.size())), already1251);
+    }
+
     // Blocks of any size give the verdict of the whole text.
     void blocksGiveTheSameVerdict()
     {
