@@ -1,9 +1,13 @@
 #include "app/Application.h"
 
 #include "app/AppInfo.h"
+#include "app/BuildConfig.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 // The pictures live in a static library, whose resources must be registered by hand.
 static void registerResources()
@@ -12,6 +16,23 @@ static void registerResources()
 }
 
 namespace lindrel {
+namespace {
+
+// Qt's own texts (file dialogs, standard buttons, context menus) in Russian, like the
+// program's. Without the translation file (package qt6-translations-l10n) they stay English.
+void loadQtTranslation(QApplication& app)
+{
+    if (QLocale::system().language() != QLocale::Russian)
+        return;
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+} // namespace
 
 void setUpApplication(QApplication& app)
 {
@@ -19,11 +40,12 @@ void setUpApplication(QApplication& app)
     QApplication::setApplicationName(QStringLiteral("lindrel"));
     QApplication::setApplicationVersion(QStringLiteral(LINDREL_VERSION));
     QApplication::setOrganizationName(QStringLiteral("Korvex GROUP"));
-    QApplication::setDesktopFileName(QStringLiteral("example.korvex.Lindrel"));
+    QApplication::setDesktopFileName(QStringLiteral(LINDREL_APP_ID));
     QIcon icon(QStringLiteral(":/lindrel-32.png"));
     icon.addFile(QStringLiteral(":/lindrel-64.png"));
     QApplication::setWindowIcon(icon);
     app.setQuitOnLastWindowClosed(true);
+    loadQtTranslation(app);
 }
 
 } // namespace lindrel

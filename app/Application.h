@@ -4,7 +4,8 @@ class QApplication;
 
 namespace lindrel {
 
-// Names the application, gives it its icon and its font.
+// Names the application, gives it its icon and its font; under a Russian locale Qt's own texts
+// (dialogs, standard buttons) become Russian too.
 void setUpApplication(QApplication& app);
 
 } // namespace lindrel

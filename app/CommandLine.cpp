@@ -1,13 +1,24 @@
 #include "app/CommandLine.h"
 
-#include "convert/RecodeFile.h"
-#include "extract/ExtractAndConvert.h"
+#include "app/WindowLoader.h"
+#include "convert/RecodeJob.h"
+#include "extract/OneClickJob.h"
+#include "fileio/FileErrors.h"
 #include "settings/SettingsFile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTextStream>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lindrel {
 namespace {
@@ -15,34 +26,248 @@ namespace {
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
+// The per-file verdicts, which scripts read.
 QTextStream& out()
 {
     static QTextStream stream(stdout);
     return stream;
 }
 
-QString leftLine(const QString& name)
+// Everything else: usage errors.
+QTextStream& err()
 {
-    return QStringLiteral("left as it was, already in code page 1251: ") + name;
+    static QTextStream stream(stderr);
+    return stream;
 }
 
-int recode(const QStringList& files)
+int usageError(const QString& what)
+{
+    err() << "lindrel: " << what << " Try 'lindrel --help'." << Qt::endl;
+    return kUsage;
+}
+
+// The length of the valid UTF-8 sequence at `p`, or 0 when the byte there does not start one.
+int utf8SequenceLength(const unsigned char* p, qsizetype available)
+{
+    if (p[0] < 0x80)
+        return 1;
+    int length = 0;
+    char32_t smallest = 0;
+    if ((p[0] & 0xE0) == 0xC0) {
+        length = 2;
+        smallest = 0x80;
+    } else if ((p[0] & 0xF0) == 0xE0) {
+        length = 3;
+        smallest = 0x800;
+    } else if ((p[0] & 0xF8) == 0xF0) {
+        length = 4;
+        smallest = 0x10000;
+    } else {
+        return 0;
+    }
+    if (available < length)
+        return 0;
+    char32_t code = p[0] & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (p[i] & 0x3F);
+    }
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    return code < smallest || code > 0x10FFFF || surrogate ? 0 : length;
+}
+
+bool isEscapedByte(const QString& text, qsizetype i)
+{
+    const char16_t c = text[i].unicode();
+    return c >= 0xDC80 && c <= 0xDCFF && (i == 0 || !text[i - 1].isHighSurrogate());
+}
+
+// The name to put in a message: absolute, and with bytes that are not UTF-8 already escaped,
+// since QFileInfo (behind nativePath) would turn them into U+FFFD.
+QString shownName(const QString& name)
+{
+    if (nativeArgument(name) == QFile::encodeName(name))
+        return name;
+    return printable(name.startsWith(u'/') ? name : QDir::currentPath() + u'/' + name);
+}
+
+// A name that QFile can open for the file whose name is the bytes `native`. QFile takes names
+// as UTF-8, so a file whose name is not UTF-8 is reached through a hard link with a UTF-8 name
+// in the same folder; the folder is reached through /proc/self/fd, as its own name may not be
+// UTF-8 either. The link goes when this goes; a recoded file is renamed back over its own name.
+class FileName {
+public:
+    explicit FileName(QByteArray native)
+    {
+        QString decoded = QFile::decodeName(native);
+        if (QFile::encodeName(decoded) == native) {
+            m_path = decoded;
+            return;
+        }
+        // A link is recoded where it points: work on its target, as QFile would.
+        struct stat st {};
+        if (::lstat(native.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            if (char* target = ::realpath(native.constData(), nullptr)) {
+                native = target;
+                std::free(target);
+                decoded = QFile::decodeName(native);
+                if (QFile::encodeName(decoded) == native) {
+                    m_path = decoded;
+                    return;
+                }
+            }
+        }
+        const qsizetype slash = native.lastIndexOf('/');
+        const QByteArray folder =
+            slash < 0 ? QByteArray(".") : native.left(qMax<qsizetype>(slash, 1));
+        m_name = native.mid(slash + 1);
+        m_folder = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_folder < 0) {
+            m_error = errno;
+            return;
+        }
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QByteArray link = ".lindrel-" + QByteArray::number(::getpid()) + '-' +
+                                    QByteArray::number(attempt) + ".tmp";
+            if (::linkat(m_folder, m_name.constData(), m_folder, link.constData(), 0) == 0) {
+                m_link = link;
+                m_path =
+                    QStringLiteral("/proc/self/fd/%1/").arg(m_folder) + QFile::decodeName(link);
+                return;
+            }
+            if (errno != EEXIST) {
+                m_error = errno; // no such file, or a file system without hard links
+                return;
+            }
+        }
+        m_error = EEXIST;
+    }
+
+    ~FileName()
+    {
+        if (!m_link.isEmpty())
+            ::unlinkat(m_folder, m_link.constData(), 0);
+        if (m_folder >= 0)
+            ::close(m_folder);
+    }
+
+    FileName(const FileName&) = delete;
+    FileName& operator=(const FileName&) = delete;
+
+    // The name for QFile; empty when the file cannot be reached, see error().
+    const QString& path() const { return m_path; }
+    int error() const { return m_error; }
+
+    // After the stand-in link was replaced by the new version: puts that in the file's place.
+    bool putInPlace()
+    {
+        if (m_link.isEmpty())
+            return true;
+        if (::renameat(m_folder, m_link.constData(), m_folder, m_name.constData()) != 0) {
+            m_error = errno;
+            return false;
+        }
+        m_link.clear();
+        return true;
+    }
+
+    // `text` with the stand-in's path replaced by the file's own name.
+    QString withOwnName(const QString& text, const QString& name) const
+    {
+        if (m_link.isEmpty())
+            return text;
+        return QString(text).replace(nativePath(m_path), nativePath(shownName(name)));
+    }
+
+private:
+    QString m_path;
+    int m_folder = -1;
+    QByteArray m_name;
+    QByteArray m_link;
+    int m_error = 0;
+};
+
+// The line of one file's outcome; scripts read these, so they stay in English.
+QString outcomeLine(const QString& name, const FileOutcome& outcome)
+{
+    const QString shown = printable(name);
+    switch (outcome.verdict) {
+    case RecodeOutcome::Recoded:
+        if (outcome.source == TextKind::Utf8)
+            return QStringLiteral("converted from UTF-8: ") + shown;
+        if (outcome.source == TextKind::Koi8r)
+            return QStringLiteral("converted from KOI8-R: ") + shown;
+        return QStringLiteral("recoded: ") + shown;
+    case RecodeOutcome::AlreadyCp1251:
+        return QStringLiteral("left as it was, already in code page 1251: ") + shown;
+    case RecodeOutcome::Failed:
+        break;
+    }
+    switch (outcome.error.step) {
+    case FileError::Step::NotRegular:
+        return QStringLiteral("refused, not a regular file: ") + shown;
+    case FileError::Step::NotText:
+        return QStringLiteral("refused, not a text file: ") + shown;
+    case FileError::Step::Undecided:
+        return QStringLiteral("refused, its code page is not certain (see --from): ") + shown;
+    case FileError::Step::Unconvertible:
+        return QStringLiteral("refused, it holds a character code page 1251 cannot: ") + shown;
+    case FileError::Step::Changed:
+        return QStringLiteral("refused, it changed while it was read: ") + shown;
+    default:
+        break;
+    }
+    return QStringLiteral("error: ") + printable(outcome.error.message());
+}
+
+// The code page --from names, or nothing for a name that is none of them.
+std::optional<SourceEncoding> sourceEncodingNamed(const QString& name)
+{
+    const QString n = name.toLower();
+    if (n == QLatin1String("866") || n == QLatin1String("cp866") || n == QLatin1String("ibm866"))
+        return SourceEncoding::Cp866;
+    if (n == QLatin1String("1251") || n == QLatin1String("cp1251") || n == QLatin1String("windows-1251"))
+        return SourceEncoding::Cp1251;
+    if (n == QLatin1String("utf-8") || n == QLatin1String("utf8"))
+        return SourceEncoding::Utf8;
+    if (n == QLatin1String("koi8-r") || n == QLatin1String("koi8r"))
+        return SourceEncoding::Koi8r;
+    return std::nullopt;
+}
+
+FileOutcome recodeOne(const QString& name, SourceEncoding from)
+{
+    FileOutcome outcome;
+    outcome.name = name;
+    FileName file(nativeArgument(name));
+    if (file.path().isEmpty()) {
+        outcome.error =
+            FileError{FileError::Step::Open, shownName(name), systemReason(file.error())};
+        return outcome;
+    }
+    outcome = recodeEach({file.path()}, OnFailure::GoOn, {}, from).outcomes.value(0, outcome);
+    outcome.name = name;
+    if (outcome.verdict == RecodeOutcome::Recoded && !file.putInPlace()) {
+        outcome.verdict = RecodeOutcome::Failed;
+        outcome.error =
+            FileError{FileError::Step::Create, shownName(name), systemReason(file.error())};
+    }
+    if (outcome.verdict == RecodeOutcome::Failed)
+        outcome.error.path = shownName(name); // not the stand-in's
+    return outcome;
+}
+
+int recode(const QStringList& names, SourceEncoding from)
 {
     bool failed = false;
-    for (const QString& file : files) {
-        QString error;
-        switch (RecodeFile(file, &error)) {
-        case RecodeOutcome::Recoded:
-            out() << "recoded: " << file << Qt::endl;
-            break;
-        case RecodeOutcome::AlreadyCp1251:
-            out() << leftLine(file) << Qt::endl;
-            break;
-        case RecodeOutcome::Failed:
-            out() << "error: " << error << Qt::endl;
-            failed = true;
-            break;
-        }
+    for (const QString& name : names) {
+        const FileOutcome outcome = recodeOne(name, from);
+        failed = failed || outcome.verdict == RecodeOutcome::Failed;
+        out() << outcomeLine(name, outcome) << Qt::endl;
+        // What a refused file holds that cannot be recoded, for the person reading along.
+        if (outcome.error.step == FileError::Step::Unconvertible)
+            err() << "lindrel: " << printable(outcome.error.message()) << Qt::endl;
     }
     return failed ? kFailed : 0;
 }
@@ -50,34 +275,85 @@ int recode(const QStringList& files)
 int extractAndConvert(const QString& archive)
 {
     const QString folder = QDir::currentPath();
-    out() << "archive: " << QDir::toNativeSeparators(QDir(folder).absoluteFilePath(archive)) << Qt::endl;
-    QStringList left;
-    QString error;
-    int done = 0;
-    const bool ok = ExtractAndConvert(
-        archive, folder,
-        [&](int progress) {
-            if (progress == 10) {
-                out() << "extracted into: " << QDir::toNativeSeparators(folder) << Qt::endl;
-                return;
-            }
-            const QString& name = DefaultFileList()[done++];
-            out() << (left.contains(name) ? leftLine(name) : QStringLiteral("recoded: ") + name) << Qt::endl;
-        },
-        &left, &error);
-    if (!ok) {
-        out() << "error: " << error << Qt::endl;
+    out() << "archive: " << printable(nativePath(shownName(archive))) << Qt::endl;
+    const FileName archiveFile(nativeArgument(archive));
+    if (archiveFile.path().isEmpty()) {
+        out() << "error: "
+              << printable(
+                     QStringLiteral("Cannot open archive \"%1\". %2")
+                         .arg(nativePath(shownName(archive)), systemReason(archiveFile.error())))
+              << Qt::endl;
+        return kFailed;
+    }
+    const auto onStep = [&](const OneClickStep& step) {
+        if (step.kind == OneClickStep::Kind::Extracted)
+            out() << "extracted into: " << printable(nativePath(folder)) << Qt::endl;
+        else if (step.kind == OneClickStep::Kind::FileDone &&
+                 step.outcome.verdict != RecodeOutcome::Failed)
+            out() << outcomeLine(DefaultFileList()[step.file], step.outcome) << Qt::endl;
+    };
+    const OneClickReport report = lindrel::extractAndConvert(archiveFile.path(), folder, onStep);
+    if (!report.extractionError.isEmpty()) {
+        out() << "error: " << printable(archiveFile.withOwnName(report.extractionError, archive))
+              << Qt::endl;
+        return kFailed;
+    }
+    if (report.recoding.failed()) {
+        out() << "error: " << printable(report.recoding.errors().first().message()) << Qt::endl;
         return kFailed;
     }
     return 0;
 }
 
+QString savedFolderOptionName()
+{
+    return QLatin1String(kSavedFolderOption).mid(2);
+}
+
 } // namespace
+
+QStringList decodeArguments(int argc, const char* const argv[])
+{
+    QStringList arguments;
+    for (int a = 0; a < argc; ++a) {
+        const QByteArray bytes(argv[a]);
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+        QString argument;
+        qsizetype runStart = 0;
+        for (qsizetype i = 0; i < bytes.size();) {
+            const int length = utf8SequenceLength(p + i, bytes.size() - i);
+            if (length > 0) {
+                i += length;
+                continue;
+            }
+            argument += QFile::decodeName(bytes.mid(runStart, i - runStart));
+            argument += QChar(char16_t(0xDC00 | p[i]));
+            runStart = ++i;
+        }
+        argument += QFile::decodeName(bytes.mid(runStart));
+        arguments << argument;
+    }
+    return arguments;
+}
+
+QByteArray nativeArgument(const QString& argument)
+{
+    QByteArray bytes;
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < argument.size(); ++i) {
+        if (!isEscapedByte(argument, i))
+            continue;
+        bytes += QFile::encodeName(argument.mid(runStart, i - runStart));
+        bytes += char(argument[i].unicode() & 0xFF);
+        runStart = i + 1;
+    }
+    return bytes + QFile::encodeName(argument.mid(runStart));
+}
 
 bool wantsCommandLine(const QStringList& arguments)
 {
-    for (int i = 1; i < arguments.size(); ++i)
-        if (arguments[i].startsWith(u'-'))
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        if (arguments[i].startsWith(u'-') && arguments[i] != QLatin1String(kSavedFolderOption))
             return true;
     return false;
 }
@@ -85,41 +361,110 @@ bool wantsCommandLine(const QStringList& arguments)
 int runCommandLine(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Recodes TV listings from code page 866 to code page 1251 with CR LF line breaks.\n"
-                       "Without options it opens its window; files given alone are recoded there."));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    parser.setApplicationDescription(QStringLiteral(
+        "Recodes TV listings from code page 866 to code page 1251 with CR LF line breaks.\n"
+        "Without options it opens its window; files given alone are recoded there.\n"
+        "\n"
+        "Each file is judged by its bytes first: text in code page 866 or ASCII is recoded,\n"
+        "UTF-8 and KOI8-R are converted, text already in 1251 is left as it is, and anything\n"
+        "else (not a text, a code page not certain, a character 1251 cannot hold) is refused\n"
+        "and left untouched.\n"
+        "\n"
+        "Standard output gets one line per file: \"recoded: NAME\", \"converted from UTF-8: NAME\",\n"
+        "\"converted from KOI8-R: NAME\", \"left as it was, already in code page 1251: NAME\",\n"
+        "\"refused, WHY: NAME\" or \"error: REASON\". These lines are in English on purpose,\n"
+        "because scripts parse them. Usage errors go to standard error.\n"
+        "Exit codes: 0 done, 1 a file or the archive failed, 2 wrong usage."));
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Show this help and exit."));
+    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
+                                           QStringLiteral("Show the version and exit."));
     const QCommandLineOption recodeOption(QStringLiteral("recode"),
                                           QStringLiteral("Recode the given files in place."));
     const QCommandLineOption runOption(
         QStringLiteral("extract-and-convert"),
-        QStringLiteral("Extract the *.txt files of the archive into the current folder and recode the "
-                       "eight listings there."));
+        QStringLiteral("Extract the *.txt files of the archive into the current folder and "
+                       "recode the eight listings there."));
     const QCommandLineOption archiveOption(
-        QStringLiteral("archive"), QStringLiteral("The archive to extract instead of the stored one."),
+        QStringLiteral("archive"),
+        QStringLiteral("With --extract-and-convert: the archive to extract instead of the "
+                       "stored one."),
         QStringLiteral("NAME"));
-    parser.addOptions({recodeOption, runOption, archiveOption});
+    const QCommandLineOption fromOption(
+        QStringLiteral("from"),
+        QStringLiteral("With --recode: the files are in this code page (866, 1251, utf-8 or "
+                       "koi8-r), whatever their bytes suggest; 1251 leaves them as they are."),
+        QStringLiteral("CODEPAGE"));
+    QCommandLineOption savedFolderOption(savedFolderOptionName());
+    savedFolderOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions(
+        {helpOption, versionOption, recodeOption, fromOption, runOption, archiveOption,
+         savedFolderOption});
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Files to recode."),
                                  QStringLiteral("[FILE...]"));
-    parser.process(arguments); // --help and --version print and exit here
+
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty()) {
+            const QString dashes =
+                unknown.first().size() == 1 ? QStringLiteral("-") : QStringLiteral("--");
+            return usageError(
+                QStringLiteral("unknown option '%1'.").arg(printable(dashes + unknown.first())));
+        }
+        QString reason = printable(parser.errorText()); // "Missing value after '--archive'."
+        reason[0] = reason[0].toLower();
+        return usageError(reason);
+    }
+    if (parser.isSet(helpOption)) {
+        out() << parser.helpText() << Qt::flush;
+        return 0;
+    }
+    if (parser.isSet(versionOption)) {
+        out() << QCoreApplication::applicationName() << ' '
+              << QCoreApplication::applicationVersion() << Qt::endl;
+        return 0;
+    }
 
     const QStringList files = parser.positionalArguments();
-    if (parser.isSet(recodeOption) && !parser.isSet(runOption)) {
-        if (files.isEmpty()) {
-            out() << "error: --recode needs at least one file" << Qt::endl;
-            return kUsage;
-        }
-        return recode(files);
+    const bool recodeSet = parser.isSet(recodeOption);
+    const bool runSet = parser.isSet(runOption);
+    if (parser.isSet(savedFolderOption))
+        return usageError(QStringLiteral("%1 opens the window; it goes with no other option.")
+                              .arg(QLatin1String(kSavedFolderOption)));
+    if (recodeSet && runSet)
+        return usageError(
+            QStringLiteral("--recode and --extract-and-convert cannot be used together."));
+    if (parser.isSet(archiveOption) && !runSet)
+        return usageError(QStringLiteral("--archive goes only with --extract-and-convert."));
+    if (parser.isSet(fromOption) && !recodeSet)
+        return usageError(QStringLiteral("--from goes only with --recode."));
+    const std::optional<SourceEncoding> from =
+        parser.isSet(fromOption) ? sourceEncodingNamed(parser.value(fromOption))
+                                 : std::optional<SourceEncoding>(SourceEncoding::Detect);
+    if (!from)
+        return usageError(QStringLiteral("unknown code page '%1' for --from: give 866, 1251, "
+                                         "utf-8 or koi8-r.")
+                              .arg(printable(parser.value(fromOption))));
+    if (runSet) {
+        if (!files.isEmpty())
+            return usageError(QStringLiteral("--extract-and-convert takes no file names (it "
+                                             "works in the current folder), but got '%1'.")
+                                  .arg(printable(files.first())));
+        if (parser.isSet(archiveOption) && parser.value(archiveOption).isEmpty())
+            return usageError(QStringLiteral("the archive name given with --archive is empty."));
+        return extractAndConvert(parser.isSet(archiveOption)
+                                     ? parser.value(archiveOption)
+                                     : readSettingsFile(settingsFilePath()).archiveName);
     }
-    if (parser.isSet(runOption) && !parser.isSet(recodeOption) && files.isEmpty()) {
-        const QString archive = parser.isSet(archiveOption)
-                                    ? parser.value(archiveOption)
-                                    : readSettingsFile(settingsFilePath()).archiveName;
-        return extractAndConvert(archive);
+    if (recodeSet) {
+        if (files.isEmpty())
+            return usageError(QStringLiteral("--recode needs at least one file."));
+        if (files.contains(QString()))
+            return usageError(QStringLiteral("an empty file name was given to --recode."));
+        return recode(files, *from);
     }
-    out() << parser.helpText();
-    return kUsage;
+    return usageError(QStringLiteral("nothing to do: give --recode FILE... or "
+                                     "--extract-and-convert."));
 }
 
 } // namespace lindrel

@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <utility>
+
 namespace lindrel::Dialogs {
 namespace {
 
@@ -13,6 +15,12 @@ Sink& sink()
 {
     static Sink instance;
     return instance;
+}
+
+bool& nextAnswer()
+{
+    static bool yes = false;
+    return yes;
 }
 
 void show(QMessageBox::Icon icon, const QString& text)
@@ -49,9 +57,30 @@ void showMessage(const QString& text)
     show(QMessageBox::NoIcon, text);
 }
 
+bool askYesNo(const QString& question)
+{
+    if (sink()) {
+        sink()(Kind::Question, question);
+        return std::exchange(nextAnswer(), false);
+    }
+    QMessageBox box(QMessageBox::Question, applicationTitle(), question, QMessageBox::NoButton);
+    QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
 void setSink(Sink newSink)
 {
     sink() = std::move(newSink);
+}
+
+void setNextAnswer(bool yes)
+{
+    nextAnswer() = yes;
 }
 
 } // namespace lindrel::Dialogs

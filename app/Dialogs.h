@@ -6,11 +6,11 @@
 
 namespace lindrel {
 
-// The program's two message boxes. Both take the application title as caption and block
-// until closed; nobody looks at how they were closed.
+// The program's message boxes. All take the application title as caption and block until
+// closed; only the question tells how it was closed.
 namespace Dialogs {
 
-enum class Kind { Error, Message };
+enum class Kind { Error, Message, Question };
 
 // The default error report: the message with a full stop added where the rule wants one,
 // the stop icon, one OK button.
@@ -18,6 +18,9 @@ void reportError(const QString& message);
 
 // The plain message box for information: no icon, one "OK" that answers Enter and Esc.
 void showMessage(const QString& text);
+
+// A question with the buttons "Да" (Enter) and "Нет" (Esc, the close box): true for "Да".
+bool askYesNo(const QString& question);
 
 // A full stop is added to a non-empty message whose last character comes after "." in the
 // character table: after a letter, a digit or "?", not after ".", "!", ")", a blank or "'".
@@ -27,6 +30,10 @@ QString withFullStop(const QString& message);
 // window being shown. An empty function restores the real boxes.
 using Sink = std::function<void(Kind kind, const QString& text)>;
 void setSink(Sink sink);
+
+// While a sink is set, the answer it gives to the next question, once; every later question is
+// answered "Нет" until another answer is set.
+void setNextAnswer(bool yes);
 
 } // namespace Dialogs
 } // namespace lindrel

@@ -1,14 +1,16 @@
 #include "app/Unit1.h"
 
 #include "app/AppInfo.h"
-#include "app/BackgroundTask.h"
+#include "app/BackgroundJob.h"
+#include "app/BuildConfig.h"
 #include "app/Dialogs.h"
+#include "app/JobMessages.h"
+#include "app/ShellLaunch.h"
 #include "app/Unit2.h"
-#include "convert/RecodeFile.h"
-#include "convert/RecodeFiles.h"
-#include "extract/ExtractAndConvert.h"
+#include "app/WindowLoader.h"
+#include "convert/RecodeJob.h"
 #include "extract/ExtractArchive.h"
-#include "extract/ShellLaunch.h"
+#include "extract/OneClickJob.h"
 #include "settings/SettingsFile.h"
 #include "shortcut/DesktopLauncher.h"
 #include "ui_Unit1.h"
@@ -17,18 +19,20 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeySequence>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
 namespace lindrel {
 namespace {
 
-QFileDialog* makeOpenDialog(QWidget* parent, const char* name, const QStringList& filters,
-                            const QString& suffix)
+QFileDialog* makeOpenDialog(QWidget* parent, const char* name, const QString& caption,
+                            const QStringList& filters, const QString& suffix)
 {
-    auto* dialog = new QFileDialog(parent);
+    auto* dialog = new QFileDialog(parent, caption);
     dialog->setObjectName(QString::fromLatin1(name));
     dialog->setNameFilters(filters);
     dialog->setDefaultSuffix(suffix);
@@ -51,9 +55,8 @@ QStringList droppedFiles(const QMimeData* data)
 QString launcherIcon()
 {
     const QDir programFolder(QCoreApplication::applicationDirPath());
-    for (const QString& candidate :
-         {programFolder.filePath(QStringLiteral("../share/icons/hicolor/scalable/apps/example.korvex.Lindrel.svg")),
-          programFolder.filePath(QStringLiteral("lindrel.svg"))}) {
+    for (const QString& candidate : {programFolder.filePath(QStringLiteral(LINDREL_ICON_FROM_BIN)),
+                                     programFolder.filePath(QStringLiteral("lindrel.svg"))}) {
         const QFileInfo icon(candidate);
         if (icon.isFile())
             return icon.canonicalFilePath();
@@ -61,43 +64,66 @@ QString launcherIcon()
     return QString();
 }
 
-const QString kChosenFileLeft =
-    QStringLiteral("Избранный файл уже в кодировке Win(1251) - он оставлен без изменений");
-
-// A closing message, with a second paragraph naming the files that were already in 1251.
-QString withFilesLeftAsTheyWere(const QString& message, const QStringList& left)
-{
-    if (left.isEmpty())
-        return message;
-    return message + QStringLiteral("\n\nЭти файлы уже были в кодировке Win(1251) и оставлены без изменений: ")
-           + left.join(QStringLiteral(", ")) + u'.';
-}
-
-// The closing message for files dropped on the window or opened with the program.
-TForm1::JobReport summaryOfFiles(int total, int recoded, const QStringList& left, const QStringList& failures)
-{
-    if (total == 1 && failures.isEmpty())
-        return {false, recoded == 1 ? QStringLiteral("Избранный файл отконвертирован успешно") : kChosenFileLeft};
-    QString text = QStringLiteral("Отконвертировано файлов: %1 из %2.").arg(recoded).arg(total);
-    text = withFilesLeftAsTheyWere(text, left);
-    if (!failures.isEmpty())
-        text += QStringLiteral("\n\nНе удалось отконвертировать:\n") + failures.join(u'\n');
-    return {!failures.isEmpty(), text};
-}
-
 QString fieldName(int setting)
 {
     return setting == 0 ? QStringLiteral("Файл архива") : QStringLiteral("Файл %1").arg(setting);
 }
 
+// A control's hint with the key that does the same.
+QString withShortcut(const QString& hint, const QKeySequence& key)
+{
+    const QString keyText = key.toString(QKeySequence::NativeText);
+    return hint.isEmpty() ? keyText : hint + QStringLiteral(" (") + keyText + u')';
+}
+
+// The question before rewriting files the program was handed: every name, up to a screenful.
+QString handedFilesQuestion(const QStringList& paths)
+{
+    constexpr qsizetype kShown = 15;
+    QStringList names;
+    for (const QString& path : paths.mid(0, kShown))
+        names << QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    if (paths.size() > kShown)
+        names << QStringLiteral("… и ещё %1").arg(paths.size() - kShown);
+    return QStringLiteral("Перекодировать эти файлы? Каждый из них будет перезаписан в кодировке "
+                          "Win(1251).\n\n")
+           + names.join(u'\n');
+}
+
+// The remembered folder when asked for and still there, else the process's current folder.
+QString startFolder(TForm1::StartFolder start)
+{
+    if (start == TForm1::StartFolder::Saved) {
+        const QString saved = readWorkFolder(settingsFilePath());
+        if (!saved.isEmpty() && QFileInfo(saved).isDir())
+            return saved;
+    }
+    return QDir::currentPath();
+}
+
 } // namespace
 
+QString TForm1::savedFolderOption()
+{
+    return QString::fromLatin1(kSavedFolderOption);
+}
+
+TForm1::StartFolder TForm1::startFolderFor(const QStringList& arguments)
+{
+    return arguments.mid(1).contains(savedFolderOption()) ? StartFolder::Saved
+                                                          : StartFolder::Current;
+}
+
 TForm1::TForm1(QWidget* parent)
+    : TForm1(startFolderFor(QCoreApplication::arguments()), parent)
+{
+}
+
+TForm1::TForm1(StartFolder start, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint)
     , ui(std::make_unique<Ui::TForm1>())
-    , m_startFolder(QDir::currentPath())
 {
     ui->setupUi(this);
     setFixedSize(473, 280);
@@ -111,11 +137,17 @@ TForm1::TForm1(QWidget* parent)
     FileListFields = {ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5,
                       ui->Edit6, ui->Edit7, ui->Edit8, ui->Edit9};
 
-    OpenDialog1 = makeOpenDialog(this, "OpenDialog1", {QStringLiteral("Текстовые файлы (*.txt)")},
-                                 QStringLiteral("txt"));
-    OpenDialog2 = makeOpenDialog(this, "OpenDialog2",
-                                 {QStringLiteral("WinRAR file (*.rar)"), QStringLiteral("WinZIP file (*.zip)")},
-                                 QStringLiteral("rar"));
+    OpenDialog1 = makeOpenDialog(this, "OpenDialog1",
+                                 QStringLiteral("Выберите файл для перекодировки"),
+                                 {QStringLiteral("Текстовые файлы (*.txt)")}, QStringLiteral("txt"));
+    OpenDialog2 = makeOpenDialog(
+        this, "OpenDialog2", QStringLiteral("Выберите архив"),
+        {QStringLiteral("WinRAR file (*.rar)"), QStringLiteral("WinZIP file (*.zip)")},
+        QStringLiteral("rar"));
+    FolderDialog = new QFileDialog(this, QStringLiteral("Выберите рабочую папку"));
+    FolderDialog->setObjectName(QStringLiteral("FolderDialog"));
+    FolderDialog->setFileMode(QFileDialog::Directory);
+    FolderDialog->setOption(QFileDialog::ShowDirsOnly);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -139,7 +171,12 @@ TForm1::TForm1(QWidget* parent)
     connect(ui->SpeedButton6, &QToolButton::clicked, this, &TForm1::SpeedButton6Click);
     ui->Label10->installEventFilter(this);
     ui->Label11->installEventFilter(this);
+    ui->Label1->installEventFilter(this);
+    addShortcuts();
 
+    // A remembered folder that cannot be entered leaves the process where it is.
+    if (!useWorkFolder(startFolder(start)))
+        useWorkFolder(QDir::currentPath());
     FormCreate();
 }
 
@@ -187,34 +224,147 @@ bool TForm1::SaveSettings()
 
 void TForm1::SpeedButton3Click()
 {
-    ui->Panel4->setVisible(!ui->Panel4->isVisible());
+    setSettingsPanelVisible(ui->Panel4->isHidden());
 }
 
 void TForm1::Button5Click()
 {
     if (SaveSettings())
-        ui->Panel4->hide();
+        setSettingsPanelVisible(false);
 }
 
 void TForm1::Button6Click()
 {
-    ui->Panel4->hide();
+    setSettingsPanelVisible(false);
+}
+
+void TForm1::setSettingsPanelVisible(bool visible)
+{
+    const bool focusInPanel = ui->Panel4->isAncestorOf(focusWidget());
+    ui->Panel4->setVisible(visible);
+    if (visible)
+        ui->Edit1->setFocus(); // before the commands below it go out, so Qt moves nothing
+    updateCommands();
+    if (!visible && focusInPanel)
+        ui->Button1->setFocus();
+}
+
+void TForm1::updateCommands()
+{
+    const bool covered = !ui->Panel4->isHidden();
+    for (QWidget* command : {static_cast<QWidget*>(ui->Button1), static_cast<QWidget*>(ui->Button4),
+                             static_cast<QWidget*>(ui->SpeedButton4)})
+        command->setEnabled(!m_busy && !covered);
+    ui->SpeedButton1->setEnabled(!m_busy);
+}
+
+void TForm1::addShortcuts()
+{
+    // Tool buttons and links take no focus, so each command has a key of its own. A key acts
+    // only where a click could: the button must be shown and enabled.
+    const auto add = [this](const QKeySequence& key, QWidget* control, std::function<void()> act) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setObjectName(QStringLiteral("Shortcut") + control->objectName());
+        connect(shortcut, &QShortcut::activated, this, [control, act = std::move(act)] {
+            if (control->isVisible() && control->isEnabled())
+                act();
+        });
+        // The hints of the extract-only button and of the folder are built as they change; a
+        // button without a hint gets its caption.
+        QString hint = control->toolTip();
+        if (auto* button = qobject_cast<QAbstractButton*>(control); button && hint.isEmpty())
+            hint = button->text();
+        if (control != ui->SpeedButton4 && control != ui->Label1)
+            control->setToolTip(withShortcut(hint, key));
+    };
+    const auto addButton = [&add](const QKeySequence& key, QAbstractButton* button) {
+        add(key, button, [button] { button->click(); });
+    };
+    addButton(QKeySequence(Qt::Key_F5), ui->SpeedButton1);
+    addButton(QKeySequence(Qt::Key_F2), ui->SpeedButton3);
+    addButton(QKeySequence(Qt::CTRL | Qt::Key_O), ui->Button4);
+    addButton(QKeySequence(Qt::CTRL | Qt::Key_L), ui->Button1);
+    addButton(QKeySequence(Qt::Key_F6), ui->SpeedButton4);
+    addButton(QKeySequence(Qt::CTRL | Qt::Key_D), ui->SpeedButton6);
+    addButton(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), ui->SpeedButton5);
+    addButton(QKeySequence(Qt::Key_F1), ui->Button3);
+    add(QKeySequence(Qt::SHIFT | Qt::Key_F1), ui->Label10, [this] { Label10Click(); });
+    add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M), ui->Label11, [this] { Label11Click(); });
+    // The folder label lies under the settings panel.
+    add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), ui->Label1, [this] {
+        if (ui->Panel4->isHidden())
+            Label1Click();
+    });
 }
 
 void TForm1::SpeedButton5Click()
 {
-    OpenDialog2->setDirectory(m_startFolder);
+    OpenDialog2->setDirectory(m_workFolder);
     if (OpenDialog2->exec() != QDialog::Accepted)
         return;
-    ui->Edit1->setText(QFileInfo(OpenDialog2->selectedFiles().value(0)).fileName());
+    // An archive in the working folder is named as before; one elsewhere needs its path.
+    const QFileInfo archive(OpenDialog2->selectedFiles().value(0));
+    const bool inWorkFolder =
+        QFileInfo(archive.absolutePath()).canonicalFilePath() == QFileInfo(m_workFolder).canonicalFilePath();
+    ui->Edit1->setText(inWorkFolder ? archive.fileName() : archive.absoluteFilePath());
 }
 
 void TForm1::SpeedButton2Click()
 {
-    Dialogs::showMessage(QStringLiteral("Ярлык программы будет добавлен на рабочий стол"));
+    // Said only once the launcher is in place: a missing desktop folder gives its error alone.
     QString error;
-    if (!WriteDesktopLauncher(launcherForThisProgram(launcherIcon()), findDesktopFolder(), &error))
+    if (!writeDesktopLauncher(launcherForThisProgram(m_workFolder, launcherIcon()), findDesktopFolder(),
+                              &error)) {
         Dialogs::reportError(error);
+        return;
+    }
+    Dialogs::showMessage(QStringLiteral("Ярлык программы будет добавлен на рабочий стол"));
+}
+
+void TForm1::Label1Click()
+{
+    FolderDialog->setDirectory(m_workFolder);
+    if (FolderDialog->exec() != QDialog::Accepted)
+        return;
+    chooseWorkFolder(FolderDialog->selectedFiles().value(0));
+}
+
+void TForm1::chooseWorkFolder(const QString& folder)
+{
+    const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!canStoreWorkFolder(path)) {
+        Dialogs::reportError(QStringLiteral("Имя папки «%1» нельзя записать в файл настроек в "
+                                            "кодировке Windows-1251. Папка не выбрана.")
+                                 .arg(shown));
+        return;
+    }
+    if (!useWorkFolder(path)) {
+        Dialogs::reportError(QStringLiteral("Не удалось перейти в папку «%1». Папка не выбрана.").arg(shown));
+        return;
+    }
+    Timer1Timer();
+    QString error;
+    if (!writeWorkFolder(settingsFilePath(), path, &error))
+        Dialogs::reportError(error);
+}
+
+bool TForm1::useWorkFolder(const QString& folder)
+{
+    if (!QDir::setCurrent(folder))
+        return false;
+    m_workFolder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    OpenDialog1->setDirectory(m_workFolder);
+    OpenDialog2->setDirectory(m_workFolder);
+    const QString shown = QDir::toNativeSeparators(m_workFolder);
+    // A long path keeps its start and its end; the hint holds it whole.
+    const int room = width() - ui->Label1->x() - 8;
+    ui->Label1->setText(ui->Label1->fontMetrics().elidedText(shown, Qt::ElideMiddle, room));
+    ui->Label1->adjustSize();
+    ui->Label1->setToolTip(shown + u'\n'
+                           + withShortcut(QStringLiteral("Щёлкните, чтобы выбрать другую рабочую папку"),
+                                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)));
+    return true;
 }
 
 void TForm1::Timer1Timer()
@@ -225,8 +375,9 @@ void TForm1::Timer1Timer()
     ui->Label4->setText(OpenDialog1->isVisible() ? OpenDialog1->selectedFiles().value(0) : m_chosenFile);
     ui->Label4->adjustSize();
 
-    ui->SpeedButton4->setToolTip(QStringLiteral("Извлечь все файлы из архива ") + ArchiveName
-                                 + QStringLiteral(" в текущей директории программы"));
+    ui->SpeedButton4->setToolTip(withShortcut(QStringLiteral("Извлечь все файлы из архива ") + ArchiveName
+                                                  + QStringLiteral(" в текущей директории программы"),
+                                              QKeySequence(Qt::Key_F6)));
 
     ui->Label6->setText(fileListNames().join(u' '));
 }
@@ -240,7 +391,6 @@ void TForm1::showEvent(QShowEvent* event)
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - frameGeometry().center() + pos());
     ui->Button1->setFocus();
-    FormShow();
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
@@ -251,6 +401,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
             Label10Click();
         else if (watched == ui->Label11)
             Label11Click();
+        else if (watched == ui->Label1)
+            Label1Click();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -270,12 +422,6 @@ void TForm1::dropEvent(QDropEvent* event)
     recodeFiles(files);
 }
 
-void TForm1::FormShow()
-{
-    ui->Label1->setText(QDir::toNativeSeparators(m_startFolder));
-    ui->Label1->adjustSize();
-}
-
 QStringList TForm1::fileListNames() const
 {
     QStringList names;
@@ -287,12 +433,9 @@ QStringList TForm1::fileListNames() const
 void TForm1::Button1Click()
 {
     const QStringList names = fileListNames();
-    runFileCommand([names]() -> JobReport {
-        QStringList left;
-        QString error;
-        if (!RecodeFiles(names, &left, &error))
-            return {true, error};
-        return {false, withFilesLeftAsTheyWere(QStringLiteral("Операция выполнена!"), left)};
+    const QString folder = QDir::currentPath();
+    runFileCommand([names, folder] {
+        return listConversionMessage(recodeListed(folder, names, OnFailure::Stop));
     });
 }
 
@@ -308,52 +451,35 @@ void TForm1::Button3Click()
 
 void TForm1::Button4Click()
 {
-    OpenDialog1->setDirectory(m_startFolder);
+    OpenDialog1->setDirectory(m_workFolder);
     if (OpenDialog1->exec() != QDialog::Accepted)
         return;
     const QString chosen = OpenDialog1->selectedFiles().value(0);
     m_chosenFile = chosen;
     OpenDialog1->selectFile(chosen); // offered again next time
-    runFileCommand([chosen]() -> JobReport {
-        QString error;
-        switch (RecodeFile(chosen, &error)) {
-        case RecodeOutcome::Recoded:
-            return {false, QStringLiteral("Избранный файл отконвертирован успешно")};
-        case RecodeOutcome::AlreadyCp1251:
-            return {false, kChosenFileLeft};
-        case RecodeOutcome::Failed:
-            break;
-        }
-        return {true, error};
+    runFileCommand([chosen] {
+        FileOutcome outcome;
+        outcome.name = chosen;
+        outcome.verdict = RecodeFile(chosen, &outcome.error, SourceEncoding::Detect, &outcome.source);
+        return chosenFileMessage(outcome);
     });
 }
 
 void TForm1::recodeFiles(const QStringList& paths)
 {
-    runFileCommand([paths]() -> JobReport {
-        QStringList left, failures;
-        int recoded = 0;
-        for (const QString& path : paths) {
-            QString error;
-            switch (RecodeFile(path, &error)) {
-            case RecodeOutcome::Recoded:
-                ++recoded;
-                break;
-            case RecodeOutcome::AlreadyCp1251:
-                left << QFileInfo(path).fileName();
-                break;
-            case RecodeOutcome::Failed:
-                failures << error;
-                break;
-            }
-        }
-        return summaryOfFiles(paths.size(), recoded, left, failures);
-    });
+    runFileCommand([paths] { return droppedFilesMessage(recodeEach(paths, OnFailure::GoOn)); });
+}
+
+void TForm1::recodeHandedFiles(const QStringList& paths)
+{
+    // A file manager's "Open with" or a mistyped command must not rewrite files unasked.
+    if (!paths.isEmpty() && Dialogs::askYesNo(handedFilesQuestion(paths)))
+        recodeFiles(paths);
 }
 
 void TForm1::SpeedButton6Click()
 {
-    ShellLaunch(QUrl::fromLocalFile(m_startFolder));
+    ShellLaunch(QUrl::fromLocalFile(m_workFolder));
 }
 
 void TForm1::Label10Click()
@@ -372,111 +498,95 @@ void TForm1::SpeedButton4Click()
         return;
     LoadSettings();
     const QString archive = ArchiveName;
-    const QString folder = QDir::currentPath();
+    const QString folder = m_workFolder;
     // Silent when it worked; a failure is reported.
-    runFileCommand([archive, folder]() -> JobReport {
+    runFileCommand([archive, folder] {
         QString error;
-        return {!ExtractTextFiles(archive, folder, &error), error};
+        return JobMessage{!extractTextFiles(archive, folder, &error), error};
     });
 }
-
-namespace {
-
-// What the one-click job reports as it goes.
-struct RunStep {
-    enum Kind { Progress, Failure, LeftAsTheyWere };
-    Kind kind = Progress;
-    int progress = 0;   // Progress: the bar's new value
-    QString error;      // Failure: the message
-    QStringList files;  // LeftAsTheyWere: files already in 1251
-};
-
-} // namespace
 
 void TForm1::SpeedButton1Click()
 {
     if (m_busy)
         return;
+    ui->ProgressBar1->setValue(0); // a failed run before left its bar where it stopped
     ui->Panel3->show();
     LoadSettings();
     const QString archive = ArchiveName;
-    const QString folder = QDir::currentPath();
+    const QString folder = m_workFolder;
     setBusy(true);
-    auto failure = std::make_shared<QString>();
-    auto left = std::make_shared<QStringList>();
-    runWithSteps<RunStep>(
+    runJob<OneClickStep, OneClickReport>(
         this,
-        [archive, folder](QPromise<RunStep>& promise) {
-            QString error;
-            QStringList left;
-            const auto progress = [&promise](int value) {
-                promise.addResult(RunStep{RunStep::Progress, value, {}, {}});
-            };
-            try {
-                if (!ExtractAndConvert(archive, folder, progress, &left, &error))
-                    promise.addResult(RunStep{RunStep::Failure, 0, error, {}});
-                else if (!left.isEmpty())
-                    promise.addResult(RunStep{RunStep::LeftAsTheyWere, 0, {}, left});
-            } catch (const std::exception& e) {
-                promise.addResult(RunStep{RunStep::Failure, 0, QString::fromLocal8Bit(e.what()), {}});
-            }
+        [archive, folder](const std::function<void(const OneClickStep&)>& report) {
+            return extractAndConvert(archive, folder, report);
         },
-        [this, failure, left](const RunStep& step) {
-            switch (step.kind) {
-            case RunStep::Progress:
-                ui->ProgressBar1->setValue(step.progress);
-                break;
-            case RunStep::Failure:
-                *failure = step.error;
-                break;
-            case RunStep::LeftAsTheyWere:
-                *left = step.files;
-                break;
-            }
+        [this](const OneClickStep& step) {
+            // A file that failed leaves the bar where the run stopped.
+            if (step.kind != OneClickStep::Kind::FileDone || step.outcome.verdict != RecodeOutcome::Failed)
+                ui->ProgressBar1->setValue(progressAfter(step));
         },
-        [this, failure, left, folder] {
+        [this, folder](const OneClickReport& report) {
             setBusy(false);
-            if (!failure->isEmpty()) {
+            const JobMessage message = oneClickMessage(report);
+            if (message.error) {
                 // The panel stays up with the bar where the run stopped.
-                Dialogs::reportError(*failure);
+                Dialogs::reportError(message.text);
                 emit commandFinished();
                 return;
             }
             ui->Panel3->hide();
             ui->ProgressBar1->setValue(0);
-            Dialogs::showMessage(withFilesLeftAsTheyWere(
-                QStringLiteral("Операция извлечения и перекодировки завершена успешно!"), *left));
-            for (int i = 0; i < 4; ++i)
-                ShellLaunch(QUrl::fromLocalFile(QDir(folder).filePath(DefaultFileList()[i])));
+            Dialogs::showMessage(message.text);
+            // The files as they were found, whatever the letter case of their names.
+            for (const FileOutcome& outcome : report.recoding.outcomes.mid(0, 4))
+                ShellLaunch(QUrl::fromLocalFile(QDir(folder).absoluteFilePath(outcome.name)));
             emit commandFinished();
             close();
-        });
+        },
+        [this](const QString& failure) { finishFileCommand({true, failure}); });
 }
 
-void TForm1::runFileCommand(std::function<JobReport()> work)
+int TForm1::progressAfter(const OneClickStep& step)
+{
+    // The bar goes from 20 straight to 40, as it always has.
+    static constexpr int kAfterFile[8] = {20, 40, 50, 60, 70, 80, 90, 100};
+    switch (step.kind) {
+    case OneClickStep::Kind::Extracted:
+        return 10;
+    case OneClickStep::Kind::FileDone:
+        return kAfterFile[qBound(0, step.file, 7)];
+    case OneClickStep::Kind::Finished:
+        break;
+    }
+    return 100;
+}
+
+void TForm1::runFileCommand(std::function<JobMessage()> work)
 {
     if (m_busy)
         return;
     setBusy(true);
-    auto finish = [this](const JobReport& report) {
-        setBusy(false);
-        if (report.failed)
-            Dialogs::reportError(report.text);
-        else if (!report.text.isEmpty())
-            Dialogs::showMessage(report.text);
-        emit commandFinished();
-    };
-    runInBackground<JobReport>(this, std::move(work), finish,
-                               [finish](const QString& error) { finish({true, error}); });
+    runJob<NoStep, JobMessage>(
+        this, [work = std::move(work)](const std::function<void(const NoStep&)>&) { return work(); },
+        {}, [this](const JobMessage& message) { finishFileCommand(message); },
+        [this](const QString& failure) { finishFileCommand({true, failure}); });
+}
+
+void TForm1::finishFileCommand(const JobMessage& message)
+{
+    setBusy(false);
+    if (message.error)
+        Dialogs::reportError(message.text);
+    else if (!message.text.isEmpty())
+        Dialogs::showMessage(message.text);
+    emit commandFinished();
 }
 
 void TForm1::setBusy(bool busy)
 {
     m_busy = busy;
-    for (QWidget* command : {static_cast<QWidget*>(ui->Button1), static_cast<QWidget*>(ui->Button4),
-                             static_cast<QWidget*>(ui->SpeedButton1),
-                             static_cast<QWidget*>(ui->SpeedButton4)})
-        command->setEnabled(!busy);
+    updateCommands();
 }
 
 } // namespace lindrel

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QFileDialog;
@@ -17,17 +18,30 @@ class TForm1;
 namespace lindrel {
 
 class TForm2;
+struct JobMessage;
+struct OneClickStep;
 
 // The main window: every command of the program is a click on one of its controls.
 class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    // Takes the process's current folder as the start folder.
+    // The folder the window starts in: the process's current folder, or the folder last chosen
+    // in the window (when it still exists).
+    enum class StartFolder { Current, Saved };
+
+    // Starts in the saved folder when the program's arguments hold savedFolderOption().
     explicit TForm1(QWidget* parent = nullptr);
+    explicit TForm1(StartFolder start, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    QString startFolder() const { return m_startFolder; }
+    // "--saved-folder", which the installed menu entry passes.
+    static QString savedFolderOption();
+    static StartFolder startFolderFor(const QStringList& arguments);
+
+    // The folder every command works in; also the process's current folder.
+    QString workFolder() const { return m_workFolder; }
+
     // The archive name as last read from the settings file.
     QString archiveName() const { return ArchiveName; }
 
@@ -38,14 +52,11 @@ public:
     bool isBusy() const { return m_busy; }
 
     // Recodes the given files like the chosen-file command, with one closing message for all:
-    // for files dropped on the window or opened with the program.
+    // for files dropped on the window.
     void recodeFiles(const QStringList& paths);
-
-    // What a file command ends with: an error report, a message, or nothing (empty text).
-    struct JobReport {
-        bool failed = false;
-        QString text;
-    };
+    // Files handed to the program on its command line: recoded only when the user says yes
+    // to a question that names them.
+    void recodeHandedFiles(const QStringList& paths);
 
 signals:
     // A file command has ended, whether it succeeded or failed (its message has been shown).
@@ -59,7 +70,6 @@ protected:
 
 private:
     void FormCreate();
-    void FormShow();
 
     void Button1Click(); // convert the file list
     void Button2Click(); // exit
@@ -74,9 +84,24 @@ private:
 
     void SpeedButton1Click(); // extract and convert
     void SpeedButton4Click(); // extract only
-    void SpeedButton6Click(); // open the start folder
+    void SpeedButton6Click(); // open the working folder
     void Label10Click();      // the maker's web page
     void Label11Click();      // a mail to the maker
+    void Label1Click();       // choose the working folder
+
+    // Makes `folder` the working folder and remembers it for the next start with
+    // savedFolderOption(); a folder the settings file cannot hold is refused with a message.
+    void chooseWorkFolder(const QString& folder);
+    // Makes `folder` the working folder of every command and of the process.
+    // False, changing nothing, when the folder cannot be entered.
+    bool useWorkFolder(const QString& folder);
+    // The window's keyboard shortcuts, each shown in its control's hint.
+    void addShortcuts();
+    // The settings panel covers the file commands: shown, they can neither take the focus nor
+    // act, from the mouse, the keyboard or a shortcut.
+    void setSettingsPanelVisible(bool visible);
+    // Enables each command that is neither covered by the settings panel nor blocked by a run.
+    void updateCommands();
 
     // The settings file to and from the fields and ArchiveName.
     void LoadSettings();
@@ -84,19 +109,23 @@ private:
 
     // The texts of Edit2 … Edit9, in list order.
     QStringList fileListNames() const;
-    // Runs `work` off the GUI thread with the file commands disabled, then shows its report.
-    void runFileCommand(std::function<JobReport()> work);
+    // Runs `work` off the GUI thread with the file commands disabled, then shows its message.
+    void runFileCommand(std::function<JobMessage()> work);
+    void finishFileCommand(const JobMessage& message);
     void setBusy(bool busy);
+    // The progress bar's value once the one-click run has reached `step`.
+    static int progressAfter(const OneClickStep& step);
 
     std::unique_ptr<Ui::TForm1> ui;
     std::array<QLineEdit*, 8> FileListFields{};
     QFileDialog* OpenDialog1 = nullptr; // the chosen file
     QFileDialog* OpenDialog2 = nullptr; // the archive
+    QFileDialog* FolderDialog = nullptr; // the working folder
     QTimer* Timer1 = nullptr;
     QString ArchiveName;
     QString m_chosenFile; // the file last accepted in OpenDialog1
     TForm2* Form2 = nullptr;
-    QString m_startFolder; // the process's current folder when the window was built
+    QString m_workFolder; // absolute, without a trailing "/"
     bool m_busy = false;
     bool m_shown = false;
 };

@@ -1,6 +1,7 @@
 #include "app/Unit2.h"
 
 #include "app/AppInfo.h"
+#include "app/BuildConfig.h"
 #include "ui_Unit2.h"
 
 #include <QApplication>
@@ -31,6 +32,10 @@ void TForm2::FormCreate()
     ui->Imageico->setPixmap(
         QApplication::windowIcon().pixmap(iconSize, ui->Imageico->devicePixelRatioF()));
     ui->Label10->setText(makerNotice());
+    // The about window has always shown major.minor, with two blanks after the name.
+    ui->Label1->setText(QStringLiteral("Lindrel  v%1.%2 (Rus)")
+                            .arg(LINDREL_VERSION_MAJOR)
+                            .arg(LINDREL_VERSION_MINOR));
 }
 
 void TForm2::Button1Click()
@@ -41,7 +46,8 @@ void TForm2::Button1Click()
 void TForm2::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Cancel)) {
-        event->accept(); // QDialog would reject() here
+        close(); // like ОК and the close box, whichever control has the focus
+        event->accept();
         return;
     }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;

@@ -1,7 +1,9 @@
-// Extraction speed: ExtractTextFiles beside the bsdtar program extracting the same ZIP archive
+// Extraction speed: extractTextFiles beside the bsdtar program extracting the same ZIP archive
 // (made by "7zz a -tzip -mx=5"), each as a whole, timed by the wall clock. bsdtar does not flush
-// its files to disk; ExtractTextFiles replaces each file only by a complete version flushed to
-// disk, so "bsdtar_durable" adds "sync -d" on the extracted files for the like-for-like figure.
+// its files to disk; extractTextFiles replaces each file only by a complete version flushed to
+// disk, so "bsdtar_durable" adds "sync -f" (the whole file system, as the extraction's one flush
+// of its staging folder does) for the like-for-like figure. The arguments are the size of each
+// listing and their number.
 // Files go to $LINDREL_BENCH_DIR, or the system's temporary folder.
 //
 //   build/default/bench/bench_extract --benchmark_counters_tabular=true
@@ -21,8 +23,6 @@
 using namespace lindrel;
 
 namespace {
-
-constexpr int kFiles = 8;
 
 QString benchFolder()
 {
@@ -60,7 +60,7 @@ QByteArray quoted(const QString& path)
 }
 
 struct ArchiveFixture {
-    explicit ArchiveFixture(qsizetype fileSize)
+    ArchiveFixture(qsizetype fileSize, int count)
         : dir(benchFolder() + QStringLiteral("/lindrel-bench-XXXXXX"))
         , archive(dir.filePath(QStringLiteral("listings.zip")))
         , out(dir.filePath(QStringLiteral("out")))
@@ -68,7 +68,7 @@ struct ArchiveFixture {
         const QString in = dir.filePath(QStringLiteral("in"));
         if (!QDir().mkdir(in) || !QDir().mkdir(out))
             std::abort();
-        for (int i = 0; i < kFiles; ++i) {
+        for (int i = 0; i < count; ++i) {
             const QString name = QStringLiteral("FILE%1.TXT").arg(i);
             names << name;
             QFile file(in + QLatin1Char('/') + name);
@@ -90,27 +90,27 @@ struct ArchiveFixture {
 
 void BM_ExtractTextFiles(benchmark::State& state)
 {
-    ArchiveFixture fixture(state.range(0));
+    ArchiveFixture fixture(state.range(0), int(state.range(1)));
     for (auto _ : state) {
         QString error;
-        if (!ExtractTextFiles(fixture.archive, fixture.out, &error))
+        if (!extractTextFiles(fixture.archive, fixture.out, &error))
             state.SkipWithError(qPrintable(error));
     }
-    state.SetBytesProcessed(state.iterations() * kFiles * state.range(0));
+    state.SetBytesProcessed(state.iterations() * state.range(1) * state.range(0));
 }
 
 void runBsdtar(benchmark::State& state, bool durable)
 {
-    ArchiveFixture fixture(state.range(0));
+    ArchiveFixture fixture(state.range(0), int(state.range(1)));
     QByteArray command =
         "cd " + quoted(fixture.out) + " && " LINDREL_BSDTAR " -xf " + quoted(fixture.archive);
     if (durable)
-        command += " && sync -d " + fixture.names.join(QLatin1Char(' ')).toUtf8();
+        command += " && sync -f .";
     for (auto _ : state) {
         if (std::system(command.constData()) != 0)
             state.SkipWithError("bsdtar failed");
     }
-    state.SetBytesProcessed(state.iterations() * kFiles * state.range(0));
+    state.SetBytesProcessed(state.iterations() * state.range(1) * state.range(0));
 }
 
 void BM_Bsdtar(benchmark::State& state)
@@ -127,20 +127,23 @@ void BM_BsdtarDurable(benchmark::State& state)
 
 BENCHMARK(BM_ExtractTextFiles)
     ->Name("extract_text_files")
-    ->Arg(60 << 10)
-    ->Arg(32 << 20)
+    ->Args({60 << 10, 8})
+    ->Args({32 << 20, 8})
+    ->Args({1 << 10, 5000})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_Bsdtar)
     ->Name("bsdtar")
-    ->Arg(60 << 10)
-    ->Arg(32 << 20)
+    ->Args({60 << 10, 8})
+    ->Args({32 << 20, 8})
+    ->Args({1 << 10, 5000})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_BsdtarDurable)
     ->Name("bsdtar_durable")
-    ->Arg(60 << 10)
-    ->Arg(32 << 20)
+    ->Args({60 << 10, 8})
+    ->Args({32 << 20, 8})
+    ->Args({1 << 10, 5000})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -2,9 +2,9 @@
 // recoding of the eight files, as the window runs it between the click and its closing message.
 // Files go to $LINDREL_BENCH_DIR, or the system's temporary folder.
 
-#include "extract/ExtractAndConvert.h"
+#include "extract/OneClickJob.h"
 #include "settings/SettingsFile.h"
-#include "support/Rar5Writer.h"
+#include "archives/Rar5Writer.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,9 +41,8 @@ void BM_OneClickRun(benchmark::State& state)
     archive.close();
 
     for (auto _ : state) {
-        QString error;
-        if (!ExtractAndConvert(archive.fileName(), dir.path(), [](int) {}, nullptr, &error))
-            state.SkipWithError(qPrintable(error));
+        if (extractAndConvert(archive.fileName(), dir.path()).failed())
+            state.SkipWithError("the one-click run failed");
     }
 }
 

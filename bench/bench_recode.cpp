@@ -5,7 +5,9 @@
 //   build/default/bench/bench_recode --benchmark_counters_tabular=true
 
 #include "convert/RecodeFile.h"
+#include "convert/TextDetector.h"
 #include "convert/TextRecoder.h"
+#include "convert/UnicodeRecoder.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -55,6 +57,47 @@ void BM_Transform(benchmark::State& state, const char* lineBreak)
 BENCHMARK_CAPTURE(BM_Transform, crlf, "\r\n");
 BENCHMARK_CAPTURE(BM_Transform, lf_only, "\n");
 
+// The same listing in UTF-8: two bytes a letter, three a frame character.
+QByteArray utf8Listing(qsizetype size)
+{
+    const QByteArray dos = listing(size);
+    QString text;
+    text.reserve(dos.size());
+    for (const char c : dos)
+        text += uchar(c) < 0x80 ? QChar(char16_t(c)) : QChar(kCp866High[uchar(c) - 0x80]);
+    return text.toUtf8();
+}
+
+void BM_Detect(benchmark::State& state, bool utf8)
+{
+    const QByteArray in = utf8 ? utf8Listing(8 << 20) : listing(8 << 20);
+    for (auto _ : state) {
+        TextDetector detector;
+        detector.add(in.constData(), in.size());
+        benchmark::DoNotOptimize(detector.verdict());
+    }
+    state.SetBytesProcessed(state.iterations() * in.size());
+}
+BENCHMARK_CAPTURE(BM_Detect, cp866, false);
+BENCHMARK_CAPTURE(BM_Detect, utf8, true);
+
+void BM_UnicodeRecode(benchmark::State& state)
+{
+    const QByteArray in = utf8Listing(8 << 20);
+    std::unique_ptr<char[]> out(new char[UnicodeRecoder::maxOutput(in.size())]);
+    for (auto _ : state) {
+        UnicodeRecoder recoder(UnicodeRecoder::Source::Utf8);
+        char* end = nullptr;
+        if (!recoder.recode(in.constData(), in.size(), out.get(), &end)
+            || !recoder.finish(end, &end))
+            state.SkipWithError("the listing does not fit code page 1251");
+        benchmark::DoNotOptimize(end);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * in.size());
+}
+BENCHMARK(BM_UnicodeRecode);
+
 QString benchFolder()
 {
     const QByteArray configured = qgetenv("LINDREL_BENCH_DIR");
@@ -88,9 +131,9 @@ void BM_RecodeFile(benchmark::State& state)
         state.PauseTiming();
         fixture.reset();
         state.ResumeTiming();
-        QString error;
+        FileError error;
         if (RecodeFile(fixture.path, &error) == RecodeOutcome::Failed)
-            state.SkipWithError(qPrintable(error));
+            state.SkipWithError(qPrintable(error.message()));
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }

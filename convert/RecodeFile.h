@@ -1,22 +1,37 @@
 #pragma once
 
+#include "convert/TextDetector.h"
+#include "fileio/FileErrors.h"
+#include "fileio/SafeRewrite.h"
+
 #include <QString>
 
 namespace lindrel {
 
 enum class RecodeOutcome {
-    Recoded,
+    Recoded,       // rewritten in code page 1251 with CR LF line breaks
     AlreadyCp1251, // left byte for byte as it was: recoding it again would destroy its text
-    Failed,
+    Failed,        // left as it was; the FileError says why
 };
 
-// Recodes the file `name` in place from code page 866 to code page 1251 with CR LF line
-// breaks (see TextRecoder). A name without a folder is taken in the current folder. A file
-// whose text is already in code page 1251 (see CodePageGuess) is not touched.
+// Where the text comes from: found out from its bytes, or told by the user.
+enum class SourceEncoding { Detect, Cp866, Cp1251, Utf8, Koi8r };
+
+// Recodes the file `name` in place into code page 1251 with CR LF line breaks. A name without a
+// folder is taken in the current folder; a symbolic link is followed.
+//
+// What the file is decides what is done (see TextDetector): text in code page 866 or plain
+// ASCII is recoded (TextRecoder); UTF-8 and KOI8-R are converted (UnicodeRecoder); text already
+// in code page 1251 is not touched. A file that is not a regular file, not a text, whose code
+// page the bytes do not tell for certain, that holds a character 1251 cannot, or that changes
+// while it is read, is refused and left as it was. `from` overrides the detector.
 //
 // The file is streamed through a bounded buffer and replaced only by its complete new version:
-// on any failure it keeps its old content and `error` receives the message for the user,
-// naming the file's full path and the system's reason.
-RecodeOutcome RecodeFile(const QString& name, QString* error);
+// on any failure it keeps its old content and `error` receives the failed step, the file and
+// the reason. `source` receives what the text was taken for. With Links::Replace a symbolic link
+// at `name` is refused, and one swapped in meanwhile is replaced, never written through.
+RecodeOutcome RecodeFile(const QString& name, FileError* error = nullptr,
+                         SourceEncoding from = SourceEncoding::Detect, TextKind* source = nullptr,
+                         SafeRewrite::Links links = SafeRewrite::Links::Follow);
 
 } // namespace lindrel

@@ -1,8 +1,10 @@
 #include "extract/ArchiveLayout.h"
 
+#include "extract/EntryName.h"
+#include "fileio/FileErrors.h"
+
 #include <QByteArray>
 
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -13,7 +15,6 @@ namespace {
 
 const char kRar4Signature[] = "Rar!\x1A\x07\x00";     // 7 bytes
 const char kRar5Signature[] = "Rar!\x1A\x07\x01\x00"; // 8 bytes
-constexpr qint64 kRar4SfxSearch = 128 * 1024;         // as far as libarchive looks
 constexpr quint64 kRar5MaxHeader = 2 * 1024 * 1024;   // larger headers libarchive refuses
 constexpr qint64 kZipEndSearch = 22 + 0xFFFF;         // end record plus the longest comment
 
@@ -39,6 +40,27 @@ ArchiveLayout verdict(ArchiveLayout::Verdict v, const QString& reason = {},
     layout.verdict = v;
     layout.reason = reason;
     layout.entry = entry;
+    return layout;
+}
+
+// The entries of a sound archive, as libarchive numbers them.
+struct Entries {
+    QList<qint64> storedCrcs;
+    QStringList names;
+
+    void add(const QString& name, qint64 storedCrc)
+    {
+        names << name;
+        storedCrcs << storedCrc;
+    }
+};
+
+ArchiveLayout sound(ArchiveLayout::Format format, const Entries& entries = {})
+{
+    ArchiveLayout layout;
+    layout.format = format;
+    layout.storedCrcs = entries.storedCrcs;
+    layout.names = entries.names;
     return layout;
 }
 
@@ -198,7 +220,7 @@ bool rar5ExtraHasEncryption(const QByteArray& header, qsizetype extraStart)
 ArchiveLayout checkRar5(FileBytes& file, qint64 pos)
 {
     enum { File = 2, Encryption = 4, End = 5 };
-    QList<qint64> storedCrcs;
+    Entries entries;
     for (;;) {
         if (pos >= file.size())
             return verdict(ArchiveLayout::Verdict::Damaged, endMissing());
@@ -237,15 +259,13 @@ ArchiveLayout checkRar5(FileBytes& file, qint64 pos)
             if (extraSize > 0 &&
                 rar5ExtraHasEncryption(header, header.size() - qsizetype(extraSize)))
                 return verdict(ArchiveLayout::Verdict::Encrypted, {}, entry.name);
-            storedCrcs << entry.storedCrc;
+            entries.add(entry.name, entry.storedCrc);
         }
         if (type == End) {
             const quint64 endFlags = f.vint();
             if (f.ok() && (endFlags & 0x0001)) // a volume, and not the last one
                 return verdict(ArchiveLayout::Verdict::Damaged, volumesMissing());
-            ArchiveLayout sound;
-            sound.rar5StoredCrcs = storedCrcs;
-            return sound;
+            return sound(ArchiveLayout::Format::Rar5, entries);
         }
 
         const qint64 dataStart = headerStart + qint64(headerSize);
@@ -253,18 +273,52 @@ ArchiveLayout checkRar5(FileBytes& file, qint64 pos)
             return verdict(ArchiveLayout::Verdict::Damaged, endMissing());
         pos = dataStart + qint64(dataSize);
     }
-    return verdict(ArchiveLayout::Verdict::Unreadable,
-                   QString::fromLocal8Bit(std::strerror(file.error())));
+    return verdict(ArchiveLayout::Verdict::Unreadable, systemReason(file.error()));
+}
+
+struct Rar4File {
+    QString name;
+    qint64 storedCrc = -1;
+    bool ok = false;
+};
+
+// The fields of a RAR 4 file header that follow the common ones.
+Rar4File rar4File(const QByteArray& header, quint64 flags)
+{
+    enum { Split = 0x0003, LargeFile = 0x0100, UnicodeName = 0x0200, FolderBits = 0x00E0 };
+    enum { Unix = 3, Stored = 0x30 };
+    Fields f(header, 7);
+    f.skip(4 + 4); // packed and unpacked size
+    const quint64 host = f.number(1);
+    const quint64 crc = f.number(4);
+    f.skip(4 + 1); // time, version needed
+    const quint64 method = f.number(1);
+    const quint64 nameSize = f.number(2);
+    const quint64 attributes = f.number(4);
+    if (flags & LargeFile)
+        f.skip(8);
+    const QByteArray name = f.bytes(nameSize);
+    Rar4File file;
+    file.ok = f.ok();
+    file.name = decodeRar4Name(name, flags & UnicodeName);
+    const bool folder = (flags & FolderBits) == FolderBits;
+    // libarchive reads the data of a Unix symbolic link as its target, not as the entry's data.
+    const bool link = host == Unix && (attributes & 0170000) == 0120000;
+    // Each part of a split file holds the CRC of that part only.
+    if (!folder && !link && method == Stored && !(flags & Split))
+        file.storedCrc = qint64(crc);
+    return file;
 }
 
 ArchiveLayout checkRar4(FileBytes& file, qint64 pos)
 {
     enum { Main = 0x73, File = 0x74, Service = 0x7A, End = 0x7B };
-    enum { MainPassword = 0x0080, LargeFile = 0x0100, LongBlock = 0x8000 };
+    enum { FileEncrypted = 0x0004, MainPassword = 0x0080, LargeFile = 0x0100, LongBlock = 0x8000 };
+    Entries entries;
     for (;;) {
         // Archives of RAR 2 and older end after their last file, without an end block.
         if (pos == file.size())
-            return verdict(ArchiveLayout::Verdict::Sound);
+            return sound(ArchiveLayout::Format::Rar4, entries);
         const QByteArray head = file.read(pos, 36);
         if (file.error() != 0)
             break;
@@ -300,29 +354,25 @@ ArchiveLayout checkRar4(FileBytes& file, qint64 pos)
         if (type == Main && (flags & MainPassword))
             return verdict(ArchiveLayout::Verdict::Encrypted);
         if (type == End)
-            return verdict(ArchiveLayout::Verdict::Sound);
+            return sound(ArchiveLayout::Format::Rar4, entries);
         if (blockSize > quint64(file.size() - pos))
             return verdict(ArchiveLayout::Verdict::Damaged, endMissing());
+        // Service blocks (comments, ACLs, streams) share the file header's layout, but
+        // libarchive returns no entry for them.
+        if (type == File) {
+            const QByteArray header = file.read(pos, qint64(headSize));
+            if (file.error() != 0)
+                break;
+            const Rar4File entry = rar4File(header, flags);
+            if (!entry.ok)
+                return verdict(ArchiveLayout::Verdict::Damaged, badBlock());
+            if (flags & FileEncrypted)
+                return verdict(ArchiveLayout::Verdict::Encrypted, {}, entry.name);
+            entries.add(entry.name, entry.storedCrc);
+        }
         pos += qint64(blockSize);
     }
-    return verdict(ArchiveLayout::Verdict::Unreadable,
-                   QString::fromLocal8Bit(std::strerror(file.error())));
-}
-
-// Where the RAR 4 signature lies, or -1: at the start, or in a self-extracting archive at a
-// 16-byte boundary in the first 128 KiB.
-qint64 findRar4Signature(FileBytes& file, const QByteArray& start)
-{
-    if (start.startsWith(QByteArray(kRar4Signature, 7)))
-        return 0;
-    if (!start.startsWith("MZ") && !start.startsWith("\x7F"
-                                                     "ELF"))
-        return -1;
-    const QByteArray prefix = file.read(0, kRar4SfxSearch + 7);
-    for (qsizetype at = 16; at + 7 <= prefix.size(); at += 16)
-        if (std::memcmp(prefix.constData() + at, kRar4Signature, 7) == 0)
-            return at;
-    return -1;
+    return verdict(ArchiveLayout::Verdict::Unreadable, systemReason(file.error()));
 }
 
 ArchiveLayout checkZip(FileBytes& file)
@@ -330,52 +380,31 @@ ArchiveLayout checkZip(FileBytes& file)
     const qint64 from = qMax<qint64>(0, file.size() - kZipEndSearch);
     const QByteArray tail = file.read(from, file.size() - from);
     if (file.error() != 0)
-        return verdict(ArchiveLayout::Verdict::Unreadable,
-                       QString::fromLocal8Bit(std::strerror(file.error())));
+        return verdict(ArchiveLayout::Verdict::Unreadable, systemReason(file.error()));
     for (qsizetype at = tail.size() - 22; at >= 0; --at)
         if (std::memcmp(tail.constData() + at, "PK\x05\x06", 4) == 0)
-            return verdict(ArchiveLayout::Verdict::Sound);
+            return sound(ArchiveLayout::Format::Zip);
     return verdict(ArchiveLayout::Verdict::Damaged, endMissing());
 }
 
 } // namespace
 
-quint32 UpdateCrc32(quint32 crc, const char* data, size_t size)
-{
-    static const std::array<quint32, 256> table = [] {
-        std::array<quint32, 256> t{};
-        for (quint32 i = 0; i < 256; ++i) {
-            quint32 c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    crc = ~crc;
-    for (size_t i = 0; i < size; ++i)
-        crc = table[(crc ^ static_cast<quint8>(data[i])) & 0xFF] ^ (crc >> 8);
-    return ~crc;
-}
-
-ArchiveLayout CheckArchiveLayout(int fd)
+ArchiveLayout checkArchiveLayout(int fd)
 {
     FileBytes file(fd);
     const QByteArray start = file.read(0, 8);
     if (file.error() != 0)
-        return verdict(ArchiveLayout::Verdict::Unreadable,
-                       QString::fromLocal8Bit(std::strerror(file.error())));
+        return verdict(ArchiveLayout::Verdict::Unreadable, systemReason(file.error()));
+    // The archive's own first bytes decide; a signature found further in is another archive
+    // stored inside this one. Self-extracting archives are not taken.
     if (start.startsWith(QByteArray(kRar5Signature, 8)))
         return checkRar5(file, 8);
-    if (start.startsWith("PK\x03\x04") || start.startsWith("PK\x07\x08PK\x03\x04"))
+    if (start.startsWith(QByteArray(kRar4Signature, 7)))
+        return checkRar4(file, 7);
+    if (start.startsWith("PK\x03\x04") || start.startsWith("PK\x07\x08PK\x03\x04") ||
+        start.startsWith("PK\x05\x06"))
         return checkZip(file);
-    const qint64 rar4 = findRar4Signature(file, start);
-    if (rar4 >= 0)
-        return checkRar4(file, rar4 + 7);
-    if (file.error() != 0)
-        return verdict(ArchiveLayout::Verdict::Unreadable,
-                       QString::fromLocal8Bit(std::strerror(file.error())));
-    return verdict(ArchiveLayout::Verdict::Sound);
+    return verdict(ArchiveLayout::Verdict::Sound); // Format::Other: not an archive we read
 }
 
 } // namespace lindrel

@@ -2,13 +2,15 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace lindrel {
 
 // Checks made on the archive file itself, for what libarchive 3.6 lets pass unremarked: its
 // RAR 5 reader ignores the encryption of an entry, its RAR readers take a cut in the middle of
-// a block for the end of the archive, and its ZIP reader reads on without the central
-// directory. Other kinds of archive are Sound here.
+// a block for the end of the archive and check no stored data, and its ZIP reader reads on
+// without the central directory. Other kinds of archive are Sound here. Entry names are read
+// as the extraction reads them (EntryName.h).
 struct ArchiveLayout {
     enum class Verdict {
         Sound,
@@ -16,17 +18,22 @@ struct ArchiveLayout {
         Damaged,    // `reason` says what is wrong
         Unreadable, // reading failed; `reason` is the system's
     };
+    // The format walked, for a sound archive. libarchive may read another: a RAR 5 archive
+    // that ends in a stored ZIP archive is ZIP to it.
+    enum class Format { Other, Rar4, Rar5, Zip };
     Verdict verdict = Verdict::Sound;
+    Format format = Format::Other;
     QString entry;
     QString reason;
-    // For a sound RAR 5 archive, one item per entry in archive order: the CRC32 of an entry
-    // stored without compression, which libarchive 3.6 does not check, or -1.
-    QList<qint64> rar5StoredCrcs;
+    // For a sound RAR 4 or RAR 5 archive that libarchive reads as such, one item per entry in
+    // the order in which archive_read_next_header returns them (one per file header: folders
+    // and a repeated name included, service headers not): the CRC32 of an entry stored without
+    // compression, which libarchive 3.6 does not check, or -1.
+    QList<qint64> storedCrcs;
+    QStringList names; // of the same entries, as readEntryName gives them
 };
 
-ArchiveLayout CheckArchiveLayout(int fd);
-
-// The CRC-32 of ZIP and RAR, continued over `size` more bytes; start from 0.
-quint32 UpdateCrc32(quint32 crc, const char* data, size_t size);
+// Walks the archive open as `fd`; its format is taken from its first bytes alone.
+ArchiveLayout checkArchiveLayout(int fd);
 
 } // namespace lindrel

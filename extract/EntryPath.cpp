@@ -2,7 +2,7 @@
 
 namespace lindrel {
 
-EntryPath ParseEntryPath(const QString& name)
+EntryPath parseEntryPath(const QString& name)
 {
     EntryPath path;
     if (name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')))
@@ -26,7 +26,7 @@ EntryPath ParseEntryPath(const QString& name)
     return path;
 }
 
-bool IsTextFileName(const QString& fileName)
+bool isTextFileName(const QString& fileName)
 {
     return fileName.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
 }

@@ -17,9 +17,9 @@ struct EntryPath {
     QString relative() const { return parts.join(QLatin1Char('/')); }
 };
 
-EntryPath ParseEntryPath(const QString& name);
+EntryPath parseEntryPath(const QString& name);
 
 // True for a name that the mask "*.txt" takes: one ending in ".txt" in any letter case.
-bool IsTextFileName(const QString& fileName);
+bool isTextFileName(const QString& fileName);
 
 } // namespace lindrel

@@ -1,8 +1,17 @@
 #include "extract/ExtractArchive.h"
 
+#include "extract/ArchiveEntries.h"
 #include "extract/ArchiveLayout.h"
-#include "extract/EntryPath.h"
-#include "fileio/SafeRewrite.h"
+#include "extract/DiskSpace.h"
+#include "extract/ExtractionMessages.h"
+#include "extract/StagingFolder.h"
+#include "extract/TargetPath.h"
+#include "extract/Utf8Names.h"
+#include "fileio/Crc32.h"
+#include "fileio/FileAttributes.h"
+#include "fileio/FileDescriptor.h"
+#include "fileio/FileErrors.h"
+#include "fileio/NameMatch.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,161 +23,27 @@
 #include <archive_entry.h>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <langinfo.h>
-#include <locale.h>
 #include <memory>
 #include <sys/stat.h>
-#include <system_error>
-#include <thread>
 #include <unistd.h>
 
 namespace lindrel {
 namespace {
 
-constexpr size_t kReadBlock = 256 * 1024;
-
-// What libarchive reports for bytes it cannot make sense of (its private
-// ARCHIVE_ERRNO_FILE_FORMAT on Linux).
-constexpr int kNotUnderstood = EILSEQ;
-
-// ZIP archives made on DOS and Windows without the UTF-8 flag, and RAR 4 names stored without
-// their Unicode form, are in the OEM code page: 866 on Russian systems.
-const char kNameCharsets[] = "zip:hdrcharset=CP866,rar:hdrcharset=CP866";
-
-struct ArchiveFree {
-    // Freeing a reader only closes our callbacks' side, which has nothing to report.
-    void operator()(archive* a) const { archive_read_free(a); }
-};
-using ArchiveReader = std::unique_ptr<archive, ArchiveFree>;
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd); // read-only: nothing to lose
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-// libarchive converts entry names into the character set of the calling thread's locale and
-// gives up on a name that set cannot hold: under the "C" locale every Cyrillic name comes back
-// as no name at all. So this thread reads archives under a UTF-8 character set, whatever the
-// process's locale, until the guard goes; the rest of the locale stays as it was.
-class Utf8Names {
-public:
-    Utf8Names()
-    {
-        const char* codeset = ::nl_langinfo(CODESET);
-        if (codeset && std::strcmp(codeset, "UTF-8") == 0)
-            return;
-        for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
-            locale_t base = ::duplocale(::uselocale(locale_t(nullptr)));
-            if (!base)
-                return;
-            m_utf8 = ::newlocale(LC_CTYPE_MASK, name, base);
-            if (m_utf8)
-                break;
-            ::freelocale(base); // newlocale leaves it alone when it fails
-        }
-        if (m_utf8)
-            m_previous = ::uselocale(m_utf8);
-    }
-    ~Utf8Names()
-    {
-        if (m_utf8) {
-            ::uselocale(m_previous);
-            ::freelocale(m_utf8);
-        }
-    }
-    Utf8Names(const Utf8Names&) = delete;
-    Utf8Names& operator=(const Utf8Names&) = delete;
-
-private:
-    locale_t m_utf8 = locale_t(nullptr);
-    locale_t m_previous = locale_t(nullptr);
-};
-
-// Installs a finished file on a thread of its own while the next entry is decompressed: flushing
-// a large file to disk takes about as long as decompressing it. One file at a time, in archive
-// order; without a thread to be had, the file is installed at once.
-class BackgroundCommit {
-public:
-    BackgroundCommit() = default;
-    ~BackgroundCommit() { join(); }
-    BackgroundCommit(const BackgroundCommit&) = delete;
-    BackgroundCommit& operator=(const BackgroundCommit&) = delete;
-
-    void start(std::unique_ptr<SafeRewrite> file, const QString& path)
-    {
-        m_file = std::move(file);
-        m_path = path;
-        try {
-            m_thread = std::thread([this] { m_installed = m_file->commit(); });
-        } catch (const std::system_error&) {
-            m_installed = m_file->commit();
-        }
-    }
-
-    // Waits for the file in flight. False when it could not be installed: file() says why.
-    bool finish()
-    {
-        join();
-        return !m_file || m_installed;
-    }
-
-    bool busy() const { return m_file != nullptr; }
-    const SafeRewrite& file() const { return *m_file; }
-    QString path() const { return m_path; }
-    void clear() { m_file.reset(); }
-
-private:
-    void join()
-    {
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-    std::thread m_thread;
-    std::unique_ptr<SafeRewrite> m_file;
-    QString m_path;
-    bool m_installed = false;
-};
-
-QString native(const QString& path)
+std::function<void()>& beforeInstallHook()
 {
-    return QDir::toNativeSeparators(path);
+    static std::function<void()> hook;
+    return hook;
 }
 
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
+// How often, in bytes written, the room on the disk is looked at again.
+constexpr qint64 kSpaceCheckStep = 8 << 20;
 
-QString libarchiveReason(archive* a)
-{
-    const char* text = archive_error_string(a);
-    return text ? QString::fromUtf8(text) : QStringLiteral("unknown error");
-}
-
-// One entry of the archive, as far as extraction cares.
-struct Entry {
-    enum class Kind { Folder, File, Link, Special };
-    Kind kind = Kind::Special;
-    QString name; // as the archive gives it
-    EntryPath path;
-    bool selected = false; // a regular file that "*.txt" takes
+// An entry written into the staging folder, waiting for its place.
+struct StagedFile {
+    Entry entry;
+    int index = 0; // its file in the staging folder
 };
 
 class Extraction {
@@ -176,6 +51,7 @@ public:
     Extraction(const QString& archiveName, const QString& targetFolder)
         : m_archive(QFileInfo(archiveName).absoluteFilePath())
         , m_target(QDir::cleanPath(QFileInfo(targetFolder).absoluteFilePath()))
+        , m_messages(m_archive)
     {
     }
 
@@ -183,130 +59,77 @@ public:
     QString error() const { return m_error; }
 
 private:
-    enum class Step { Entry, End, Failed };
-
     bool openArchive();
-    bool openReader(ArchiveReader* reader);
-    Step nextEntry(archive* a, archive_entry** header, Entry* entry);
-    bool survey();
+    bool openTarget();
+    bool stageAll();
+    bool stage(ArchiveEntries& entries, const Entry& entry);
+    qint64 storedCrcOf(const ArchiveEntries& entries, const Entry& entry) const;
+    bool checkFolders();
     bool checkTarget();
-    bool extractAll(QStringList* extracted);
-    bool extractEntries(QStringList* extracted);
-    bool extractFile(archive* a, const Entry& entry, qint64 crc, QStringList* extracted);
-    bool finishCommit(QStringList* extracted);
-    bool makeFolder(const QString& path, const Entry& entry);
+    bool install(QStringList* extracted);
+    bool installOne(const StagedFile& file, QStringList* extracted);
+    int openFolder(const QStringList& folders, QString* key);
+    QString spellingIn(const QString& folder, const QString& name);
+    bool failTargetPath(const Entry& entry, const TargetPath& where);
     void removeNewFolders();
 
-    bool fail(const QString& message);
-    bool failArchive(const QString& reason);
-    bool failOpen(const QString& reason);
-    bool failDamaged(const QString& entry, const QString& reason);
-    bool failEncrypted(const QString& entry);
-    bool failThroughLink(const QString& entry, const QString& link);
-    bool failFolder(const QString& path, const QString& reason);
-    bool failCreate(const QString& path, const QString& reason);
-    bool failWrite(const QString& path, const QString& reason);
+    // Names come from the archive: their control characters are shown escaped, never obeyed.
+    bool fail(const QString& message)
+    {
+        m_error = printable(message);
+        return false;
+    }
 
     const QString m_archive;
     const QString m_target;
-    std::unique_ptr<FileDescriptor> m_fd;
-    QList<qint64> m_rar5StoredCrcs; // see ArchiveLayout
-    QList<Entry> m_files;           // the entries to extract, in archive order
-    QStringList m_newFolders;       // made by this extraction
+    const ExtractionMessages m_messages;
+    FileDescriptor m_fd;       // the archive
+    FileDescriptor m_targetFd; // the target folder
+    ArchiveLayout m_layout;    // what our own walk over the headers found
+    QHash<QString, Entry::Kind> m_notFolders; // entries other than folders, by path
+    QList<StagedFile> m_staged;               // in archive order
+    QHash<QString, int> m_folderFds;          // the target's folders opened while installing
+    QHash<QString, NameIndex> m_folderNames; // their names, as the disk and this run spell them
+    QStringList m_newFolders;                  // made by this extraction
+    std::unique_ptr<DiskSpace> m_space;        // of the staging folder's disk
     QString m_error;
-    BackgroundCommit m_commit; // last: it finishes before anything else goes
+    StagingFolder m_staging; // last: it goes first, with whatever it still holds
 };
-
-bool Extraction::fail(const QString& message)
-{
-    m_error = message;
-    return false;
-}
-
-bool Extraction::failArchive(const QString& reason)
-{
-    return fail(
-        QStringLiteral("Cannot extract from archive \"%1\". %2").arg(native(m_archive), reason));
-}
-
-bool Extraction::failOpen(const QString& reason)
-{
-    return fail(QStringLiteral("Cannot open archive \"%1\". %2").arg(native(m_archive), reason));
-}
-
-bool Extraction::failDamaged(const QString& entry, const QString& reason)
-{
-    if (entry.isEmpty())
-        return failArchive(QStringLiteral("It is damaged or incomplete: %1").arg(reason));
-    return failArchive(
-        QStringLiteral("It is damaged or incomplete at \"%1\": %2").arg(entry, reason));
-}
-
-bool Extraction::failEncrypted(const QString& entry)
-{
-    if (entry.isEmpty())
-        return failArchive(QStringLiteral("It is encrypted."));
-    return failArchive(QStringLiteral("The entry \"%1\" is encrypted.").arg(entry));
-}
-
-bool Extraction::failThroughLink(const QString& entry, const QString& link)
-{
-    return failArchive(
-        QStringLiteral("The entry \"%1\" would be written through the symbolic link \"%2\".")
-            .arg(entry, native(link)));
-}
-
-bool Extraction::failFolder(const QString& path, const QString& reason)
-{
-    return fail(QStringLiteral("Cannot create folder \"%1\" while extracting archive \"%2\". %3")
-                    .arg(native(path), native(m_archive), reason));
-}
-
-bool Extraction::failCreate(const QString& path, const QString& reason)
-{
-    return fail(QStringLiteral("Cannot create file \"%1\" while extracting archive \"%2\". %3")
-                    .arg(native(path), native(m_archive), reason));
-}
-
-bool Extraction::failWrite(const QString& path, const QString& reason)
-{
-    return fail(QStringLiteral("Cannot write file \"%1\" while extracting archive \"%2\". %3")
-                    .arg(native(path), native(m_archive), reason));
-}
 
 bool Extraction::run(QStringList* extracted)
 {
-    struct stat st {};
-    const int targetError = ::stat(QFile::encodeName(m_target).constData(), &st) != 0 ? errno
-                            : !S_ISDIR(st.st_mode)                                    ? ENOTDIR
-                                                                                      : 0;
-    if (targetError != 0)
-        return fail(QStringLiteral("Cannot extract archive \"%1\" into folder \"%2\". %3")
-                        .arg(native(m_archive), native(m_target), systemReason(targetError)));
-    if (!openArchive())
+    if (!openTarget() || !openArchive())
         return false;
 
-    const ArchiveLayout layout = CheckArchiveLayout(m_fd->get());
-    m_rar5StoredCrcs = layout.rar5StoredCrcs;
-    switch (layout.verdict) {
+    m_layout = checkArchiveLayout(m_fd.get());
+    switch (m_layout.verdict) {
     case ArchiveLayout::Verdict::Sound:
         break;
     case ArchiveLayout::Verdict::Encrypted:
-        return failEncrypted(layout.entry);
+        return fail(m_messages.encrypted(m_layout.entry));
     case ArchiveLayout::Verdict::Damaged:
-        return failDamaged({}, layout.reason);
+        return fail(m_messages.damaged({}, m_layout.reason));
     case ArchiveLayout::Verdict::Unreadable:
-        return failOpen(layout.reason);
+        return fail(m_messages.cannotOpen(m_layout.reason));
     }
+    if (m_layout.format == ArchiveLayout::Format::Other)
+        return fail(m_messages.notAnArchive());
 
     const Utf8Names names;
-    // Everything is checked before the first byte is written.
-    if (!survey() || !checkTarget())
-        return false;
-    if (!extractAll(extracted)) {
+    const bool done = stageAll() && checkFolders() && checkTarget() && install(extracted);
+    for (const int fd : std::as_const(m_folderFds))
+        ::close(fd);
+    if (!done)
         removeNewFolders();
-        return false;
-    }
+    return done;
+}
+
+bool Extraction::openTarget()
+{
+    const int fd = ::open(QFile::encodeName(m_target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(m_messages.cannotExtractInto(m_target, systemReason(errno)));
+    m_targetFd.reset(fd);
     return true;
 }
 
@@ -315,257 +138,102 @@ bool Extraction::openArchive()
     const int fd = ::open(QFile::encodeName(m_archive).constData(),
                           O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
-        return failOpen(systemReason(errno));
-    m_fd = std::make_unique<FileDescriptor>(fd);
+        return fail(m_messages.cannotOpen(systemReason(errno)));
+    m_fd.reset(fd);
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        return failOpen(systemReason(errno));
+        return fail(m_messages.cannotOpen(systemReason(errno)));
     if (S_ISDIR(st.st_mode))
-        return failOpen(systemReason(EISDIR));
+        return fail(m_messages.cannotOpen(systemReason(EISDIR)));
     if (!S_ISREG(st.st_mode))
-        return failOpen(QStringLiteral("It is not a regular file."));
+        return fail(m_messages.cannotOpen(QStringLiteral("It is not a regular file.")));
     return true;
 }
 
-// Both passes read the same open file, so the archive cannot change its identity in between.
-bool Extraction::openReader(ArchiveReader* reader)
+// The one pass over the archive: every header is checked, and every entry to extract is
+// written into the staging folder and checked whole.
+bool Extraction::stageAll()
 {
-    if (::lseek(m_fd->get(), 0, SEEK_SET) != 0)
-        return failOpen(systemReason(errno));
-    ArchiveReader a(archive_read_new());
-    if (!a)
-        return failArchive(systemReason(ENOMEM));
-    if (archive_read_support_filter_all(a.get()) < ARCHIVE_WARN ||
-        archive_read_support_format_all(a.get()) < ARCHIVE_WARN ||
-        archive_read_set_options(a.get(), kNameCharsets) != ARCHIVE_OK)
-        return failArchive(libarchiveReason(a.get()));
-    if (archive_read_open_fd(a.get(), m_fd->get(), kReadBlock) != ARCHIVE_OK) {
-        if (archive_errno(a.get()) == kNotUnderstood)
-            return failArchive(QStringLiteral("It is not an archive of a known format."));
-        return failOpen(libarchiveReason(a.get()));
-    }
-    *reader = std::move(a);
-    return true;
-}
-
-Extraction::Step Extraction::nextEntry(archive* a, archive_entry** header, Entry* entry)
-{
-    const int result = archive_read_next_header(a, header);
-    if (result == ARCHIVE_EOF)
-        return Step::End;
-    if (result != ARCHIVE_OK && result != ARCHIVE_WARN) {
-        // Archives with encrypted headers fail here, before any entry.
-        if (archive_read_has_encrypted_entries(a) > 0)
-            failEncrypted({});
-        else
-            failDamaged({}, libarchiveReason(a));
-        return Step::Failed;
-    }
-    archive_entry* e = *header;
-    const char* name = archive_entry_pathname_utf8(e);
-    if (!name) {
-        failArchive(QStringLiteral("The name of an entry cannot be read."));
-        return Step::Failed;
-    }
-    entry->name = QString::fromUtf8(name);
-    if (archive_entry_is_encrypted(e)) {
-        failEncrypted(entry->name);
-        return Step::Failed;
-    }
-    entry->path = ParseEntryPath(entry->name);
-    if (!entry->path.inside) {
-        failArchive(
-            QStringLiteral("The entry \"%1\" points outside the target folder.").arg(entry->name));
-        return Step::Failed;
-    }
-
-    // A hard link names another entry, whatever file type it claims.
-    const bool hardLink = archive_entry_hardlink(e) || archive_entry_hardlink_utf8(e);
-    switch (hardLink ? AE_IFLNK : archive_entry_filetype(e)) {
-    case AE_IFDIR:
-        entry->kind = Entry::Kind::Folder;
-        break;
-    case AE_IFLNK:
-        entry->kind = Entry::Kind::Link;
-        break;
-    case AE_IFREG:
-        entry->kind = Entry::Kind::File;
-        break;
-    default:
-        entry->kind = Entry::Kind::Special;
-        break;
-    }
-    const bool textName = entry->kind != Entry::Kind::Folder && !entry->path.isEmpty() &&
-                          IsTextFileName(entry->path.parts.last());
-    if (textName && entry->kind == Entry::Kind::Link) {
-        failArchive(QStringLiteral("The entry \"%1\" is a link.").arg(entry->name));
-        return Step::Failed;
-    }
-    if (textName && entry->kind == Entry::Kind::Special) {
-        failArchive(
-            QStringLiteral("The entry \"%1\" is a device or other special file.").arg(entry->name));
-        return Step::Failed;
-    }
-    entry->selected = textName && entry->kind == Entry::Kind::File;
-    return Step::Entry;
-}
-
-// The first pass: reads every header, skipping the data, and refuses what may not be extracted.
-bool Extraction::survey()
-{
-    ArchiveReader reader;
-    if (!openReader(&reader))
-        return false;
-    archive* a = reader.get();
-
-    QHash<QString, Entry::Kind> notFolders; // entries other than folders, by path
-    int entries = 0;
-    for (;;) {
-        archive_entry* header = nullptr;
-        Entry entry;
-        const Step step = nextEntry(a, &header, &entry);
-        if (step == Step::Failed)
-            return false;
-        if (step == Step::End)
+    ArchiveEntries entries(m_fd.get(), m_messages);
+    if (!entries.open(m_layout.format))
+        return fail(entries.error());
+    for (Entry entry;; entry = Entry()) {
+        const ArchiveEntries::Step step = entries.next(&entry);
+        if (step == ArchiveEntries::Step::Failed)
+            return fail(entries.error());
+        if (step == ArchiveEntries::Step::End)
             break;
-        ++entries;
         if (entry.kind != Entry::Kind::Folder && !entry.path.isEmpty())
-            notFolders.insert(entry.path.relative(), entry.kind);
-        if (entry.selected)
-            m_files << entry;
-        if (archive_read_data_skip(a) != ARCHIVE_OK)
-            return failDamaged(entry.name, libarchiveReason(a));
-    }
-    if (entries == 0 && archive_format(a) == ARCHIVE_FORMAT_EMPTY)
-        return failArchive(QStringLiteral("It is not an archive of a known format."));
-    if (m_files.isEmpty())
-        return failArchive(QStringLiteral("It holds no *.txt file."));
-
-    // A folder of an entry to extract may not be a link, nor a file, elsewhere in the archive.
-    for (const Entry& file : std::as_const(m_files)) {
-        for (qsizetype depth = 1; depth < file.path.parts.size(); ++depth) {
-            const QString folder = file.path.parts.mid(0, depth).join(QLatin1Char('/'));
-            const auto found = notFolders.constFind(folder);
-            if (found == notFolders.constEnd())
-                continue;
-            const QString what = *found == Entry::Kind::Link ? QStringLiteral("a link")
-                                                             : QStringLiteral("not a folder");
-            return failArchive(
-                QStringLiteral("The entry \"%1\" lies in \"%2\", which is %3 in the archive.")
-                    .arg(file.name, folder, what));
-        }
-    }
-    return true;
-}
-
-// Checks the target folder for every file to extract: no symbolic link on the way, nothing in
-// the way of a folder, and a file that can be replaced.
-bool Extraction::checkTarget()
-{
-    for (const Entry& file : std::as_const(m_files)) {
-        QString path = m_target;
-        bool folderExists = true;
-        for (qsizetype i = 0; i + 1 < file.path.parts.size() && folderExists; ++i) {
-            path += QLatin1Char('/') + file.path.parts.at(i);
-            struct stat st {};
-            if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
-                if (errno != ENOENT)
-                    return failFolder(path, systemReason(errno));
-                folderExists = false; // made anew, with everything below it
-            } else if (S_ISLNK(st.st_mode)) {
-                return failThroughLink(file.name, path);
-            } else if (!S_ISDIR(st.st_mode)) {
-                return failFolder(path, systemReason(ENOTDIR));
-            }
-        }
-        if (!folderExists)
-            continue;
-        path += QLatin1Char('/') + file.path.parts.last();
-        struct stat st {};
-        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode))
-            return failThroughLink(file.name, path);
-        // Opening a new version and dropping it leaves the file as it was.
-        SafeRewrite probe(path);
-        if (!probe.open())
-            return failCreate(path, probe.errorString());
-    }
-    return true;
-}
-
-// The second pass: extracts the entries the first pass let through.
-bool Extraction::extractAll(QStringList* extracted)
-{
-    const bool extractedAll = extractEntries(extracted);
-    // The file still in flight comes before any later failure.
-    const QString laterFailure = m_error;
-    if (!finishCommit(extracted))
-        return false;
-    m_error = laterFailure;
-    return extractedAll;
-}
-
-bool Extraction::finishCommit(QStringList* extracted)
-{
-    if (!m_commit.busy())
-        return true;
-    const bool installed = m_commit.finish();
-    const QString path = m_commit.path();
-    if (installed && extracted)
-        extracted->append(path);
-    if (!installed && m_commit.file().failure() == SafeRewrite::Failure::Create)
-        failCreate(path, m_commit.file().errorString());
-    else if (!installed)
-        failWrite(path, m_commit.file().errorString());
-    m_commit.clear();
-    return installed;
-}
-
-bool Extraction::extractEntries(QStringList* extracted)
-{
-    ArchiveReader reader;
-    if (!openReader(&reader))
-        return false;
-    archive* a = reader.get();
-    for (qsizetype index = 0;; ++index) {
-        archive_entry* header = nullptr;
-        Entry entry;
-        const Step step = nextEntry(a, &header, &entry);
-        if (step == Step::Failed)
-            return false;
-        if (step == Step::End)
-            return true;
+            m_notFolders.insert(entry.path.relative(), entry.kind);
         if (entry.selected) {
-            const bool rar5 = archive_format(a) == ARCHIVE_FORMAT_RAR_V5;
-            const qint64 crc = rar5 ? m_rar5StoredCrcs.value(index, -1) : -1;
-            if (!extractFile(a, entry, crc, extracted))
+            if (!stage(entries, entry))
                 return false;
-        } else if (archive_read_data_skip(a) != ARCHIVE_OK) {
-            return failDamaged(entry.name, libarchiveReason(a));
+        } else if (!entries.skipData()) {
+            return fail(entries.error());
         }
     }
+    if (m_staged.isEmpty())
+        return fail(m_messages.holdsNoText());
+    return true;
 }
 
-// `crc` is the CRC32 to check the data against, or -1 to leave that to libarchive.
-bool Extraction::extractFile(archive* a, const Entry& entry, qint64 crc, QStringList* extracted)
+// The CRC-32 of a RAR entry stored without compression, which libarchive does not check, or -1.
+// ArchiveLayout numbers the entries as libarchive returns them; the names must agree as well,
+// or the two readers did not see the same archive.
+qint64 Extraction::storedCrcOf(const ArchiveEntries& entries, const Entry& entry) const
 {
-    QString path = m_target;
-    for (qsizetype i = 0; i + 1 < entry.path.parts.size(); ++i) {
-        path += QLatin1Char('/') + entry.path.parts.at(i);
-        if (!makeFolder(path, entry))
-            return false;
-    }
-    path += QLatin1Char('/') + entry.path.parts.last();
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode))
-        return failThroughLink(entry.name, path);
+    const int index = entries.index();
+    if (entries.format() != m_layout.format || m_layout.names.value(index) != entry.name)
+        return -1;
+    return m_layout.storedCrcs.value(index, -1);
+}
 
-    auto file = std::make_unique<SafeRewrite>(path);
-    SafeRewrite& out = *file;
-    if (!out.open())
-        return failCreate(path, out.errorString());
+bool Extraction::stage(ArchiveEntries& entries, const Entry& entry)
+{
+    if (m_staging.fd() < 0 && !m_staging.create(m_targetFd.get()))
+        return fail(m_messages.cannotCreateFolder(m_target + QStringLiteral("/.lindrel-extracting"),
+                                                  systemReason(errno)));
+    const int index = int(m_staged.size());
+    const QString stagedPath = m_target + u'/' + m_staging.name() + u'/' + StagingFolder::fileName(index);
+    const QString finalPath = m_target + u'/' + entry.path.relative();
+    if (!m_space)
+        m_space = std::make_unique<DiskSpace>(m_staging.fd());
+    const DiskSpace& space = *m_space;
+    archive* a = entries.handle();
+    archive_entry* header = entries.header();
+    const qint64 declared = archive_entry_size_is_set(header) ? archive_entry_size(header) : -1;
+    qint64 freeBytes = 0;
+    if (declared > 0 && !space.allows(declared, &freeBytes))
+        return fail(m_messages.noRoom(finalPath, declared, freeBytes, space.reserve()));
+
+    FileDescriptor out(m_staging.createFile(index));
+    if (!out.isOpen())
+        return fail(m_messages.cannotCreateFile(stagedPath, systemReason(errno)));
+    m_staged << StagedFile{entry, index};
+
+    const qint64 crc = storedCrcOf(entries, entry);
     static const char zeros[64 * 1024] = {};
     qint64 written = 0;
+    qint64 nextSpaceCheck = kSpaceCheckStep;
     quint32 computedCrc = 0;
+    const auto writeAll = [&](const char* data, qint64 size) {
+        while (size > 0) {
+            const ssize_t done = ::write(out.get(), data, size_t(size));
+            if (done < 0 && errno == EINTR)
+                continue;
+            if (done <= 0)
+                return fail(m_messages.cannotWriteFile(finalPath, systemReason(done < 0 ? errno : ENOSPC)));
+            data += done;
+            size -= done;
+            written += done;
+        }
+        if (written >= nextSpaceCheck) {
+            nextSpaceCheck = written + kSpaceCheckStep;
+            if (!space.allows(0, &freeBytes))
+                return fail(m_messages.noRoom(finalPath, written, freeBytes, space.reserve()));
+        }
+        return true;
+    };
     for (;;) {
         const void* block = nullptr;
         size_t size = 0;
@@ -576,50 +244,197 @@ bool Extraction::extractFile(archive* a, const Entry& entry, qint64 crc, QString
         const bool end = result == ARCHIVE_EOF;
         // A wrong checksum comes as a mere warning.
         if (!end && result != ARCHIVE_OK)
-            return failDamaged(entry.name, libarchiveReason(a));
+            return fail(m_messages.damaged(entry.name, entries.libraryReason()));
         if (offset < written)
-            return failDamaged(entry.name, QStringLiteral("data blocks out of order"));
-        // A sparse entry leaves out its runs of zeros.
+            return fail(m_messages.damaged(entry.name, QStringLiteral("data blocks out of order")));
+        // A sparse entry leaves out its runs of zeros; they take real room on the disk here.
         while (written < offset) {
             const qint64 gap = qMin<qint64>(offset - written, sizeof zeros);
-            if (!out.write(zeros, gap))
-                return failWrite(path, out.errorString());
-            written += gap;
             if (crc >= 0)
-                computedCrc = UpdateCrc32(computedCrc, zeros, size_t(gap));
+                computedCrc = updateCrc32(computedCrc, zeros, size_t(gap));
+            if (!writeAll(zeros, gap))
+                return false;
         }
         if (end)
             break;
-        if (!out.write(static_cast<const char*>(block), qint64(size)))
-            return failWrite(path, out.errorString());
-        written += qint64(size);
         if (crc >= 0)
-            computedCrc = UpdateCrc32(computedCrc, static_cast<const char*>(block), size);
+            computedCrc = updateCrc32(computedCrc, static_cast<const char*>(block), size);
+        if (!writeAll(static_cast<const char*>(block), qint64(size)))
+            return false;
     }
     if (crc >= 0 && computedCrc != quint32(crc))
-        return failDamaged(entry.name, QStringLiteral("the data do not match their CRC"));
-    if (!finishCommit(extracted))
-        return false;
-    m_commit.start(std::move(file), path);
+        return fail(m_messages.damaged(entry.name, QStringLiteral("the data do not match their CRC")));
+    if (declared >= 0 && written != declared)
+        return fail(m_messages.damaged(entry.name, QStringLiteral("the data are not as long as stated")));
     return true;
 }
 
-bool Extraction::makeFolder(const QString& path, const Entry& entry)
+// A folder of an entry to extract may not be a link, nor a file, elsewhere in the archive.
+bool Extraction::checkFolders()
 {
-    const QByteArray native = QFile::encodeName(path);
-    if (::mkdir(native.constData(), 0777) == 0) {
-        m_newFolders << path;
-        return true;
+    for (const StagedFile& file : std::as_const(m_staged)) {
+        const Entry& entry = file.entry;
+        for (qsizetype depth = 1; depth < entry.path.parts.size(); ++depth) {
+            const QString folder = entry.path.parts.mid(0, depth).join(QLatin1Char('/'));
+            const auto found = m_notFolders.constFind(folder);
+            if (found == m_notFolders.constEnd())
+                continue;
+            return fail(*found == Entry::Kind::Link ? m_messages.liesInLink(entry.name, folder)
+                                                    : m_messages.liesInFile(entry.name, folder));
+        }
     }
-    if (errno != EEXIST)
-        return failFolder(path, systemReason(errno));
+    return true;
+}
+
+bool Extraction::failTargetPath(const Entry& entry, const TargetPath& where)
+{
+    switch (where.verdict) {
+    case TargetPath::Verdict::Clear:
+    case TargetPath::Verdict::FolderMissing:
+        break;
+    case TargetPath::Verdict::ThroughLink:
+        return fail(m_messages.throughLink(entry.name, where.path));
+    case TargetPath::Verdict::NotFolder:
+        return fail(m_messages.cannotCreateFolder(where.path, systemReason(ENOTDIR)));
+    case TargetPath::Verdict::Failed:
+        return fail(m_messages.cannotCreateFolder(where.path, systemReason(where.error)));
+    }
+    return true;
+}
+
+// Checks the target folder for every file to extract: no symbolic link on the way or at the
+// name (in any letter case), nothing in the way of a folder, and a file that may be replaced.
+bool Extraction::checkTarget()
+{
+    QHash<QString, NameIndex> namesByFolder; // each folder is read once, however many files
+    QHash<QString, int> folderRefusal;        // and asked once whether it may be written
+    for (const StagedFile& file : std::as_const(m_staged)) {
+        QStringList parts = file.entry.path.parts;
+        TargetPath where = walkTargetPath(m_target, parts, MissingFolders::Check);
+        if (where.verdict == TargetPath::Verdict::FolderMissing)
+            continue; // made anew, with everything below it
+        if (where.verdict != TargetPath::Verdict::Clear)
+            return failTargetPath(file.entry, where);
+        const QString folder = QFileInfo(where.path).path();
+        auto names = namesByFolder.find(folder);
+        if (names == namesByFolder.end())
+            names = namesByFolder.insert(folder, NameIndex(namesInFolder(folder)));
+        const NameMatch match = names->match(parts.last());
+        if (match.verdict == NameMatch::Verdict::Ambiguous)
+            return fail(m_messages.severalSpellings(file.entry.name, folder, match.candidates));
+        if (match.verdict == NameMatch::Verdict::OtherCase) {
+            parts.last() = match.name;
+            where = walkTargetPath(m_target, parts, MissingFolders::Check);
+            if (where.verdict != TargetPath::Verdict::Clear)
+                return failTargetPath(file.entry, where);
+        }
+        auto refusal = folderRefusal.find(folder);
+        if (refusal == folderRefusal.end()) {
+            const bool writable = ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+            refusal = folderRefusal.insert(folder, writable ? 0 : errno);
+        }
+        if (*refusal != 0)
+            return fail(m_messages.cannotCreateFile(where.path, systemReason(*refusal)));
+        // A file without any write permission bit is kept, also from root, as every rewrite
+        // keeps it.
+        struct stat st {};
+        if (::stat(QFile::encodeName(where.path).constData(), &st) == 0) {
+            if (S_ISDIR(st.st_mode))
+                return fail(m_messages.cannotCreateFile(where.path, systemReason(EISDIR)));
+            if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+                return fail(m_messages.cannotCreateFile(where.path, systemReason(EACCES)));
+        }
+    }
+    return true;
+}
+
+// The folder of the target that `folders` name, made when missing, opened without following a
+// link on the way: a link swapped in since the check is refused, never written through.
+// `key` receives the folder's path below the target as it is spelled on disk ("" for the target).
+int Extraction::openFolder(const QStringList& folders, QString* key)
+{
+    key->clear();
+    int fd = m_targetFd.get();
+    for (const QString& folder : folders) {
+        const QString name = spellingIn(*key, folder);
+        const QString parent = *key;
+        *key += u'/' + name;
+        if (const auto open = m_folderFds.constFind(*key); open != m_folderFds.constEnd()) {
+            fd = *open;
+            continue;
+        }
+        const QByteArray native = QFile::encodeName(name);
+        if (::mkdirat(fd, native.constData(), 0777) == 0) {
+            m_newFolders << m_target + *key;
+            m_folderNames[parent].add(name);
+        } else if (errno != EEXIST) {
+            return -1;
+        }
+        const int next = ::openat(fd, native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0)
+            return -1;
+        m_folderFds.insert(*key, next);
+        fd = next;
+    }
+    return fd;
+}
+
+// `name` as it is spelled in the folder `folder` (relative to the target, "" for the target
+// itself) when a file or folder there differs from it only in letter case.
+QString Extraction::spellingIn(const QString& folder, const QString& name)
+{
+    auto names = m_folderNames.find(folder);
+    if (names == m_folderNames.end())
+        names = m_folderNames.insert(folder, NameIndex(namesInFolder(m_target + folder)));
+    const NameMatch match = names->match(name);
+    return match.verdict == NameMatch::Verdict::Ambiguous ? name : match.name;
+}
+
+bool Extraction::install(QStringList* extracted)
+{
+    if (beforeInstallHook())
+        beforeInstallHook()();
+    // One flush for every file, then the renames, then the folders that hold them.
+    if (!m_staging.flush())
+        return fail(m_messages.cannotWriteFile(m_target + u'/' + m_staging.name(), systemReason(errno)));
+    for (const StagedFile& file : std::as_const(m_staged))
+        if (!installOne(file, extracted))
+            return false;
+    ::fsync(m_targetFd.get());
+    for (const int fd : std::as_const(m_folderFds))
+        ::fsync(fd);
+    return true;
+}
+
+bool Extraction::installOne(const StagedFile& file, QStringList* extracted)
+{
+    const QStringList& parts = file.entry.path.parts;
+    const QStringList folders = parts.mid(0, parts.size() - 1);
+    QString folderKey;
+    const int folderFd = openFolder(folders, &folderKey);
+    if (folderFd < 0)
+        return fail(m_messages.cannotCreateFolder(m_target + folderKey, systemReason(errno)));
+    const QString name = spellingIn(folderKey, parts.last());
+    const QString path = m_target + folderKey + u'/' + name;
+    const QByteArray native = QFile::encodeName(name);
+    const QByteArray staged = QFile::encodeName(StagingFolder::fileName(file.index));
+
+    // A file replaced keeps what SafeRewrite keeps: owner, permission bits (less setuid and
+    // setgid), ACL and extended attributes.
+    const FileDescriptor old(::openat(folderFd, native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
-    if (::lstat(native.constData(), &st) != 0)
-        return failFolder(path, systemReason(errno));
-    if (S_ISLNK(st.st_mode))
-        return failThroughLink(entry.name, path);
-    if (!S_ISDIR(st.st_mode))
-        return failFolder(path, systemReason(ENOTDIR));
+    if (old.isOpen() && ::fstat(old.get(), &st) == 0 && S_ISREG(st.st_mode)) {
+        const FileDescriptor fresh(::openat(m_staging.fd(), staged.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        const QString refusal = fresh.isOpen() ? keepFileAttributes(old.get(), fresh.get(), QFile::encodeName(path))
+                                               : systemReason(errno);
+        if (!refusal.isEmpty())
+            return fail(m_messages.cannotCreateFile(path, refusal));
+    }
+    if (::renameat(m_staging.fd(), staged.constData(), folderFd, native.constData()) != 0)
+        return fail(m_messages.cannotCreateFile(path, systemReason(errno)));
+    m_folderNames[folderKey].add(name);
+    if (extracted && !extracted->contains(path))
+        extracted->append(path);
     return true;
 }
 
@@ -632,7 +447,12 @@ void Extraction::removeNewFolders()
 
 } // namespace
 
-bool ExtractTextFiles(const QString& archiveName, const QString& targetFolder, QString* error,
+void setBeforeInstallHook(std::function<void()> hook)
+{
+    beforeInstallHook() = std::move(hook);
+}
+
+bool extractTextFiles(const QString& archiveName, const QString& targetFolder, QString* error,
                       QStringList* extracted)
 {
     Extraction extraction(archiveName, targetFolder);

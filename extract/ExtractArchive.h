@@ -3,21 +3,29 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace lindrel {
 
-// Extracts every regular-file entry whose name ends in ".txt" (any letter case) from the
-// archive `archiveName` (RAR, ZIP or any other kind libarchive reads; a relative name is taken
-// in the current folder, blanks and all) into `targetFolder`, keeping the folders it has inside
-// the archive. Existing files are replaced without asking; other entries are left alone.
+// Extracts every regular-file entry whose name ends in ".txt" (any letter case) from the RAR 4,
+// RAR 5 or ZIP archive `archiveName` (a relative name is taken in the current folder, blanks and
+// all) into `targetFolder`, keeping the folders it has inside the archive. Existing files are
+// replaced without asking, and an existing file whose name differs only in letter case is
+// replaced under its own name; other entries are left alone.
 //
-// The whole archive is checked before anything is written: an archive that is encrypted, cut
-// short, holds an entry that would land outside `targetFolder` (an absolute name, a ".." part,
-// a path through a link of the archive or a symbolic link on disk), or asks for a link or a
-// device named *.txt, writes nothing. Each file appears only whole, through SafeRewrite; when
-// damage turns up inside an entry's data, the files before it stay extracted and that file
-// keeps its older copy. On failure `error` receives the message for the user, naming the
+// All or nothing: every entry is written into a hidden folder inside `targetFolder` and checked
+// whole (data, CRC, size, room on the disk) before any of them takes its place, each with a
+// rename that replaces the name itself. An archive that is of another kind, encrypted, damaged
+// anywhere, holds an entry that would land outside `targetFolder` (an absolute name, a ".."
+// part, a path through a link of the archive or a symbolic link on disk), asks for a link or a
+// device named *.txt, or would leave the disk with less than its reserve (DiskSpace), leaves the
+// folder exactly as it was. On failure `error` receives the message for the user, naming the
 // archive's full path and the reason. `extracted` receives the full path of each file written.
-bool ExtractTextFiles(const QString& archiveName, const QString& targetFolder, QString* error,
+bool extractTextFiles(const QString& archiveName, const QString& targetFolder, QString* error,
                       QStringList* extracted = nullptr);
+
+// Tests race the extraction: `hook` runs after every entry has been staged and checked, just
+// before the first one takes its place. An empty function removes it.
+void setBeforeInstallHook(std::function<void()> hook);
 
 } // namespace lindrel

@@ -1,5 +1,5 @@
 # The libFuzzer targets, built only with -DLINDREL_FUZZ=ON and clang; scripts/fuzz.sh builds and
-# runs them. The normal build replays their corpus instead (fuzz/tests.cmake).
+# runs them. The normal build replays their corpus instead (tests/CMakeLists.txt).
 if(NOT LINDREL_FUZZ)
     return()
 endif()

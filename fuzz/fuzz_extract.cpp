@@ -8,7 +8,7 @@
 //   target/         made anew for each input; it holds only "outside", a symbolic link to the
 //                   folder beside it, through which nothing may be written
 // After each input: the sandbox holds exactly these three names; "outside" is unchanged; every
-// regular file in the target is one that ExtractTextFiles reports as extracted (a temporary file
+// regular file in the target is one that extractTextFiles reports as extracted (a temporary file
 // of an unfinished rewrite would not be), and every one it reports exists; there is no symbolic
 // link other than the planted one, no device, FIFO or socket, and no file with a second name.
 // The archive file is unchanged. After a successful extraction, each file holds exactly what
@@ -16,6 +16,7 @@
 // for the last *.txt entry of its path. File sizes are limited to 2 MiB, so that an archive
 // bomb fails with a write error instead of filling the memory-backed disk.
 
+#include "extract/EntryName.h"
 #include "extract/EntryPath.h"
 #include "extract/ExtractArchive.h"
 #include "fuzz/FuzzCheck.h"
@@ -227,8 +228,7 @@ std::optional<QHash<QString, QByteArray>> readByLibarchive(const std::string& ar
     archive* a = reader.get();
     FUZZ_CHECK(archive_read_support_filter_all(a) >= ARCHIVE_WARN);
     FUZZ_CHECK(archive_read_support_format_all(a) >= ARCHIVE_WARN);
-    FUZZ_CHECK(archive_read_set_options(a, "zip:hdrcharset=CP866,rar:hdrcharset=CP866") ==
-               ARCHIVE_OK);
+    FUZZ_CHECK(archive_read_set_options(a, lindrel::readerNameOptions()) == ARCHIVE_OK);
     QHash<QString, QByteArray> files;
     bool whole = archive_read_open_filename(a, archivePath.c_str(), 64 * 1024) == ARCHIVE_OK;
     while (whole) {
@@ -236,14 +236,15 @@ std::optional<QHash<QString, QByteArray>> readByLibarchive(const std::string& ar
         const int result = archive_read_next_header(a, &entry);
         if (result == ARCHIVE_EOF)
             break;
-        const char* name = archive_entry_pathname_utf8(entry);
-        whole = (result == ARCHIVE_OK || result == ARCHIVE_WARN) && name;
+        whole = result == ARCHIVE_OK || result == ARCHIVE_WARN;
+        const std::optional<QString> name = whole ? lindrel::readEntryName(a, entry) : std::nullopt;
+        whole = whole && name;
         if (!whole)
             break;
-        const EntryPath path = ParseEntryPath(QString::fromUtf8(name));
+        const EntryPath path = parseEntryPath(*name);
         const bool hardLink = archive_entry_hardlink(entry) || archive_entry_hardlink_utf8(entry);
         if (hardLink || archive_entry_filetype(entry) != AE_IFREG || !path.inside ||
-            path.isEmpty() || !IsTextFileName(path.parts.last()))
+            path.isEmpty() || !isTextFileName(path.parts.last()))
             continue; // libarchive skips the data of an entry left unread
         QByteArray content;
         char buffer[64 * 1024];
@@ -274,7 +275,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     QString error;
     QStringList extracted;
-    const bool ok = ExtractTextFiles(QFile::decodeName(QByteArray::fromStdString(box.archive)),
+    const bool ok = extractTextFiles(QFile::decodeName(QByteArray::fromStdString(box.archive)),
                                      QFile::decodeName(QByteArray::fromStdString(box.target)),
                                      &error, &extracted);
     FUZZ_CHECK(ok || !error.isEmpty());

@@ -1,20 +1,17 @@
-// The guard against recoding twice: any bytes, fed in blocks of any sizes, give the counts and
-// the verdict of the whole text, and no count exceeds the bytes seen; and Russian text made from
-// the input and encoded in code page 866 or 1251 gets the right verdict.
+// The code-page detector, which keeps a file in 1251 from being recoded twice: any bytes, fed in
+// blocks of any sizes, give the verdict of the whole text, and never crash it; and Russian text
+// made from the input and encoded in code page 866, 1251 or KOI8-R gets the right verdict.
 //
-// Input: byte 0 chooses the code page (bit 0) and the line breaks (bit 1); every following byte
-// is a word of the list below, a punctuation mark, a line break with a broadcast time, or a frame
-// line. Words are added until the text has at least 64 letters.
-//
-// Every word has at least one letter that is the opposite code page's blank spot (р..я, which
-// bytes 0xF0..0xFF are in 1251 only) and at most eight letters, so 64 letters hold enough
-// evidence for either verdict; the text has no typographic marks besides frame lines, which are
-// runs of one character and count for nothing.
+// Input: byte 0 chooses the code page (bit 0: 1251, else bit 2: KOI8-R, else 866) and the line
+// breaks (bit 1: CR LF); every following byte is a word of the list below, a punctuation mark, a
+// line break with a broadcast time, or a frame line. Words are added until the text has at
+// least 64 letters: enough letter pairs for a person to tell the code page at a glance.
 
-#include "convert/CodePageGuess.h"
+#include "convert/TextDetector.h"
 #include "fuzz/FuzzCheck.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringEncoder>
 #include <QStringList>
@@ -39,57 +36,72 @@ const QStringList& words()
     return list;
 }
 
-struct Counts {
-    std::size_t only866 = 0;
-    std::size_t only1251 = 0;
-    bool decided = false;
-    bool already1251 = false;
-
-    bool operator==(const Counts& o) const
-    {
-        return only866 == o.only866 && only1251 == o.only1251 && decided == o.decided &&
-               already1251 == o.already1251;
-    }
-};
-
-Counts countsOf(const CodePageGuess& guess)
+const char* nameOf(TextKind kind)
 {
-    return {guess.only866(), guess.only1251(), guess.decided(), guess.isAlreadyCp1251()};
+    switch (kind) {
+    case TextKind::Ascii:
+        return "Ascii";
+    case TextKind::Cp866:
+        return "Cp866";
+    case TextKind::Cp1251:
+        return "Cp1251";
+    case TextKind::Utf8:
+        return "Utf8";
+    case TextKind::Koi8r:
+        return "Koi8r";
+    case TextKind::NotText:
+        return "NotText";
+    case TextKind::Unsure:
+        return "Unsure";
+    }
+    return "?";
 }
 
-// The guess over `bytes`, given in blocks whose sizes the bytes of `sizes` choose, in turn.
-Counts guessInBlocks(const QByteArray& bytes, const std::uint8_t* sizes, std::size_t sizeCount)
+// The verdict over `bytes`, given in blocks whose sizes the bytes of `sizes` choose, in turn;
+// empty blocks included. Halfway through, the verdict so far must be that of the bytes so far.
+TextKind verdictInBlocks(const QByteArray& bytes, const std::uint8_t* sizes, std::size_t sizeCount)
 {
-    CodePageGuess guess;
+    TextDetector detector;
     std::size_t next = 0;
+    bool halfway = false;
     for (qsizetype at = 0; at < bytes.size();) {
-        const qsizetype block =
-            qMin<qsizetype>(1 + sizes[next++ % sizeCount] % 23, bytes.size() - at);
-        guess.add(bytes.constData() + at, std::size_t(block));
+        const std::uint8_t choice = sizes[next++ % sizeCount];
+        // Mostly small blocks, so that boundaries fall inside the head and between pairs.
+        const qsizetype wanted = choice < 0xF0 ? choice % 24 : 256 * (choice - 0xEF);
+        const qsizetype block = qMin<qsizetype>(qMax<qsizetype>(wanted, 1), bytes.size() - at);
+        if (wanted == 0)
+            detector.add(bytes.constData() + at, 0);
+        detector.add(bytes.constData() + at, std::size_t(block));
         at += block;
+        if (!halfway && at >= bytes.size() / 2) {
+            halfway = true;
+            FUZZ_CHECK(detector.verdict() == detectTextKind(bytes.constData(), std::size_t(at)));
+        }
     }
-    return countsOf(guess);
+    FUZZ_CHECK(detector.utf8Bom() == bytes.startsWith("\xEF\xBB\xBF"));
+    return detector.verdict();
 }
 
-Counts checkedGuess(const QByteArray& bytes, const std::uint8_t* sizes, std::size_t sizeCount)
+TextKind checkedVerdict(const QByteArray& bytes, const std::uint8_t* sizes, std::size_t sizeCount)
 {
-    CodePageGuess whole;
-    whole.add(bytes.constData(), std::size_t(bytes.size()));
-    const Counts counts = countsOf(whole);
-    // Each byte counts once at most, so no count can exceed the bytes seen.
-    FUZZ_CHECK(counts.only866 <= std::size_t(bytes.size()));
-    FUZZ_CHECK(counts.only1251 <= std::size_t(bytes.size() - counts.only866));
-    FUZZ_CHECK(counts.already1251 == looksLikeCp1251(bytes.constData(), std::size_t(bytes.size())));
-    FUZZ_CHECK(guessInBlocks(bytes, sizes, sizeCount) == counts);
-    return counts;
+    const TextKind whole = detectTextKind(bytes.constData(), std::size_t(bytes.size()));
+    const TextKind inBlocks = verdictInBlocks(bytes, sizes, sizeCount);
+    if (inBlocks != whole) {
+        std::fprintf(stderr, "whole: %s, in blocks: %s\n", nameOf(whole), nameOf(inBlocks));
+        FUZZ_CHECK(inBlocks == whole);
+    }
+    return whole;
 }
 
-QString listingFrom(const std::uint8_t* data, std::size_t size, bool dos, bool crlf)
+// `distinctWords` receives how many different words the listing uses.
+QString listingFrom(const std::uint8_t* data, std::size_t size, bool dosFrames, bool crlf,
+                    int* distinctWords)
 {
+    QSet<QString> used;
     const QStringList& list = words();
     const QString lineBreak = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    // DOS frames are drawn with box characters, Windows texts use dashes and rules.
-    const QString frames = dos ? QStringLiteral("─═-=") : QStringLiteral("—_-=");
+    // DOS and KOI8-R frames are drawn with box characters, Windows texts use dashes and rules.
+    const QString frames = dosFrames ? QStringLiteral("─═-=") : QStringLiteral("—_-=");
     QString text;
     int letters = 0;
     bool sentenceStart = true;
@@ -97,6 +109,7 @@ QString listingFrom(const std::uint8_t* data, std::size_t size, bool dos, bool c
     const auto addWord = [&](const QString& word) {
         if (afterWord)
             text += u' ';
+        used.insert(word);
         QString w = word;
         if (sentenceStart)
             w[0] = w[0].toUpper();
@@ -134,6 +147,7 @@ QString listingFrom(const std::uint8_t* data, std::size_t size, bool dos, bool c
         addWord(list[filler % list.size()]);
         filler += 7;
     }
+    *distinctWords = int(used.size());
     return text;
 }
 
@@ -152,16 +166,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    checkedGuess(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), data, size);
+    checkedVerdict(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), data, size);
 
-    const bool dos = (data[0] & 1) == 0;
-    const QString text = listingFrom(data + 1, size - 1, dos, data[0] & 2);
-    const QByteArray bytes = encoded(dos ? "IBM866" : "windows-1251", text);
-    const Counts counts = checkedGuess(bytes, data, size);
-    if (counts.already1251 != !dos) {
-        std::fprintf(stderr, "misjudged (%s, %zu only-866, %zu only-1251): %s\n",
-                     dos ? "866" : "1251", counts.only866, counts.only1251, qUtf8Printable(text));
-        FUZZ_CHECK(counts.already1251 == !dos);
+    const TextKind kind = (data[0] & 1)   ? TextKind::Cp1251
+                          : (data[0] & 4) ? TextKind::Koi8r
+                                          : TextKind::Cp866;
+    const char* codePage = kind == TextKind::Cp1251  ? "windows-1251"
+                           : kind == TextKind::Koi8r ? "KOI8-R"
+                                                     : "IBM866";
+    int distinctWords = 0;
+    const QString text =
+        listingFrom(data + 1, size - 1, kind != TextKind::Cp1251, data[0] & 2, &distinctWords);
+    const TextKind verdict = checkedVerdict(encoded(codePage, text), data, size);
+    // A word or two repeated is thin evidence however long: the detector may leave such a text
+    // alone, but never take it for another code page.
+    const bool fewWords = distinctWords < 4;
+    if (verdict != kind && !(fewWords && verdict == TextKind::Unsure)) {
+        std::fprintf(stderr, "misjudged (%s taken for %s): %s\n", nameOf(kind), nameOf(verdict),
+                     qUtf8Printable(text));
+        FUZZ_CHECK(verdict == kind);
     }
     return 0;
 }

@@ -6,9 +6,9 @@
 // The archives come from the test writers of stored ZIP and RAR 5 archives, plus tar archives
 // written by libarchive; some are cut short on purpose.
 
-#include "support/Rar5Writer.h"
+#include "archives/Rar5Writer.h"
 #include "support/TestFiles.h"
-#include "support/ZipWriter.h"
+#include "archives/ZipWriter.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -111,9 +111,9 @@ void profileInputs()
         input("[advanset]", {"1", "2", "3", "4", "5", "6", "7", "8"}));
 }
 
-// fuzz_guard: byte 0 chooses the code page (bit 0: 1251) and the line breaks (bit 1: CR LF);
-// then words (< 0xC0), marks (< 0xE0), line breaks with times (< 0xF0), frame lines (a length
-// byte follows).
+// fuzz_guard: byte 0 chooses the code page (bit 0: 1251, else bit 2: KOI8-R, else 866) and the
+// line breaks (bit 1: CR LF); then words (< 0xC0), marks (< 0xE0), line breaks with times
+// (< 0xF0), frame lines (a length byte follows).
 void guardInputs()
 {
     put("fuzz_guard", "866-framed",
@@ -122,6 +122,9 @@ void guardInputs()
         QByteArray("\x03\xF0\x28\x01\x02\x03\xE5\x04\x05\x06\x07\xC0\x08\x09\xF1\x30", 16));
     put("fuzz_guard", "866-frame-first", QByteArray("\x00\xF0\x10\x10\x11\x12\x13", 7));
     put("fuzz_guard", "1251-dashes-first", QByteArray("\x01\xF0\x10\x10\x11\x12\x13", 7));
+    put("fuzz_guard", "koi8r-framed",
+        QByteArray("\x06\xF0\x28\x01\x02\x03\xE5\x04\x05\x06\x07\xC0\x08\x09\xF1\x30", 16));
+    put("fuzz_guard", "koi8r-frame-first", QByteArray("\x04\xF0\x10\x10\x11\x12\x13", 7));
     put("fuzz_guard", "866-listing", listing866());
     put("fuzz_guard", "1251-listing", cp1251(QStringLiteral("06:00 Доброе утро\r\n")));
 }

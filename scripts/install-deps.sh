@@ -9,7 +9,9 @@ packages=(
   g++ cmake ninja-build pkg-config
   # libraries
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libarchive-dev libbenchmark-dev
+  libarchive-dev libbenchmark-dev libacl1-dev libattr1-dev
+  # Qt's own texts in Russian: file dialogs, standard buttons
+  qt6-translations-l10n
   # fonts the windows are laid out for
   fonts-liberation2 fonts-dejavu-core
   # desktop integration, and the checkers of its files
@@ -18,8 +20,12 @@ packages=(
   libarchive-tools 7zip
   # the recoding tools the benchmark compares with
   dos2unix recode
+  # setfacl and getfacl, for the tests of kept access control lists
+  acl
   # headless GUI tests and screenshots
   xvfb xauth xdotool imagemagick
+  # the Debian package: its dependencies (dpkg-shlibdeps) and its check
+  dpkg-dev lintian
   "$@"
 )
 

@@ -8,6 +8,6 @@ rm -rf build/sample-run
 cp -r sample build/sample-run
 cd build/sample-run
 # The archive of the one-click run, made of the same listings.
-../default/tests/lindrel_make_sample_archive '!region.rar' *.TXT
+../default/lindrel_make_sample_archive '!region.rar' *.TXT
 echo "Lindrel starts in $(pwd)"
 exec ../default/lindrel

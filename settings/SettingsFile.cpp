@@ -1,5 +1,7 @@
 #include "settings/SettingsFile.h"
 
+#include "fileio/FileDescriptor.h"
+#include "fileio/FileErrors.h"
 #include "fileio/SafeRewrite.h"
 #include "settings/CodePage1251.h"
 #include "settings/ProfileText.h"
@@ -9,11 +11,18 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <functional>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace lindrel {
 namespace {
 
 constexpr char kSection[] = "advanset";
 constexpr char kArchiveKey[] = "filerar";
+constexpr char kWorkFolderKey[] = "workfolder";
 
 QByteArray listKey(int position) // 1 to 8
 {
@@ -25,16 +34,51 @@ QString archiveDefault()
     return QStringLiteral("!region.rar");
 }
 
-// The file's text; empty when there is no file. `readable` is false for a file that exists
-// but cannot be read, which must then not be replaced.
-ProfileText readProfile(const QString& path, bool* readable = nullptr)
+// The file's text: empty when there is none, or when what lies at the path must not be read,
+// which `problem` then says.
+ProfileText readProfile(const QString& path, QString* problem)
 {
-    QFile file(path);
-    const bool exists = file.exists();
-    const bool opened = file.open(QIODevice::ReadOnly);
-    QByteArray text = opened ? file.readAll() : QByteArray();
-    if (readable)
-        *readable = !exists || (opened && file.error() == QFileDevice::NoError);
+    const QByteArray native = QFile::encodeName(path);
+    // O_NONBLOCK: opening a FIFO would otherwise wait for a writer that never comes.
+    const FileDescriptor fd(
+        ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    auto refuse = [&](const QString& reason) {
+        *problem = cannotOpenFile(path, reason) + QStringLiteral(" The default settings are used.");
+        return ProfileText(QByteArray());
+    };
+    if (!fd.isOpen()) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return ProfileText(QByteArray()); // no file yet
+        return refuse(systemReason(errno));
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        return refuse(systemReason(errno));
+    if (S_ISDIR(st.st_mode))
+        return refuse(systemReason(EISDIR));
+    if (!S_ISREG(st.st_mode))
+        return refuse(QStringLiteral("Not a regular file"));
+    if (st.st_size > kLargestSettingsFile)
+        return refuse(systemReason(EFBIG));
+    // Reads until the end, which must come by the limit: the file may grow meanwhile.
+    QByteArray text(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+    qsizetype size = 0;
+    for (;;) {
+        if (size == text.size()) {
+            if (size > kLargestSettingsFile)
+                return refuse(systemReason(EFBIG));
+            text.resize(qMin<qsizetype>(kLargestSettingsFile + 1, size * 2));
+        }
+        const ssize_t got = ::read(fd.get(), text.data() + size, size_t(text.size() - size));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return refuse(systemReason(errno));
+        if (got == 0)
+            break;
+        size += got;
+    }
+    text.truncate(size);
     return ProfileText(std::move(text));
 }
 
@@ -44,6 +88,35 @@ std::optional<QByteArray> storable(const QString& value)
     if (value.contains(u'\r') || value.contains(u'\n'))
         return std::nullopt;
     return toCp1251(value);
+}
+
+bool failToWrite(QString* error)
+{
+    if (error)
+        *error = QStringLiteral("Unable to write to rad_ir.ini");
+    return false;
+}
+
+// Rewrites `path` completely with the keys that `edit` sets and every other byte as it was.
+bool editProfile(const QString& path, QString* error,
+                 const std::function<void(ProfileText& profile)>& edit)
+{
+    // A file that is not read must not be replaced: its other lines would be lost.
+    QString problem;
+    ProfileText profile = readProfile(path, &problem);
+    if (!problem.isEmpty())
+        return failToWrite(error);
+    edit(profile);
+
+    // A larger file would not be read back: the next start would lose every setting.
+    if (profile.text().size() > kLargestSettingsFile)
+        return failToWrite(error);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return failToWrite(error);
+    SafeRewrite file(path);
+    if (!file.open() || !file.write(profile.text()) || !file.commit())
+        return failToWrite(error);
+    return true;
 }
 
 } // namespace
@@ -69,9 +142,12 @@ QString settingsFilePath()
            + QStringLiteral("/lindrel/rad_ir.ini");
 }
 
-Settings readSettingsFile(const QString& path)
+Settings readSettingsFile(const QString& path, QString* problem)
 {
-    const ProfileText profile = readProfile(path);
+    QString found;
+    const ProfileText profile = readProfile(path, &found);
+    if (problem && !found.isEmpty())
+        *problem = found;
     auto read = [&profile](QByteArrayView key, const QString& fallback) {
         const auto value = profile.value(kSection, key);
         return value ? fromCp1251(*value) : fallback;
@@ -95,28 +171,39 @@ int firstUnstorableSetting(const Settings& settings)
 
 bool writeSettingsFile(const QString& path, const Settings& settings, QString* error)
 {
-    auto fail = [error] {
-        if (error)
-            *error = QStringLiteral("Unable to write to rad_ir.ini");
-        return false;
-    };
     if (firstUnstorableSetting(settings) >= 0)
-        return fail();
+        return failToWrite(error);
+    return editProfile(path, error, [&settings](ProfileText& profile) {
+        profile.setValue(kSection, kArchiveKey, *storable(settings.archiveName));
+        for (int i = 0; i < 8; ++i)
+            profile.setValue(kSection, listKey(i + 1), *storable(settings.fileList[i]));
+    });
+}
 
-    bool readable = false;
-    ProfileText profile = readProfile(path, &readable);
-    if (!readable)
-        return fail();
-    profile.setValue(kSection, kArchiveKey, *storable(settings.archiveName));
-    for (int i = 0; i < 8; ++i)
-        profile.setValue(kSection, listKey(i + 1), *storable(settings.fileList[i]));
+QString readWorkFolder(const QString& path)
+{
+    QString problem;
+    const auto value = readProfile(path, &problem).value(kSection, kWorkFolderKey);
+    return value ? fromCp1251(*value) : QString();
+}
 
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return fail();
-    SafeRewrite file(path);
-    if (!file.open() || !file.write(profile.text()) || !file.commit())
-        return fail();
-    return true;
+bool canStoreWorkFolder(const QString& folder)
+{
+    const auto value = storable(folder);
+    if (!value)
+        return false;
+    ProfileText probe;
+    probe.setValue(kSection, kWorkFolderKey, *value);
+    return probe.value(kSection, kWorkFolderKey) == value;
+}
+
+bool writeWorkFolder(const QString& path, const QString& folder, QString* error)
+{
+    if (!canStoreWorkFolder(folder))
+        return failToWrite(error);
+    return editProfile(path, error, [&folder](ProfileText& profile) {
+        profile.setValue(kSection, kWorkFolderKey, *storable(folder));
+    });
 }
 
 } // namespace lindrel

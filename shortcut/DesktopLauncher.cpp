@@ -1,5 +1,6 @@
 #include "shortcut/DesktopLauncher.h"
 
+#include "fileio/FileErrors.h"
 #include "fileio/SafeRewrite.h"
 
 #include <QCoreApplication>
@@ -10,24 +11,10 @@
 namespace lindrel {
 namespace {
 
-bool failWith(QString* error, const QString& message)
-{
-    if (error)
-        *error = message;
-    return false;
-}
-
-QString nativePath(const QString& name)
-{
-    return QDir::toNativeSeparators(QFileInfo(name).absoluteFilePath());
-}
-
 QString saveError(const QString& path, const SafeRewrite& out)
 {
-    const QString text = out.failure() == SafeRewrite::Failure::Create
-                             ? QStringLiteral("Cannot create file \"%1\". %2")
-                             : QStringLiteral("Cannot write file \"%1\". %2");
-    return text.arg(nativePath(path), out.errorString());
+    return out.failure() == SafeRewrite::Failure::Create ? cannotCreateFile(path, out.errorString())
+                                                         : cannotWriteFile(path, out.errorString());
 }
 
 // An argument of the Exec key must be quoted when it holds any of these, or a control character.
@@ -111,9 +98,13 @@ LauncherInfo launcherFor(const QString& program, const QString& icon)
     return {path, path.left(path.lastIndexOf(u'/') + 1), icon};
 }
 
-LauncherInfo launcherForThisProgram(const QString& icon)
+LauncherInfo launcherForThisProgram(const QString& folder, const QString& icon)
 {
-    return launcherFor(QCoreApplication::applicationFilePath(), icon);
+    LauncherInfo info = launcherFor(QCoreApplication::applicationFilePath(), icon);
+    info.folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    if (!info.folder.endsWith(u'/'))
+        info.folder += u'/';
+    return info;
 }
 
 QString desktopLauncherFileName()
@@ -151,23 +142,28 @@ QString findDesktopFolder()
     return location;
 }
 
-bool WriteDesktopLauncher(const LauncherInfo& info, const QString& desktopFolder, QString* error)
+bool writeDesktopLauncher(const LauncherInfo& info, const QString& desktopFolder, QString* error)
 {
+    const auto failWith = [error](const QString& message) {
+        if (error)
+            *error = message;
+        return false;
+    };
     if (desktopFolder.isEmpty())
-        return failWith(error, QStringLiteral("Cannot find the desktop folder"));
+        return failWith(QStringLiteral("Не найдена папка рабочего стола"));
 
     const QString path = QDir(desktopFolder).filePath(desktopLauncherFileName());
     SafeRewrite out(path);
     if (!out.open() || !out.write(desktopEntryText(info).toUtf8()))
-        return failWith(error, saveError(path, out));
+        return failWith(saveError(path, out));
     // A replaced launcher keeps its permission bits, a new one gets the usual ones; either gets
     // its execute bits before it takes the launcher's name, so it is never seen without them.
     if (!out.addExecuteBits()) {
-        return failWith(error, QStringLiteral("Cannot make file \"%1\" executable. %2")
+        return failWith(QStringLiteral("Cannot make file \"%1\" executable. %2")
                                    .arg(nativePath(path), out.errorString()));
     }
     if (!out.commit())
-        return failWith(error, saveError(path, out));
+        return failWith(saveError(path, out));
     return true;
 }
 

@@ -13,8 +13,9 @@ struct LauncherInfo {
 
 // The launcher for `program`, started in the program's own folder.
 LauncherInfo launcherFor(const QString& program, const QString& icon);
-// The launcher for the running program itself.
-LauncherInfo launcherForThisProgram(const QString& icon);
+// The launcher for the running program itself, started in `folder` (the folder it works in),
+// so that the launcher opens where it was made.
+LauncherInfo launcherForThisProgram(const QString& folder, const QString& icon);
 
 // The file name of the launcher in the desktop folder.
 QString desktopLauncherFileName(); // "Lindrel.desktop"
@@ -35,6 +36,6 @@ QString findDesktopFolder();
 // until the new one is complete the old one stays as it was. An empty `desktopFolder` means
 // there is none: nothing is written anywhere. On failure `error` receives the message for the
 // user, naming the file's full path and the system's reason.
-bool WriteDesktopLauncher(const LauncherInfo& info, const QString& desktopFolder, QString* error);
+bool writeDesktopLauncher(const LauncherInfo& info, const QString& desktopFolder, QString* error);
 
 } // namespace lindrel

@@ -4,7 +4,7 @@
 //   lindrel_make_sample_archive OUT.rar FILE...
 
 #include "fileio/SafeRewrite.h"
-#include "support/Rar5Writer.h"
+#include "archives/Rar5Writer.h"
 
 #include <QDateTime>
 #include <QDir>

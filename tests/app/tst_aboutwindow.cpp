@@ -4,17 +4,23 @@
 #include "app/Application.h"
 #include "app/Unit2.h"
 #include "support/ModalHelper.h"
+#include "support/WindowFixture.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
 
+#include <functional>
+
 using namespace lindrel;
+
+// One way of doing something while the about window is open, as a column of a table.
+using AboutAction = std::function<void()>;
+Q_DECLARE_METATYPE(AboutAction)
 
 namespace {
 
@@ -27,15 +33,13 @@ class TestAboutWindow : public QObject {
     Q_OBJECT
 
 private:
+    test::WindowFixture m_window;    // the folders only: the main window here is a stand-in
     std::unique_ptr<QWidget> m_main; // stands in for the main window, which owns the about window
     TForm2* m_about = nullptr;
 
     template <typename T = QWidget> T* child(const QString& name) const
     {
-        T* w = m_about->findChild<T*>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
+        return test::findControl<T>(m_about, name);
     }
 
     // Shows the about window modally, as the main window does, and runs `inside` once it is
@@ -69,6 +73,11 @@ private:
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
     }
 
+    AboutAction clickOk() const
+    {
+        return [this] { QTest::mouseClick(child(QStringLiteral("Button1")), Qt::LeftButton); };
+    }
+
     QStringList marked() const
     {
         QStringList names;
@@ -79,22 +88,31 @@ private:
     }
 
 private slots:
-    void initTestCase() { setUpApplication(*qApp); }
+    void initTestCase()
+    {
+        setUpApplication(*qApp);
+        m_window.installDialogSink();
+    }
 
     void init()
     {
+        m_window.setUp();
         // A small main window in the screen's corner, so that centring on the screen and
         // centring over the main window give different places.
         m_main = std::make_unique<QWidget>();
         m_main->setGeometry(
             QRect(QApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(20, 20),
                   QSize(200, 100)));
-        m_main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+        QVERIFY(test::showAndWait(m_main.get()));
         m_about = new TForm2(m_main.get());
     }
 
-    void cleanup() { m_main.reset(); }
+    void cleanup()
+    {
+        m_main.reset();
+        m_window.tearDown();
+        QCOMPARE(m_window.boxes().size(), 0); // the about window never reports anything
+    }
 
     void window()
     {
@@ -119,7 +137,7 @@ private slots:
         row("Imageico", {8, 8, 41, 41});
         row("Label1", {64, 8, 167, 13}, QStringLiteral("Lindrel  v2.0 (Rus)"));
         row("Label2", {64, 24, 165, 13}, QStringLiteral("Для файлов ТВ программы"));
-        row("Label4", {64, 40, 186, 13}, QStringLiteral("System: Windows 9x/Me/NT/2000/XP"));
+        row("Label4", {64, 40, 186, 13}, QStringLiteral("System: Linux (Qt 6)"));
         row("Label11", {8, 56, 41, 25}, QStringLiteral("Korvex GROUP"));
         row("Bevel1", {0, 88, 313, 153});
         row("RadioButton1", {8, 96, 17, 17});
@@ -129,8 +147,8 @@ private slots:
                 "потребностей, поэтому извините, если что не так..."));
         row("RadioButton2", {8, 136, 17, 17});
         row("Label7", {24, 136, 257, 39},
-            QStringLiteral("  Для корректной работы программы в системе должна быть установлена "
-                           "программа - архиватор WinRAR (Любая версия)."));
+            QStringLiteral("  Архивы RAR и ZIP программа открывает сама: устанавливать архиватор "
+                           "не нужно."));
         row("RadioButton3", {8, 176, 17, 17});
         row("Label8", {24, 176, 289, 52},
             QStringLiteral(
@@ -164,32 +182,11 @@ private slots:
     // Every caption fits its control in the fonts the window uses.
     void captionsFit()
     {
-        const QList<QWidget*> widgets = m_about->findChildren<QWidget*>();
-        for (QWidget* w : widgets) {
-            const QFontMetrics fm = w->fontMetrics();
-            const QByteArray nameBytes = w->objectName().toUtf8();
-            const char* name = nameBytes.constData();
-            if (auto* label = qobject_cast<QLabel*>(w)) {
-                if (label->text().isEmpty())
-                    continue;
-                if (label->wordWrap()) {
-                    const QRect needed =
-                        fm.boundingRect(QRect(0, 0, label->width(), 10000),
-                                        Qt::TextWordWrap | int(label->alignment()), label->text());
-                    QVERIFY2(needed.height() <= label->height(), name);
-                    QVERIFY2(needed.width() <= label->width(), name);
-                    // Label8 reaches 2 pixels past the window's right edge as designed; its
-                    // longest line may touch the first hidden column with the edge of a glyph.
-                    QVERIFY2(needed.width() <= m_about->width() - label->x() + 1, name);
-                } else {
-                    QVERIFY2(fm.horizontalAdvance(label->text()) <= label->width(), name);
-                    QVERIFY2(fm.height() <= label->height(), name);
-                }
-            } else if (auto* button = qobject_cast<QPushButton*>(w)) {
-                QVERIFY2(fm.horizontalAdvance(button->text()) <= button->width() - 6, name);
-                QVERIFY2(fm.height() <= button->height(), name);
-            }
-        }
+        // Label8 reaches 2 pixels past the window's right edge as designed; its longest line
+        // may touch the first hidden column with the edge of a glyph.
+        test::CaptionRoom room;
+        room.pastRightEdge = 1;
+        test::captionsFit(m_about, room);
     }
 
     // The application's icon at 32 x 32 in the top left corner of its 41 x 41 area, over the
@@ -217,9 +214,9 @@ private slots:
         QTest::newRow("Enter on ОК") << QString() << int(Qt::Key_Return) << 0 << true;
         QTest::newRow("keypad Enter on ОК")
             << QString() << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
-        QTest::newRow("Esc on ОК") << QString() << int(Qt::Key_Escape) << 0 << false;
+        QTest::newRow("Esc on ОК") << QString() << int(Qt::Key_Escape) << 0 << true;
         QTest::newRow("Esc on a radio button")
-            << QStringLiteral("RadioButton2") << int(Qt::Key_Escape) << 0 << false;
+            << QStringLiteral("RadioButton2") << int(Qt::Key_Escape) << 0 << true;
         // There is no default button for Enter to press.
         QTest::newRow("Enter on a radio button")
             << QStringLiteral("RadioButton2") << int(Qt::Key_Return) << 0 << false;
@@ -248,30 +245,22 @@ private slots:
         QCOMPARE(result, int(QDialog::Rejected));
     }
 
-    // ОК, the close box and Alt+F4 (a close request from the window system) all hide the window
-    // and end the modal showing with Rejected.
+    // ОК, Esc, the close box and Alt+F4 (a close request from the window system) all hide the
+    // window and end the modal showing with Rejected.
     void everyWayOfClosingIsCancel_data()
     {
-        QTest::addColumn<QString>("how");
-        QTest::newRow("click on ОК") << QStringLiteral("click");
-        QTest::newRow("Space on ОК") << QStringLiteral("space");
-        QTest::newRow("close box or Alt+F4") << QStringLiteral("close request");
+        QTest::addColumn<AboutAction>("close");
+        QTest::newRow("click on ОК") << clickOk();
+        QTest::newRow("Space on ОК") << AboutAction([] { press(Qt::Key_Space); });
+        QTest::newRow("Esc") << AboutAction([] { press(Qt::Key_Escape); });
+        QTest::newRow("close box or Alt+F4") << AboutAction([this] { closeBox(); });
     }
 
     void everyWayOfClosingIsCancel()
     {
-        QFETCH(QString, how);
+        QFETCH(AboutAction, close);
         bool closed = false;
-        const int result = showAbout(
-            [&] {
-                if (how == QLatin1String("click"))
-                    QTest::mouseClick(child(QStringLiteral("Button1")), Qt::LeftButton);
-                else if (how == QLatin1String("space"))
-                    press(Qt::Key_Space);
-                else
-                    closeBox();
-            },
-            &closed);
+        const int result = showAbout(close, &closed);
         QVERIFY(closed);
         QCOMPARE(result, int(QDialog::Rejected));
         QVERIFY(!m_about->isVisible());
@@ -281,21 +270,21 @@ private slots:
     void reopensAsItWasLeft_data()
     {
         QTest::addColumn<QStringList>("clicks"); // radio buttons clicked during the first showing
-        QTest::addColumn<QString>("closeBy");
+        QTest::addColumn<AboutAction>("close");
         QTest::addColumn<QString>("focusAfter");
+        const AboutAction viaCloseBox = [this] { closeBox(); };
         QTest::newRow("mark 2, close with ОК")
-            << QStringList{kRadioButtons[1]} << QStringLiteral("ok") << QStringLiteral("Button1");
+            << QStringList{kRadioButtons[1]} << clickOk() << QStringLiteral("Button1");
         QTest::newRow("mark 3, close box")
-            << QStringList{kRadioButtons[2]} << QStringLiteral("close box") << kRadioButtons[2];
+            << QStringList{kRadioButtons[2]} << viaCloseBox << kRadioButtons[2];
         QTest::newRow("mark 4 then 1, close box")
-            << QStringList{kRadioButtons[3], kRadioButtons[0]} << QStringLiteral("close box")
-            << kRadioButtons[0];
+            << QStringList{kRadioButtons[3], kRadioButtons[0]} << viaCloseBox << kRadioButtons[0];
     }
 
     void reopensAsItWasLeft()
     {
         QFETCH(QStringList, clicks);
-        QFETCH(QString, closeBy);
+        QFETCH(AboutAction, close);
         QFETCH(QString, focusAfter);
         QStringList markedAtStart;
         bool closed = false;
@@ -306,10 +295,7 @@ private slots:
                     QTest::mouseClick(child(radio), Qt::LeftButton);
                     QCOMPARE(marked(), QStringList{radio}); // one group: the others go out
                 }
-                if (closeBy == QLatin1String("ok"))
-                    QTest::mouseClick(child(QStringLiteral("Button1")), Qt::LeftButton);
-                else
-                    closeBox();
+                close();
             },
             &closed);
         QVERIFY(closed);

@@ -1,14 +1,23 @@
 // The program run from scripts: real processes in a temporary folder, no display.
 
+#include "archives/Rar5Writer.h"
 #include "convert/TextRecoder.h"
 #include "settings/SettingsFile.h"
-#include "support/Rar5Writer.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QStringEncoder>
 #include <QTest>
+
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace lindrel;
 using test::readBytes;
@@ -17,13 +26,61 @@ using test::writeBytes;
 namespace {
 
 struct Run {
-    int exitCode = -1;
-    QStringList lines;
+    int exitCode = -1; // -1: the program crashed
+    QByteArray out;
+    QByteArray err;
+    QStringList lines;      // standard output
+    QStringList errorLines; // standard error
 };
 
 QByteArray listing866(const QString& name)
 {
-    return test::cp866(QStringLiteral("Программа %1\r\n07:00 Доброе утро\r\n08:00 Новости дня\r\n").arg(name));
+    return test::cp866(
+        QStringLiteral("Программа %1\r\n07:00 Доброе утро\r\n08:00 Новости дня\r\n").arg(name));
+}
+
+// QProcess hands arguments over as UTF-8; a name that is not UTF-8 has to go through the shell.
+QString shellWord(const QByteArray& bytes)
+{
+    QString word = QStringLiteral("\"$(printf '");
+    for (const char c : bytes)
+        word += QStringLiteral("\\%1").arg(uint(uchar(c)), 3, 8, QLatin1Char('0'));
+    return word + QStringLiteral("')\"");
+}
+
+// Files by their bytes, for names that QFile cannot address.
+void writeNative(const QByteArray& path, const QByteArray& bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+    ::close(fd);
+}
+
+QByteArray readNative(const QByteArray& path)
+{
+    QByteArray bytes;
+    const int fd = ::open(path.constData(), O_RDONLY);
+    if (fd < 0)
+        return "(missing)";
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, got);
+    ::close(fd);
+    return bytes;
+}
+
+QList<QByteArray> nativeNames(const QByteArray& folder)
+{
+    QList<QByteArray> names;
+    DIR* dir = ::opendir(folder.constData());
+    while (const dirent* entry = dir ? ::readdir(dir) : nullptr)
+        if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+            names << QByteArray(entry->d_name);
+    if (dir)
+        ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace
@@ -33,55 +90,176 @@ class TestCommandLine : public QObject {
 
     QTemporaryDir m_dir;
 
-    Run lindrel(const QStringList& arguments)
+    QProcessEnvironment environment(bool display) const
     {
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")); // a window would fail
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        if (display) // offscreen stands in for a display; xcb without one would make a window fail
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral(".config")));
-        p.setProcessEnvironment(env);
+        return env;
+    }
+
+    Run start(const QString& program, const QStringList& arguments, bool display = true)
+    {
+        QProcess p;
+        p.setProcessEnvironment(environment(display));
         p.setWorkingDirectory(m_dir.path());
-        p.start(QStringLiteral(LINDREL_PROGRAM), arguments);
+        p.start(program, arguments);
         if (!p.waitForFinished(30000))
             qFatal("lindrel did not finish");
         Run run;
         run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        run.lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        run.out = p.readAllStandardOutput();
+        run.err = p.readAllStandardError();
+        run.lines = QString::fromUtf8(run.out).split(u'\n', Qt::SkipEmptyParts);
+        run.errorLines = QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts);
         return run;
     }
 
+    Run lindrel(const QStringList& arguments, bool display = true)
+    {
+        return start(QStringLiteral(LINDREL_PROGRAM), arguments, display);
+    }
+
+    // `arguments` is shell text, for names that are not UTF-8.
+    Run lindrelInShell(const QString& arguments)
+    {
+        return start(QStringLiteral("/bin/sh"),
+                     {QStringLiteral("-c"), QStringLiteral("exec \"$0\" ") + arguments,
+                      QStringLiteral(LINDREL_PROGRAM)});
+    }
+
     QString here(const QString& name) const { return m_dir.filePath(name); }
+    QByteArray nativeHere(const QByteArray& name) const
+    {
+        return QFile::encodeName(m_dir.path()) + '/' + name;
+    }
 
 private slots:
+    void init()
+    {
+        // Each test starts in an empty folder. By the names' bytes: QDir cannot remove a file
+        // whose name is not UTF-8.
+        const auto remove = [](const char* path, const struct stat*, int, FTW*) {
+            return ::remove(path);
+        };
+        ::nftw(QFile::encodeName(m_dir.path()).constData(), remove, 16, FTW_DEPTH | FTW_PHYS);
+        QVERIFY(QDir().mkpath(m_dir.path()));
+    }
+
     void recodesFiles()
     {
         writeBytes(here(QStringLiteral("a.txt")), listing866(QStringLiteral("A")));
-        writeBytes(here(QStringLiteral("b.txt")), recodeText(listing866(QStringLiteral("B")))); // already 1251
-        const Run run = lindrel({QStringLiteral("--recode"), QStringLiteral("a.txt"), QStringLiteral("b.txt"),
-                                 QStringLiteral("missing.txt")});
+        writeBytes(here(QStringLiteral("b.txt")),
+                   recodeText(listing866(QStringLiteral("B")))); // already 1251
+        const Run run = lindrel({QStringLiteral("--recode"), QStringLiteral("a.txt"),
+                                 QStringLiteral("b.txt"), QStringLiteral("missing.txt")});
         QCOMPARE(run.exitCode, 1);
+        // Every verdict, the failed file's too, goes to standard output.
         QCOMPARE(run.lines.size(), 3);
         QCOMPARE(run.lines[0], QStringLiteral("recoded: a.txt"));
         QCOMPARE(run.lines[1], QStringLiteral("left as it was, already in code page 1251: b.txt"));
-        QCOMPARE(run.lines[2], QStringLiteral("error: Cannot open file \"%1\". No such file or directory")
-                                   .arg(here(QStringLiteral("missing.txt"))));
-        QCOMPARE(readBytes(here(QStringLiteral("a.txt"))), recodeText(listing866(QStringLiteral("A"))));
-        QCOMPARE(readBytes(here(QStringLiteral("b.txt"))), recodeText(listing866(QStringLiteral("B"))));
+        QCOMPARE(run.lines[2],
+                 QStringLiteral("error: Cannot open file \"%1\". No such file or directory")
+                     .arg(here(QStringLiteral("missing.txt"))));
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(readBytes(here(QStringLiteral("a.txt"))),
+                 recodeText(listing866(QStringLiteral("A"))));
+        QCOMPARE(readBytes(here(QStringLiteral("b.txt"))),
+                 recodeText(listing866(QStringLiteral("B"))));
 
-        QCOMPARE(lindrel({QStringLiteral("--recode"), QStringLiteral("a.txt")}).exitCode, 0);
+        const Run again = lindrel({QStringLiteral("--recode"), QStringLiteral("a.txt")});
+        QCOMPARE(again.exitCode, 0);
+        QCOMPARE(again.err, QByteArray());
+    }
+
+    // Each kind of file gets its own verdict line, and --from overrides the judgement.
+    void verdictPerKindOfFile_data()
+    {
+        QTest::addColumn<QStringList>("options"); // before the file name
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("line");         // %1 = the file name
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<int>("exitCode");
+        const QString text = QStringLiteral("Программа передач «Время» — №1\n");
+        const QByteArray dos = test::cp866(QStringLiteral("Программа передач \"Время\" - N1\n"));
+        const QByteArray utf8 = text.toUtf8();
+        const QByteArray koi8 = QStringEncoder("KOI8-R").encode(QStringLiteral("Программа передач\n"));
+        const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452") + QByteArray(64, '\0');
+        const QStringList none;
+        const QStringList recode = {QStringLiteral("--recode")};
+        QTest::newRow("866") << recode << dos << "recoded: %1" << recodeText(dos) << 0;
+        QTest::newRow("UTF-8") << recode << utf8 << "converted from UTF-8: %1"
+                               << test::cp1251(QStringLiteral("Программа передач «Время» — №1\r\n")) << 0;
+        QTest::newRow("UTF-8 with a byte-order mark")
+            << recode << QByteArray("\xEF\xBB\xBF") + utf8 << "converted from UTF-8: %1"
+            << test::cp1251(QStringLiteral("Программа передач «Время» — №1\r\n")) << 0;
+        QTest::newRow("KOI8-R") << recode << koi8 << "converted from KOI8-R: %1"
+                                << test::cp1251(QStringLiteral("Программа передач\r\n")) << 0;
+        QTest::newRow("a picture") << recode << png << "refused, not a text file: %1" << png << 1;
+        QTest::newRow("an emoji in UTF-8")
+            << recode << QByteArray("Программа \xF0\x9F\x98\x80\n") << "refused, it holds a character code page 1251 cannot: %1"
+            << QByteArray("Программа \xF0\x9F\x98\x80\n") << 1;
+        const QByteArray oneLetter("\x8F\n");
+        QTest::newRow("one letter") << recode << oneLetter
+                                    << "refused, its code page is not certain (see --from): %1" << oneLetter << 1;
+        QTest::newRow("one letter, --from 866")
+            << QStringList{QStringLiteral("--recode"), QStringLiteral("--from"), QStringLiteral("866")}
+            << oneLetter << "recoded: %1" << QByteArray("\xCF\r\n") << 0;
+        QTest::newRow("--from 1251 leaves the file")
+            << QStringList{QStringLiteral("--recode"), QStringLiteral("--from=1251")} << dos
+            << "left as it was, already in code page 1251: %1" << dos << 0;
+        QTest::newRow("--from utf-8 on a file that is not")
+            << QStringList{QStringLiteral("--recode"), QStringLiteral("--from"), QStringLiteral("utf-8")}
+            << dos << "refused, it holds a character code page 1251 cannot: %1" << dos << 1;
+    }
+
+    void verdictPerKindOfFile()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, before);
+        QFETCH(QString, line);
+        QFETCH(QByteArray, after);
+        QFETCH(int, exitCode);
+        writeBytes(here(QStringLiteral("x.txt")), before);
+        const Run run = lindrel(options + QStringList{QStringLiteral("x.txt")});
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(run.lines, QStringList{line.arg(QStringLiteral("x.txt"))});
+        QCOMPARE(readBytes(here(QStringLiteral("x.txt"))), after);
+    }
+
+    void fromNeedsAKnownCodePage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("an unknown code page")
+            << QStringList{QStringLiteral("--recode"), QStringLiteral("--from"), QStringLiteral("latin1"), QStringLiteral("a.txt")};
+        QTest::newRow("--from without --recode")
+            << QStringList{QStringLiteral("--extract-and-convert"), QStringLiteral("--from"), QStringLiteral("866")};
+    }
+
+    void fromNeedsAKnownCodePage()
+    {
+        QFETCH(QStringList, arguments);
+        const Run run = lindrel(arguments);
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.errorLines.size(), 1);
+        QVERIFY2(run.errorLines[0].startsWith(QStringLiteral("lindrel: ")), qPrintable(run.errorLines[0]));
+        QVERIFY(run.lines.isEmpty());
     }
 
     void extractsAndConverts_data()
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("archive");
-        QTest::newRow("the stored archive name") << QStringList{QStringLiteral("--extract-and-convert")}
-                                                 << "!region.rar";
-        QTest::newRow("--archive") << QStringList{QStringLiteral("--extract-and-convert"), QStringLiteral("--archive"),
-                                                  QStringLiteral("week 51.rar")}
-                                   << "week 51.rar";
+        QTest::newRow("the stored archive name")
+            << QStringList{QStringLiteral("--extract-and-convert")} << "!region.rar";
+        QTest::newRow("--archive")
+            << QStringList{QStringLiteral("--extract-and-convert"), QStringLiteral("--archive"),
+                           QStringLiteral("week 51.rar")}
+            << "week 51.rar";
     }
 
     void extractsAndConverts()
@@ -94,52 +272,242 @@ private slots:
         writeBytes(here(archive), rar.archive());
         const Run run = lindrel(arguments);
         QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QByteArray());
         QCOMPARE(run.lines.size(), 10);
         QVERIFY(run.lines[0].endsWith(archive));
         for (int i = 0; i < 8; ++i) {
             QCOMPARE(run.lines[2 + i], QStringLiteral("recoded: ") + DefaultFileList()[i]);
-            QCOMPARE(readBytes(here(DefaultFileList()[i])), recodeText(listing866(DefaultFileList()[i])));
+            QCOMPARE(readBytes(here(DefaultFileList()[i])),
+                     recodeText(listing866(DefaultFileList()[i])));
         }
-        QFile::remove(here(archive));
     }
 
     void failedExtractionRecodesNothing()
     {
         writeBytes(here(QStringLiteral("UT1.TXT")), "stale");
-        const Run run = lindrel({QStringLiteral("--extract-and-convert"), QStringLiteral("--archive"), QStringLiteral("none.rar")});
+        const Run run = lindrel({QStringLiteral("--extract-and-convert"),
+                                 QStringLiteral("--archive"), QStringLiteral("none.rar")});
         QCOMPARE(run.exitCode, 1);
+        // The archive's failure is its verdict: on standard output, like a failed file's.
         QVERIFY(run.lines.last().startsWith(QStringLiteral("error: ")));
         QVERIFY(run.lines.last().contains(here(QStringLiteral("none.rar"))));
+        QCOMPARE(run.err, QByteArray());
         QCOMPARE(readBytes(here(QStringLiteral("UT1.TXT"))), QByteArray("stale"));
     }
 
-    // "Open with": files given alone open the window and are recoded there.
-    void openWithRecodesInTheWindow()
+    // Wrong usage: exit code 2, one line on standard error that says what is wrong, nothing
+    // on standard output, no file touched.
+    void usageErrors_data()
     {
-        const QString file = here(QStringLiteral("opened.txt"));
-        writeBytes(file, listing866(QStringLiteral("Open")));
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), here(QStringLiteral(".config")));
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(m_dir.path());
-        p.start(QStringLiteral(LINDREL_PROGRAM), {file});
-        QTRY_COMPARE_WITH_TIMEOUT(readBytes(file), recodeText(listing866(QStringLiteral("Open"))), 10000);
-        QCOMPARE(p.state(), QProcess::Running); // the window waits for its closing message to be read
-        p.kill();
-        p.waitForFinished();
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("says");
+        const QString recode = QStringLiteral("--recode");
+        const QString run = QStringLiteral("--extract-and-convert");
+        const QString archive = QStringLiteral("--archive");
+        const QString file = QStringLiteral("a.txt");
+        QTest::newRow("an unknown option")
+            << QStringList{QStringLiteral("--frob")}
+            << "lindrel: unknown option '--frob'. Try 'lindrel --help'.";
+        QTest::newRow("an unknown short option")
+            << QStringList{QStringLiteral("-q"), file} << "unknown option '-q'.";
+        QTest::newRow("an unknown option beside --recode")
+            << QStringList{recode, QStringLiteral("--frob"), file} << "unknown option '--frob'.";
+        QTest::newRow("--recode without files")
+            << QStringList{recode} << "--recode needs at least one file.";
+        QTest::newRow("--recode with an empty name")
+            << QStringList{recode, file, QString()} << "an empty file name was given to --recode.";
+        QTest::newRow("--recode with --extract-and-convert")
+            << QStringList{recode, file, run}
+            << "--recode and --extract-and-convert cannot be used together.";
+        QTest::newRow("--archive alone") << QStringList{archive, QStringLiteral("x.rar")}
+                                         << "--archive goes only with --extract-and-convert.";
+        QTest::newRow("--archive with --recode")
+            << QStringList{recode, file, archive, QStringLiteral("x.rar")}
+            << "--archive goes only with --extract-and-convert.";
+        QTest::newRow("files with --extract-and-convert")
+            << QStringList{run, file} << "--extract-and-convert takes no file names";
+        QTest::newRow("--archive with an empty name")
+            << QStringList{run, archive, QString()}
+            << "the archive name given with --archive is empty.";
+        QTest::newRow("--archive without its name") << QStringList{run, archive} << "'--archive'";
+        QTest::newRow("the window's option beside --recode")
+            << QStringList{QStringLiteral("--saved-folder"), recode, file}
+            << "--saved-folder opens the window";
+        QTest::newRow("no option, only file names after --")
+            << QStringList{QStringLiteral("--"), file} << "nothing to do";
+    }
+
+    void usageErrors()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, says);
+        writeBytes(here(QStringLiteral("a.txt")), listing866(QStringLiteral("A")));
+        const Run run = lindrel(arguments);
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(run.errorLines.size(), 1);
+        QVERIFY2(run.errorLines[0].startsWith(QStringLiteral("lindrel: ")), run.err.constData());
+        QVERIFY2(run.errorLines[0].endsWith(QStringLiteral(" Try 'lindrel --help'.")),
+                 run.err.constData());
+        QVERIFY2(run.errorLines[0].contains(says), run.err.constData());
+        QCOMPARE(readBytes(here(QStringLiteral("a.txt"))), listing866(QStringLiteral("A")));
+    }
+
+    void helpAndVersion_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("shows");
+        const QStringList help = {
+            QStringLiteral("--recode"), QStringLiteral("--extract-and-convert"),
+            QStringLiteral("--archive"), QStringLiteral("English on purpose")};
+        const QStringList version = {QStringLiteral("lindrel " LINDREL_PROJECT_VERSION)};
+        QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << help;
+        QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << help;
+        QTest::newRow("--help beside --recode")
+            << QStringList{QStringLiteral("--recode"), QStringLiteral("--help")} << help;
+        QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << version;
+        QTest::newRow("-v") << QStringList{QStringLiteral("-v")} << version;
     }
 
     void helpAndVersion()
     {
-        const Run help = lindrel({QStringLiteral("--help")});
-        QCOMPARE(help.exitCode, 0);
-        QVERIFY(help.lines.join(u'\n').contains(QStringLiteral("--extract-and-convert")));
-        const Run version = lindrel({QStringLiteral("--version")});
-        QCOMPARE(version.exitCode, 0);
-        QCOMPARE(version.lines, QStringList(QStringLiteral("lindrel 2.0.0.0")));
-        QCOMPARE(lindrel({QStringLiteral("--recode")}).exitCode, 2);
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, shows);
+        const Run run = lindrel(arguments);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QByteArray());
+        const QString text = run.lines.join(u'\n');
+        for (const QString& part : shows)
+            QVERIFY2(text.contains(part), qPrintable(part));
+        QVERIFY(!text.contains(QStringLiteral("--saved-folder"))); // the window's own option
+        if (shows.size() == 1)
+            QCOMPARE(run.lines, shows);
+    }
+
+    // A window without a display: one line that points at the command line, instead of Qt
+    // aborting with a core dump. File names alone and the menu entry's --saved-folder ask for
+    // the window, not for the command line. (What the window does with handed files belongs to
+    // the window's tests.)
+    void noDisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("no arguments") << QStringList{};
+        QTest::newRow("a file to open") << QStringList{QStringLiteral("a.txt")};
+        QTest::newRow("the menu entry's --saved-folder")
+            << QStringList{QStringLiteral("--saved-folder")};
+    }
+
+    void noDisplay()
+    {
+        QFETCH(QStringList, arguments);
+        writeBytes(here(QStringLiteral("a.txt")), listing866(QStringLiteral("A")));
+        const Run run = lindrel(arguments, false);
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(run.errorLines.size(), 1);
+        QVERIFY(
+            run.errorLines[0].startsWith(QStringLiteral("lindrel: the window needs a display")));
+        QVERIFY(run.errorLines[0].contains(QStringLiteral("--recode")));
+        QVERIFY(run.errorLines[0].contains(QStringLiteral("--extract-and-convert")));
+        QCOMPARE(readBytes(here(QStringLiteral("a.txt"))), listing866(QStringLiteral("A")));
+    }
+
+    // A name that is not UTF-8 reaches the system as the bytes given, and is printed with
+    // those bytes escaped.
+    void nameNotUtf8_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("line");
+        const QByteArray listing = listing866(QStringLiteral("FF"));
+        QTest::newRow("recoded") << listing << recodeText(listing) << 0
+                                 << QStringLiteral("recoded: listing\\xFF.txt");
+        QTest::newRow("already in 1251")
+            << recodeText(listing) << recodeText(listing) << 0
+            << QStringLiteral("left as it was, already in code page 1251: "
+                              "listing\\xFF.txt");
+        QTest::newRow("missing") << QByteArray() << QByteArray("(missing)") << 1
+                                 << QStringLiteral(
+                                        "error: Cannot open file \"%1/listing\\xFF.txt\". "
+                                        "No such file or directory");
+    }
+
+    void nameNotUtf8()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, expected);
+        QFETCH(int, exitCode);
+        QFETCH(QString, line);
+        const QByteArray name = "listing\xFF.txt";
+        if (!content.isEmpty())
+            writeNative(nativeHere(name), content);
+        const QList<QByteArray> before = nativeNames(QFile::encodeName(m_dir.path()));
+        const Run run = lindrelInShell(QStringLiteral("--recode ") + shellWord(name));
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(run.lines, QStringList(QString(line).replace(QStringLiteral("%1"), m_dir.path())));
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(readNative(nativeHere(name)), expected);
+        QCOMPARE(nativeNames(QFile::encodeName(m_dir.path())), before); // no stand-in left behind
+    }
+
+    void archiveNameNotUtf8()
+    {
+        const QByteArray archive = "week\xFF.rar";
+        test::Rar5Writer rar;
+        for (const QString& name : DefaultFileList())
+            rar.addFile(name, listing866(name));
+        writeNative(nativeHere(archive), rar.archive());
+        const Run run =
+            lindrelInShell(QStringLiteral("--extract-and-convert --archive ") + shellWord(archive));
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.lines.value(0), QStringLiteral("archive: %1/week\\xFF.rar").arg(m_dir.path()));
+        QCOMPARE(run.lines.size(), 10);
+        for (const QString& name : DefaultFileList())
+            QCOMPARE(readBytes(here(name)), recodeText(listing866(name)));
+        QCOMPARE(nativeNames(QFile::encodeName(m_dir.path())).size(), 9);
+    }
+
+    // Names reach the terminal with their control characters escaped, so a file name cannot
+    // send escape sequences.
+    void controlCharactersEscaped_data()
+    {
+        QTest::addColumn<QString>("file"); // made before the run, if not empty
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("shown"); // on standard output or standard error
+        const QString red = QStringLiteral("red\x1B[31m.txt");
+        QTest::newRow("a recoded file") << red << QStringList{QStringLiteral("--recode"), red}
+                                        << QStringLiteral("recoded: red\\x1B[31m.txt");
+        QTest::newRow("a missing file") << QString() << QStringList{QStringLiteral("--recode"), red}
+                                        << QStringLiteral("red\\x1B[31m.txt\". No such file");
+        QTest::newRow("a line break in a name")
+            << QStringLiteral("two\nlines.txt")
+            << QStringList{QStringLiteral("--recode"), QStringLiteral("two\nlines.txt")}
+            << QStringLiteral("recoded: two\\x0Alines.txt");
+        QTest::newRow("a missing archive")
+            << QString()
+            << QStringList{QStringLiteral("--extract-and-convert"), QStringLiteral("--archive"),
+                           red.chopped(4)}
+            << QStringLiteral("red\\x1B[31m");
+        QTest::newRow("an unknown option")
+            << QString() << QStringList{QStringLiteral("--fr\x1B[2Job")}
+            << QStringLiteral("unknown option '--fr\\x1B[2Job'.");
+    }
+
+    void controlCharactersEscaped()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, shown);
+        if (!file.isEmpty())
+            writeBytes(here(file), listing866(QStringLiteral("A")));
+        const Run run = lindrel(arguments);
+        QVERIFY(run.exitCode >= 0);
+        QVERIFY(!run.out.contains('\x1B') && !run.err.contains('\x1B'));
+        QVERIFY2((run.lines + run.errorLines).join(u'\n').contains(shown),
+                 (run.out + run.err).constData());
+        QCOMPARE(run.lines.size() + run.errorLines.size(),
+                 arguments.contains(QStringLiteral("--archive")) ? 2 : 1);
     }
 };
 

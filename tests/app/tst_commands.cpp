@@ -6,11 +6,12 @@
 #include "app/Dialogs.h"
 #include "app/Unit1.h"
 #include "convert/TextRecoder.h"
-#include "extract/ShellLaunch.h"
+#include "app/ShellLaunch.h"
 #include "settings/SettingsFile.h"
-#include "support/Rar5Writer.h"
+#include "archives/Rar5Writer.h"
 #include "support/TestFiles.h"
-#include "support/ZipWriter.h"
+#include "support/WindowFixture.h"
+#include "archives/ZipWriter.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,7 +21,6 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -41,34 +41,17 @@ QByteArray listing(const QString& name)
 class TestCommands : public QObject {
     Q_OBJECT
 
-    QStringList m_errors, m_messages;
+    test::WindowFixture m_window;
     QList<QUrl> m_launched;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<test::CurrentFolder> m_inside;
-    std::unique_ptr<TForm1> m_form;
 
     template <typename T = QWidget>
-    T* child(const char* name) const
+    T* child(const QString& name) const
     {
-        T* w = m_form->findChild<T*>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no control %s", name);
-        return w;
+        return m_window.child<T>(name);
     }
-
-    void openWindow()
-    {
-        m_form = std::make_unique<TForm1>();
-        m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    }
-
-    void clickAndWait(const char* name)
-    {
-        QSignalSpy finished(m_form.get(), &TForm1::commandFinished);
-        QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
-    }
+    QString here(const QString& name) const { return m_window.here(name); }
+    QStringList errors() const { return m_window.errors(); }
+    QStringList messages() const { return m_window.messages(); }
 
     void storeArchiveName(const QString& name)
     {
@@ -79,15 +62,11 @@ class TestCommands : public QObject {
         QVERIFY(writeSettingsFile(settingsFilePath(), settings, &error));
     }
 
-    QString here(const QString& name) const { return m_dir->filePath(name); }
-
 private slots:
     void initTestCase()
     {
         setUpApplication(*qApp);
-        Dialogs::setSink([this](Dialogs::Kind kind, const QString& text) {
-            (kind == Dialogs::Kind::Error ? m_errors : m_messages).append(text);
-        });
+        m_window.installDialogSink();
         setShellHandler([this](const QUrl& url) {
             m_launched.append(url);
             return true;
@@ -96,20 +75,11 @@ private slots:
 
     void init()
     {
-        m_errors.clear();
-        m_messages.clear();
+        m_window.setUp();
         m_launched.clear();
-        m_dir = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(here(QStringLiteral(".config"))));
-        m_inside = std::make_unique<test::CurrentFolder>(m_dir->path());
     }
 
-    void cleanup()
-    {
-        m_form.reset();
-        m_inside.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_window.tearDown(); }
 
     void shellRequests_data()
     {
@@ -124,13 +94,13 @@ private slots:
     {
         QFETCH(QString, control);
         QFETCH(QString, url);
-        openWindow();
-        QWidget* w = child(control.toLatin1().constData());
+        QVERIFY(m_window.openWindow());
+        QWidget* w = child(control);
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
         if (url.contains(QLatin1String("%1")))
-            url = url.arg(m_dir->path());
+            url = url.arg(m_window.folder());
         QCOMPARE(m_launched, QList<QUrl>({QUrl(url)}));
-        QVERIFY(m_errors.isEmpty() && m_messages.isEmpty());
+        QVERIFY(errors().isEmpty() && messages().isEmpty());
     }
 
     // The one-click run: extract, recode the eight built-in names while the bar advances,
@@ -181,16 +151,16 @@ private slots:
             writeBytes(here(archiveName), archive);
         for (const QString& name : stale)
             writeBytes(here(name), "stale\n");
-        openWindow();
-        child<QLineEdit>("Edit1")->setText(QStringLiteral("typed, not applied.rar"));
-        auto* bar = child<QProgressBar>("ProgressBar1");
+        QVERIFY(m_window.openWindow());
+        child<QLineEdit>(QStringLiteral("Edit1"))->setText(QStringLiteral("typed, not applied.rar"));
+        auto* bar = child<QProgressBar>(QStringLiteral("ProgressBar1"));
         QList<int> seen;
         connect(bar, &QProgressBar::valueChanged, this, [&seen](int v) { seen << v; });
 
-        clickAndWait("SpeedButton1");
+        QVERIFY(m_window.clickAndWait(QStringLiteral("SpeedButton1")));
 
         QCOMPARE(seen, progress);
-        QCOMPARE(child<QLineEdit>("Edit1")->text(), archiveName); // the stored settings were used
+        QCOMPARE(child<QLineEdit>(QStringLiteral("Edit1"))->text(), archiveName); // the stored settings were used
         const QStringList names(DefaultFileList().begin(), DefaultFileList().end());
         const int stoppedAt = names.indexOf(failingName);
         for (int i = 0; i < 8; ++i) {
@@ -203,23 +173,63 @@ private slots:
             }
         }
         if (failingName.isEmpty()) {
-            QVERIFY(m_errors.isEmpty());
-            QCOMPARE(m_messages, QStringList(QStringLiteral("Операция извлечения и перекодировки завершена успешно!")));
+            QVERIFY(errors().isEmpty());
+            QCOMPARE(messages(), QStringList(QStringLiteral("Операция извлечения и перекодировки завершена успешно!")));
             QList<QUrl> opened;
             for (int i = 0; i < 4; ++i)
                 opened << QUrl::fromLocalFile(here(DefaultFileList()[i]));
             QCOMPARE(m_launched, opened);
-            QVERIFY(!m_form->isVisible()); // the program ends
-            QVERIFY(!child("Panel3")->isVisible());
+            QVERIFY(!m_window.form()->isVisible()); // the program ends
+            QVERIFY(!child(QStringLiteral("Panel3"))->isVisible());
         } else {
-            QCOMPARE(m_errors.size(), 1);
-            QVERIFY2(m_errors[0].contains(QDir::toNativeSeparators(here(failingName))), qPrintable(m_errors[0]));
-            QVERIFY(m_messages.isEmpty());
+            QCOMPARE(errors().size(), 1);
+            QVERIFY2(errors()[0].contains(QDir::toNativeSeparators(here(failingName))), qPrintable(errors()[0]));
+            QVERIFY(messages().isEmpty());
             QVERIFY(m_launched.isEmpty());
-            QVERIFY(m_form->isVisible());
-            QVERIFY(child("Panel3")->isVisible());
+            QVERIFY(m_window.form()->isVisible());
+            QVERIFY(child(QStringLiteral("Panel3"))->isVisible());
             QCOMPARE(bar->value(), progress.isEmpty() ? 0 : progress.last());
         }
+    }
+
+    // Listings packed with lower-case names are found whatever the case; over yesterday's
+    // upper-case files they replace them under their names, so no stale listing is left.
+    void oneClickWithLowerCaseNames_data()
+    {
+        QTest::addColumn<bool>("yesterday"); // the folder holds yesterday's recoded listings
+        QTest::addColumn<bool>("upperCase"); // the names the listings end under
+        QTest::newRow("over yesterday's upper-case listings") << true << true;
+        QTest::newRow("into an empty folder") << false << false;
+    }
+
+    void oneClickWithLowerCaseNames()
+    {
+        QFETCH(bool, yesterday);
+        QFETCH(bool, upperCase);
+        storeArchiveName(QStringLiteral("!region.zip"));
+        test::ZipWriter zip;
+        for (const QString& name : DefaultFileList())
+            zip.addFile(name.toLower(), listing(name));
+        writeBytes(here(QStringLiteral("!region.zip")), zip.archive());
+        if (yesterday)
+            for (const QString& name : DefaultFileList())
+                writeBytes(here(name), recodeText(test::cp866(QStringLiteral("Вчера: %1\n").arg(name))));
+        QVERIFY(m_window.openWindow());
+
+        QVERIFY(m_window.clickAndWait(QStringLiteral("SpeedButton1")));
+
+        QVERIFY2(errors().isEmpty(), qPrintable(errors().join(u'\n')));
+        QList<QUrl> opened;
+        for (int i = 0; i < 8; ++i) {
+            const QString name = DefaultFileList()[i];
+            const QString kept = upperCase ? name : name.toLower();
+            const QString other = upperCase ? name.toLower() : name;
+            QCOMPARE(readBytes(here(kept)), recodeText(listing(name)));
+            QVERIFY2(!QFileInfo::exists(here(other)), qPrintable(other));
+            if (i < 4)
+                opened << QUrl::fromLocalFile(here(kept));
+        }
+        QCOMPARE(m_launched, opened);
     }
 
     void extractOnly_data()
@@ -236,23 +246,23 @@ private slots:
         const QByteArray text = listing(QStringLiteral("UT1"));
         if (archivePresent)
             writeBytes(here(QStringLiteral("!region.rar")), test::Rar5Writer().addFile(QStringLiteral("news/UT1.TXT"), text).archive());
-        openWindow();
-        clickAndWait("SpeedButton4");
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_window.openWindow());
+        QVERIFY(m_window.clickAndWait(QStringLiteral("SpeedButton4")));
+        QVERIFY(messages().isEmpty());
         QVERIFY(m_launched.isEmpty());
         if (archivePresent) {
-            QVERIFY(m_errors.isEmpty());
+            QVERIFY(errors().isEmpty());
             QCOMPARE(readBytes(here(QStringLiteral("news/UT1.TXT"))), text);
         } else {
-            QCOMPARE(m_errors.size(), 1);
-            QVERIFY(m_errors[0].contains(QDir::toNativeSeparators(here(QStringLiteral("!region.rar")))));
+            QCOMPARE(errors().size(), 1);
+            QVERIFY(errors()[0].contains(QDir::toNativeSeparators(here(QStringLiteral("!region.rar")))));
         }
     }
 
     // Files dropped on the window are recoded like a chosen file, with one closing message.
     void dropRecodesFiles()
     {
-        openWindow();
+        QVERIFY(m_window.openWindow());
         const QByteArray dos = listing(QStringLiteral("Первый канал, вся неделя"));
         writeBytes(here(QStringLiteral("a.txt")), dos);
         writeBytes(here(QStringLiteral("b.txt")), recodeText(dos)); // already 1251
@@ -262,19 +272,19 @@ private slots:
         data->setUrls({QUrl::fromLocalFile(here(QStringLiteral("a.txt"))), QUrl::fromLocalFile(here(QStringLiteral("b.txt"))),
                        QUrl::fromLocalFile(here(QStringLiteral("c.txt")))});
         QDragEnterEvent enter(QPoint(200, 100), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(m_form.get(), &enter);
+        QApplication::sendEvent(m_window.form(), &enter);
         QVERIFY(enter.isAccepted());
-        QSignalSpy finished(m_form.get(), &TForm1::commandFinished);
+        QSignalSpy finished(m_window.form(), &TForm1::commandFinished);
         QDropEvent drop(QPointF(200, 100), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(m_form.get(), &drop);
+        QApplication::sendEvent(m_window.form(), &drop);
         QTRY_COMPARE(finished.count(), 1);
         delete data;
 
         QCOMPARE(readBytes(here(QStringLiteral("a.txt"))), recodeText(dos));
         QCOMPARE(readBytes(here(QStringLiteral("b.txt"))), recodeText(dos));
         QCOMPARE(readBytes(here(QStringLiteral("c.txt"))), dos);
-        QCOMPARE(m_errors.size(), 1);
-        QCOMPARE(m_errors[0],
+        QCOMPARE(errors().size(), 1);
+        QCOMPARE(errors()[0],
                  QStringLiteral("Отконвертировано файлов: 1 из 3.\n\nЭти файлы уже были в кодировке Win(1251) и оставлены "
                                 "без изменений: b.txt.\n\nНе удалось отконвертировать:\nCannot create file \"%1\". "
                                 "Permission denied.")
@@ -303,12 +313,12 @@ private slots:
         }
         storeArchiveName(QStringLiteral("!region.rar"));
         writeBytes(here(QStringLiteral("!region.rar")), rar.archive());
-        openWindow();
+        QVERIFY(m_window.openWindow());
         for (int i = 0; i < 8; ++i)
-            m_form->findChild<QLineEdit*>(QStringLiteral("Edit%1").arg(i + 2))->setText(DefaultFileList()[i]);
-        clickAndWait(command.toLatin1().constData());
-        QVERIFY(m_errors.isEmpty());
-        QCOMPARE(m_messages, QStringList(message + QStringLiteral("\n\nЭти файлы уже были в кодировке Win(1251) и "
+            child<QLineEdit>(QStringLiteral("Edit%1").arg(i + 2))->setText(DefaultFileList()[i]);
+        QVERIFY(m_window.clickAndWait(command));
+        QVERIFY(errors().isEmpty());
+        QCOMPARE(messages(), QStringList(message + QStringLiteral("\n\nЭти файлы уже были в кодировке Win(1251) и "
                                                                   "оставлены без изменений: INTER.TXT, ICTV.TXT.")));
     }
 
@@ -328,20 +338,25 @@ private slots:
                    "XDG_DESKTOP_DIR=\"" + QFile::encodeName(desktop) + "\"\n");
         if (hasDesktop)
             QDir().mkpath(desktop);
-        openWindow();
-        QTest::mouseClick(child<QAbstractButton>("SpeedButton3"), Qt::LeftButton);
-        QTest::mouseClick(child<QAbstractButton>("SpeedButton2"), Qt::LeftButton);
-        QCOMPARE(m_messages, QStringList(QStringLiteral("Ярлык программы будет добавлен на рабочий стол")));
+        QVERIFY(m_window.openWindow());
+        QTest::mouseClick(child<QAbstractButton>(QStringLiteral("SpeedButton3")), Qt::LeftButton);
+        QTest::mouseClick(child<QAbstractButton>(QStringLiteral("SpeedButton2")), Qt::LeftButton);
         const QString launcher = desktop + QStringLiteral("/Lindrel.desktop");
         if (hasDesktop) {
-            QVERIFY(m_errors.isEmpty());
+            QCOMPARE(messages(),
+                     QStringList(QStringLiteral("Ярлык программы будет добавлен на рабочий стол")));
+            QVERIFY(errors().isEmpty());
             const QByteArray entry = readBytes(launcher);
             QVERIFY(entry.contains("Exec=" + QFile::encodeName(QCoreApplication::applicationFilePath())));
+            // It starts the program where the window works, not in the program's own folder.
+            QVERIFY(entry.contains("\nPath=" + QFile::encodeName(m_window.folder()) + "/\n"));
             struct stat st {};
             QCOMPARE(::stat(QFile::encodeName(launcher).constData(), &st), 0);
             QVERIFY(st.st_mode & S_IXUSR);
         } else {
-            QCOMPARE(m_errors, QStringList(QStringLiteral("Cannot find the desktop folder.")));
+            // Only the error: nothing is said about a launcher that cannot be made.
+            QCOMPARE(errors(), QStringList(QStringLiteral("Не найдена папка рабочего стола.")));
+            QVERIFY(messages().isEmpty());
             QVERIFY(!QFileInfo::exists(launcher));
         }
     }

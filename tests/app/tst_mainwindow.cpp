@@ -6,6 +6,7 @@
 #include "convert/TextRecoder.h"
 #include "support/ModalHelper.h"
 #include "support/TestFiles.h"
+#include "support/WindowFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,20 +18,19 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QToolButton>
+
+#include <functional>
 
 using namespace lindrel;
 using test::readBytes;
 using test::writeBytes;
 
-namespace {
+// One way of doing something to the window, as a column of a table.
+using WindowAction = std::function<void(test::WindowFixture& window)>;
+Q_DECLARE_METATYPE(WindowAction)
 
-struct Shown {
-    Dialogs::Kind kind;
-    QString text;
-};
+namespace {
 
 const QStringList kDefaultFiles = {
     QStringLiteral("UT1.TXT"),   QStringLiteral("UT2.TXT"),   QStringLiteral("INTER.TXT"),
@@ -54,51 +54,31 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
 private:
-    QList<Shown> m_shown;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<test::CurrentFolder> m_inside;
-    std::unique_ptr<TForm1> m_form;
+    test::WindowFixture m_window;
+
+    TForm1* form() const { return m_window.form(); }
+    const QList<test::Box>& shown() const { return m_window.boxes(); }
 
     template <typename T = QWidget>
     T* child(const QString& name) const
     {
-        T* w = m_form->findChild<T*>(name);
-        if (!w)
-            qFatal("no control %s", qPrintable(name));
-        return w;
-    }
-
-    void clickAndWait(const QString& button)
-    {
-        QSignalSpy finished(m_form.get(), &TForm1::commandFinished);
-        QTest::mouseClick(child<QAbstractButton>(button), Qt::LeftButton);
-        QTRY_COMPARE(finished.count(), 1);
+        return m_window.child<T>(name);
     }
 
 private slots:
     void initTestCase()
     {
         setUpApplication(*qApp);
-        Dialogs::setSink([this](Dialogs::Kind kind, const QString& text) { m_shown.append({kind, text}); });
+        m_window.installDialogSink();
     }
 
     void init()
     {
-        m_shown.clear();
-        m_dir = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral(".config"))));
-        m_inside = std::make_unique<test::CurrentFolder>(m_dir->path());
-        m_form = std::make_unique<TForm1>();
-        m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        m_window.setUp();
+        QVERIFY(m_window.openWindow());
     }
 
-    void cleanup()
-    {
-        m_form.reset();
-        m_inside.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_window.tearDown(); }
 
     void hasEveryControl_data()
     {
@@ -176,15 +156,16 @@ private slots:
 
     void windowAtStart()
     {
-        QCOMPARE(m_form->windowTitle(), QStringLiteral("Lindrel - для файлов ТВ программы"));
-        QCOMPARE(m_form->size(), QSize(473, 280));
-        QCOMPARE(m_form->minimumSize(), m_form->maximumSize());
-        QVERIFY(!(m_form->windowFlags() & Qt::WindowMaximizeButtonHint));
-        QVERIFY(m_form->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QCOMPARE(form()->windowTitle(), QStringLiteral("Lindrel - для файлов ТВ программы"));
+        QCOMPARE(form()->size(), QSize(473, 280));
+        QCOMPARE(form()->minimumSize(), form()->maximumSize());
+        QVERIFY(!(form()->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(form()->windowFlags() & Qt::WindowMinimizeButtonHint);
         QVERIFY(!child(QStringLiteral("Panel3"))->isVisible());
         QVERIFY(!child(QStringLiteral("Panel4"))->isVisible());
         QVERIFY(child(QStringLiteral("Panel2"))->isVisible());
-        QCOMPARE(child<QLabel>(QStringLiteral("Label1"))->text(), QDir::toNativeSeparators(m_dir->path()));
+        QCOMPARE(child<QLabel>(QStringLiteral("Label1"))->text(),
+                 QDir::toNativeSeparators(m_window.folder()));
         QCOMPARE(QApplication::focusWidget(), child(QStringLiteral("Button1")));
         for (int i = 0; i < 8; ++i)
             QCOMPARE(child<QLineEdit>(kListFields[i])->text(), kDefaultFiles[i]);
@@ -193,32 +174,8 @@ private slots:
     // Every caption fits its control in the fonts the window uses.
     void captionsFit()
     {
-        const QList<QWidget*> widgets = m_form->findChildren<QWidget*>();
-        for (QWidget* w : widgets) {
-            QString text;
-            int room = w->width();
-            if (auto* label = qobject_cast<QLabel*>(w)) {
-                if (label->objectName() == QLatin1String("Label6") || label->objectName() == QLatin1String("Label1"))
-                    continue; // the file list line is cut on purpose; Label1 sizes itself
-                text = label->text();
-                if (label->wordWrap()) {
-                    const QRect needed = label->fontMetrics().boundingRect(
-                        QRect(0, 0, label->width(), 10000), Qt::TextWordWrap | int(label->alignment()), text);
-                    QVERIFY2(needed.height() <= label->height(), qPrintable(label->objectName()));
-                    continue;
-                }
-            } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-                text = button->text().remove(u'&');
-                room -= 6; // the button's frame
-            } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
-                text = box->title();
-                room -= 16;
-            }
-            if (text.isEmpty())
-                continue;
-            QVERIFY2(w->fontMetrics().horizontalAdvance(text) <= room,
-                     qPrintable(QStringLiteral("%1: %2 > %3").arg(w->objectName()).arg(w->fontMetrics().horizontalAdvance(text)).arg(room)));
-        }
+        // The file list line is cut on purpose; Label1 sizes itself to the current folder.
+        test::captionsFit(form(), {{QStringLiteral("Label6"), QStringLiteral("Label1")}});
     }
 
     void tabOrderFollowsTheList()
@@ -264,16 +221,27 @@ private slots:
                 writeBytes(kDefaultFiles[i], sampleText(i));
         }
 
-        clickAndWait(QStringLiteral("Button1"));
+        QVERIFY(m_window.clickAndWait(QStringLiteral("Button1")));
 
-        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(shown().size(), 1);
         if (missing.isEmpty()) {
-            QCOMPARE(m_shown[0].kind, Dialogs::Kind::Message);
-            QCOMPARE(m_shown[0].text, QStringLiteral("Операция выполнена!"));
+            QCOMPARE(shown()[0].kind, Dialogs::Kind::Message);
+            QCOMPARE(shown()[0].text, QStringLiteral("Операция выполнена!"));
         } else {
-            QCOMPARE(m_shown[0].kind, Dialogs::Kind::Error);
-            QCOMPARE(m_shown[0].text, QStringLiteral("Cannot open file \"%1\". No such file or directory.")
-                                          .arg(QDir::toNativeSeparators(m_dir->filePath(missing))));
+            // The failure, then what was done before it and what was not reached.
+            const qsizetype at = fields.indexOf(missing);
+            QStringList notReached;
+            for (const QString& name : fields.mid(at + 1))
+                if (!name.isEmpty())
+                    notReached << name;
+            QString expected = QStringLiteral("Cannot open file \"%1\". No such file or directory")
+                                   .arg(QDir::toNativeSeparators(m_window.here(missing)));
+            if (!recoded.isEmpty())
+                expected += QStringLiteral("\n\nДо остановки обработаны: ") + recoded.join(QStringLiteral(", ")) + u'.';
+            if (!notReached.isEmpty())
+                expected += QStringLiteral("\n\nНе обработаны: ") + notReached.join(QStringLiteral(", ")) + u'.';
+            QCOMPARE(shown()[0].kind, Dialogs::Kind::Error);
+            QCOMPARE(shown()[0].text, Dialogs::withFullStop(expected));
         }
         for (int i = 0; i < 8; ++i) {
             if (!present.contains(kDefaultFiles[i]))
@@ -283,18 +251,53 @@ private slots:
         }
     }
 
-    void sameNameTwiceIsRecodedTwice()
+    // A name in two fields is visited twice, as the list says; what the second visit does
+    // depends on whether the once recoded text shows itself to be in 1251.
+    void sameNameInTwoFields_data()
     {
-        writeBytes(QStringLiteral("A.TXT"), "\x8F");
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("error"); // the start of the error shown, or empty
+        const QByteArray listing =
+            test::cp866(QStringLiteral("07:00 Доброе утро, страна\n08:00 Новости\n"));
+        QTest::newRow("a listing: the second visit finds it in 1251 and leaves it")
+            << listing << recodeText(listing)
+            << QStringLiteral("Операция выполнена!\n\nЭти файлы уже были в кодировке Win(1251) и "
+                              "оставлены без изменений: A.TXT.")
+            << QString();
+        // One letter is too little to tell the code pages apart: the file is left as it was,
+        // and the list stops there, saying why.
+        QTest::newRow("one letter, too little to tell: left as it was")
+            << QByteArray("\x8F") << QByteArray("\x8F") << QString()
+            << QStringLiteral("По содержимому файла «%1» нельзя уверенно определить его кодировку.");
+    }
+
+    void sameNameInTwoFields()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(QString, message);
+        QFETCH(QString, error);
+        writeBytes(QStringLiteral("A.TXT"), before);
         for (int i = 0; i < 8; ++i)
             child<QLineEdit>(kListFields[i])->setText(i < 2 ? QStringLiteral("A.TXT") : QString());
-        clickAndWait(QStringLiteral("Button1"));
-        QCOMPARE(readBytes(QStringLiteral("A.TXT")), QByteArray("\xA6")); // 8F -> CF -> substitute
+        QVERIFY(m_window.clickAndWait(QStringLiteral("Button1")));
+        QCOMPARE(readBytes(QStringLiteral("A.TXT")), after);
+        if (error.isEmpty()) {
+            QCOMPARE(m_window.errors(), QStringList());
+            QCOMPARE(m_window.messages(), QStringList(message));
+        } else {
+            QCOMPARE(m_window.errors().size(), 1);
+            const QString expected = error.arg(QDir::toNativeSeparators(m_window.here(QStringLiteral("A.TXT"))));
+            QVERIFY2(m_window.errors()[0].startsWith(expected), qPrintable(m_window.errors()[0]));
+            QCOMPARE(m_window.messages(), QStringList());
+        }
     }
 
     void convertsAChosenFile()
     {
-        const QString path = m_dir->filePath(QStringLiteral("chosen.txt"));
+        const QString path = m_window.here(QStringLiteral("chosen.txt"));
         writeBytes(path, QByteArray::fromHex("8FE0A8A2A5E20A"));
         QString dialogName, startedIn;
         QStringList filters;
@@ -309,13 +312,13 @@ private slots:
             filters = dialog->nameFilters();
             test::chooseInFileDialog(dialog, path);
         });
-        clickAndWait(QStringLiteral("Button4"));
+        QVERIFY(m_window.clickAndWait(QStringLiteral("Button4")));
         QCOMPARE(dialogName, QStringLiteral("OpenDialog1"));
-        QCOMPARE(startedIn, m_dir->path());
+        QCOMPARE(startedIn, m_window.folder());
         QCOMPARE(filters, QStringList(QStringLiteral("Текстовые файлы (*.txt)")));
         QCOMPARE(readBytes(path), QByteArray::fromHex("CFF0E8E2E5F20D0A"));
-        QCOMPARE(m_shown.size(), 1);
-        QCOMPARE(m_shown[0].text, QStringLiteral("Избранный файл отконвертирован успешно"));
+        QCOMPARE(shown().size(), 1);
+        QCOMPARE(shown()[0].text, QStringLiteral("Избранный файл отконвертирован успешно"));
 
         // The next time the dialog offers the same file; cancelling touches nothing.
         QString offered;
@@ -325,65 +328,68 @@ private slots:
         });
         QTest::mouseClick(child<QAbstractButton>(QStringLiteral("Button4")), Qt::LeftButton);
         QCOMPARE(offered, path);
-        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(shown().size(), 1);
         QCOMPARE(readBytes(path), QByteArray::fromHex("CFF0E8E2E5F20D0A"));
     }
 
     void chosenReadOnlyFileReportsTheCreateError()
     {
-        const QString path = m_dir->filePath(QStringLiteral("ro.txt"));
+        const QString path = m_window.here(QStringLiteral("ro.txt"));
         writeBytes(path, "\x80");
         QFile::setPermissions(path, QFile::ReadOwner);
         test::whenModalOpens([&](QWidget* modal) {
             test::chooseInFileDialog(modal, path);
         });
-        clickAndWait(QStringLiteral("Button4"));
-        QCOMPARE(m_shown.size(), 1);
-        QCOMPARE(m_shown[0].kind, Dialogs::Kind::Error);
-        QVERIFY(m_shown[0].text.startsWith(QStringLiteral("Cannot create file \"%1\".").arg(path)));
+        QVERIFY(m_window.clickAndWait(QStringLiteral("Button4")));
+        QCOMPARE(shown().size(), 1);
+        QCOMPARE(shown()[0].kind, Dialogs::Kind::Error);
+        QVERIFY(shown()[0].text.startsWith(QStringLiteral("Cannot create file \"%1\".").arg(path)));
         QCOMPARE(readBytes(path), QByteArray("\x80"));
     }
 
     // While one command runs, the others cannot start.
     void oneCommandAtATime()
     {
-        writeBytes(QStringLiteral("UT1.TXT"), QByteArray(64 << 20, '\x80'));
+        const QByteArray line = test::cp866(QStringLiteral("Анонс: 07:00 Новости\n"));
+        writeBytes(QStringLiteral("UT1.TXT"), line.repeated((64 << 20) / line.size()));
         for (int i = 1; i < 8; ++i)
             child<QLineEdit>(kListFields[i])->clear();
-        QSignalSpy finished(m_form.get(), &TForm1::commandFinished);
+        QSignalSpy finished(form(), &TForm1::commandFinished);
         QTest::mouseClick(child<QAbstractButton>(QStringLiteral("Button1")), Qt::LeftButton);
-        QVERIFY(m_form->isBusy());
+        QVERIFY(form()->isBusy());
         for (const char* name : {"Button1", "Button4", "SpeedButton1", "SpeedButton4"})
             QVERIFY2(!child(QString::fromLatin1(name))->isEnabled(), name);
         QTest::mouseClick(child<QAbstractButton>(QStringLiteral("Button1")), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
         QTest::qWait(50);
         QCOMPARE(finished.count(), 1);
-        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(shown().size(), 1);
         QVERIFY(child(QStringLiteral("Button1"))->isEnabled());
-        QCOMPARE(readBytes(QStringLiteral("UT1.TXT")).left(2), QByteArray("\xC0\xC0")); // once, not twice
+        QCOMPARE(readBytes(QStringLiteral("UT1.TXT")).left(line.size() + 1), recodeText(line)); // once
     }
 
     void exitEndsTheProgram_data()
     {
-        QTest::addColumn<QString>("how");
-        QTest::newRow("click") << "click";
-        QTest::newRow("Alt+В") << "alt";
-        QTest::newRow("close box") << "close";
+        QTest::addColumn<WindowAction>("exit");
+        QTest::newRow("click") << WindowAction([](test::WindowFixture& window) {
+            QTest::mouseClick(window.child<QAbstractButton>(QStringLiteral("Button2")),
+                              Qt::LeftButton);
+        });
+        QTest::newRow("Alt+В") << WindowAction([](test::WindowFixture& window) {
+            QTest::sendKeyEvent(QTest::Click, window.form(), Qt::Key(0x0412), QStringLiteral("в"),
+                                Qt::AltModifier);
+        });
+        QTest::newRow("close box")
+            << WindowAction([](test::WindowFixture& window) { window.form()->close(); });
     }
 
     void exitEndsTheProgram()
     {
-        QFETCH(QString, how);
-        if (how == QLatin1String("click"))
-            QTest::mouseClick(child<QAbstractButton>(QStringLiteral("Button2")), Qt::LeftButton);
-        else if (how == QLatin1String("alt"))
-            QTest::sendKeyEvent(QTest::Click, m_form.get(), Qt::Key(0x0412), QStringLiteral("в"), Qt::AltModifier);
-        else
-            m_form->close();
-        QTRY_VERIFY(!m_form->isVisible());
+        QFETCH(WindowAction, exit);
+        exit(m_window);
+        QTRY_VERIFY(!form()->isVisible());
         // The last window closing ends the program.
-        QVERIFY(m_form->testAttribute(Qt::WA_QuitOnClose));
+        QVERIFY(form()->testAttribute(Qt::WA_QuitOnClose));
         QVERIFY(QApplication::quitOnLastWindowClosed());
     }
 
@@ -455,7 +461,7 @@ private slots:
             Dialogs::reportError(QStringLiteral("Stream write error"));
         else
             Dialogs::showMessage(QStringLiteral("Операция выполнена!"));
-        Dialogs::setSink([this](Dialogs::Kind kind, const QString& t) { m_shown.append({kind, t}); });
+        m_window.installDialogSink();
         QVERIFY(seen);
         QCOMPARE(caption, applicationTitle());
         QCOMPARE(text, error ? QStringLiteral("Stream write error.") : QStringLiteral("Операция выполнена!"));

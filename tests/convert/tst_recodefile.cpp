@@ -1,5 +1,5 @@
 #include "convert/RecodeFile.h"
-#include "convert/RecodeFiles.h"
+#include "convert/RecodeJob.h"
 #include "convert/TextRecoder.h"
 #include "support/TestFiles.h"
 
@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -18,6 +19,10 @@
 using namespace lindrel;
 using test::readBytes;
 using test::writeBytes;
+
+// Something done to the file at `path`, as a column of a table.
+using PathStep = std::function<void(const QString& path)>;
+Q_DECLARE_METATYPE(PathStep)
 
 namespace {
 
@@ -48,8 +53,8 @@ QString recodeWithFileSizeLimit(const QString& path, rlim_t limit)
 {
     return test::runInChild(
         [&] {
-            QString error;
-            return RecodeFile(path, &error) == RecodeOutcome::Recoded ? QStringLiteral("ok") : error;
+            FileError error;
+            return RecodeFile(path, &error) == RecodeOutcome::Recoded ? QStringLiteral("ok") : error.message();
         },
         {limit, false});
 }
@@ -84,8 +89,10 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("UT1.TXT"));
         writeBytes(path, before);
-        QString error;
-        QVERIFY2(RecodeFile(path, &error) == RecodeOutcome::Recoded, qPrintable(error));
+        FileError error;
+        // The rules of the recoding itself, whatever the detector would say of such scraps.
+        QVERIFY2(RecodeFile(path, &error, SourceEncoding::Cp866) == RecodeOutcome::Recoded,
+                 qPrintable(error.message()));
         QCOMPARE(readBytes(path), after);
         QCOMPARE(test::strayFiles(dir.path(), {QStringLiteral("UT1.TXT")}), QStringList());
     }
@@ -93,47 +100,63 @@ private slots:
     void takesBareNamesInTheCurrentFolder()
     {
         QTemporaryDir dir;
-        writeBytes(dir.filePath(QStringLiteral("INTER.TXT")), "\x80\n");
+        writeBytes(dir.filePath(QStringLiteral("INTER.TXT")), test::cp866(QStringLiteral("Интер\n")));
         test::CurrentFolder inside(dir.path());
-        QString error;
-        QVERIFY2(RecodeFile(QStringLiteral("INTER.TXT"), &error) == RecodeOutcome::Recoded, qPrintable(error));
-        QCOMPARE(readBytes(dir.filePath(QStringLiteral("INTER.TXT"))), QByteArray("\xC0\r\n"));
+        FileError error;
+        QVERIFY2(RecodeFile(QStringLiteral("INTER.TXT"), &error) == RecodeOutcome::Recoded, qPrintable(error.message()));
+        QCOMPARE(readBytes(dir.filePath(QStringLiteral("INTER.TXT"))), test::cp1251(QStringLiteral("Интер\r\n")));
     }
 
     void reportsFailuresAndKeepsTheFile_data()
     {
-        QTest::addColumn<QString>("setup");
+        QTest::addColumn<PathStep>("setUp");
         QTest::addColumn<QString>("expectedMessage"); // %1 = the file's full path
-        QTest::newRow("missing") << "missing" << "Cannot open file \"%1\". No such file or directory";
-        QTest::newRow("a folder") << "folder" << "Cannot open file \"%1\".";
-        QTest::newRow("read-only") << "read-only" << "Cannot create file \"%1\". Permission denied";
+        QTest::addColumn<PathStep>("check");          // what is left at the path afterwards
+        const QByteArray content("\x8F\xE0\xA8\xA2\xA5\xE2\n");
+        const PathStep nothing = [](const QString&) {};
+        const PathStep nothingCreated = [](const QString& path) {
+            QVERIFY(!QFileInfo::exists(path));
+        };
+        QTest::newRow("missing")
+            << nothing << QStringLiteral("Cannot open file \"%1\". No such file or directory")
+            << nothingCreated;
+        QTest::newRow("a folder")
+            << PathStep([](const QString& path) { QVERIFY(QDir().mkdir(path)); })
+            << QStringLiteral("«%1» — папка, а не обычный файл.")
+            << PathStep([](const QString& path) { QVERIFY(QFileInfo(path).isDir()); });
+        QTest::newRow("read-only")
+            << PathStep([content](const QString& path) {
+                   writeBytes(path, content);
+                   QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup |
+                                                           QFile::ReadOther));
+               })
+            << QStringLiteral("Cannot create file \"%1\". Permission denied")
+            << PathStep([content](const QString& path) {
+                   QCOMPARE(readBytes(path), content);
+                   struct stat st {};
+                   QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+                   QCOMPARE(st.st_mode & 07777, mode_t(0444));
+               });
     }
 
     void reportsFailuresAndKeepsTheFile()
     {
-        QFETCH(QString, setup);
+        QFETCH(PathStep, setUp);
         QFETCH(QString, expectedMessage);
+        QFETCH(PathStep, check);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("UT2.TXT"));
-        const QByteArray content("\x8F\xE0\xA8\xA2\xA5\xE2\n");
-        if (setup == QLatin1String("folder"))
-            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("UT2.TXT")));
-        if (setup == QLatin1String("read-only")) {
-            writeBytes(path, content);
-            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        }
+        setUp(path);
+        if (QTest::currentTestFailed())
+            return;
 
-        QString error;
-        QCOMPARE(RecodeFile(path, &error), RecodeOutcome::Failed);
+        FileError failure;
+        QCOMPARE(RecodeFile(path, &failure), RecodeOutcome::Failed);
+        const QString error = failure.message();
         QVERIFY2(error.startsWith(expectedMessage.arg(native(path))), qPrintable(error));
-        if (setup == QLatin1String("missing"))
-            QVERIFY(!QFileInfo::exists(path)); // nothing created
-        if (setup == QLatin1String("read-only")) {
-            QCOMPARE(readBytes(path), content);
-            struct stat st {};
-            QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
-            QCOMPARE(st.st_mode & 07777, mode_t(0444));
-        }
+        check(path);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(test::strayFiles(dir.path(), {QStringLiteral("UT2.TXT")}), QStringList());
     }
 
@@ -142,14 +165,14 @@ private slots:
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("target.txt"));
         const QString link = dir.filePath(QStringLiteral("UT1.TXT"));
-        writeBytes(target, "\x8F\n");
+        writeBytes(target, test::cp866(QStringLiteral("Первый\n")));
         QVERIFY(::chmod(QFile::encodeName(target).constData(), 0640) == 0);
         QVERIFY(QFile::link(target, link));
 
-        QString error;
-        QVERIFY2(RecodeFile(link, &error) == RecodeOutcome::Recoded, qPrintable(error));
+        FileError error;
+        QVERIFY2(RecodeFile(link, &error) == RecodeOutcome::Recoded, qPrintable(error.message()));
         QVERIFY(QFileInfo(link).isSymLink());
-        QCOMPARE(readBytes(target), QByteArray("\xCF\r\n"));
+        QCOMPARE(readBytes(target), test::cp1251(QStringLiteral("Первый\r\n")));
         struct stat st {};
         QCOMPARE(::stat(QFile::encodeName(target).constData(), &st), 0);
         QCOMPARE(st.st_mode & 07777, mode_t(0640));
@@ -164,29 +187,80 @@ private slots:
         writeBytes(path, before);
 
         const QString error = recodeWithFileSizeLimit(path, 64 * 1024);
-        QCOMPARE(error, QStringLiteral("Stream write error"));
+        QCOMPARE(error, QStringLiteral("Stream write error: \"%1\". File too large").arg(native(path)));
         QCOMPARE(readBytes(path), before);
         QCOMPARE(test::strayFiles(dir.path(), {QStringLiteral("N_KAN.TXT")}), QStringList());
+    }
+
+    // A listed name finds its file whatever its letter case, inside the working folder only.
+    void listedNamesAreFoundInTheFolder_data()
+    {
+        QTest::addColumn<QStringList>("files");  // in the folder; "name>target" is a link
+        QTest::addColumn<QString>("recoded");     // the file that must be recoded, or empty
+        QTest::addColumn<int>("step");            // the FileError step when refused
+        using Step = FileError::Step;
+        QTest::newRow("another letter case") << QStringList{u"ut1.txt"_qs} << u"ut1.txt"_qs << int(Step::None);
+        QTest::newRow("the exact spelling wins")
+            << QStringList{u"ut1.txt"_qs, u"UT1.TXT"_qs} << u"UT1.TXT"_qs << int(Step::None);
+        QTest::newRow("several spellings, none exact")
+            << QStringList{u"ut1.txt"_qs, u"Ut1.Txt"_qs} << QString() << int(Step::Ambiguous);
+        QTest::newRow("a link inside the folder")
+            << QStringList{u"sub/real.txt"_qs, u"UT1.TXT>sub/real.txt"_qs} << u"sub/real.txt"_qs << int(Step::None);
+        QTest::newRow("a link leading outside")
+            << QStringList{u"UT1.TXT>../outside.txt"_qs} << QString() << int(Step::OutsideFolder);
+    }
+
+    void listedNamesAreFoundInTheFolder()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, recoded);
+        QFETCH(int, step);
+        QTemporaryDir root;
+        const QString folder = root.filePath(QStringLiteral("work"));
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/sub")));
+        const QByteArray text = test::cp866(QStringLiteral("Программа передач\n"));
+        writeBytes(root.filePath(QStringLiteral("outside.txt")), text);
+        for (const QString& file : files) {
+            const QStringList link = file.split(u'>');
+            if (link.size() == 2)
+                QVERIFY(QFile::link(link[1], QDir(folder).filePath(link[0])));
+            else
+                writeBytes(QDir(folder).filePath(file), text);
+        }
+        const RecodeReport report =
+            recodeListed(folder, {QStringLiteral("UT1.TXT")}, OnFailure::Stop);
+        QCOMPARE(report.outcomes.size(), 1);
+        QCOMPARE(int(report.outcomes[0].error.step), step);
+        QCOMPARE(readBytes(root.filePath(QStringLiteral("outside.txt"))), text);
+        for (const QString& file : files) {
+            const QString name = file.section(u'>', 0, 0);
+            if (file.contains(u'>'))
+                continue;
+            const QByteArray expected = name == recoded ? test::cp1251(QStringLiteral("Программа передач\r\n")) : text;
+            QCOMPARE(readBytes(QDir(folder).filePath(name)), expected);
+        }
     }
 
     void listSkipsEmptyNamesAndStopsAtTheFirstFailure()
     {
         QTemporaryDir dir;
         test::CurrentFolder inside(dir.path());
-        writeBytes(QStringLiteral("A.TXT"), "\x80");
-        writeBytes(QStringLiteral("C.TXT"), "\x81");
-        QString error;
-        QVERIFY(!RecodeFiles({QStringLiteral("A.TXT"), QString(), QStringLiteral("B.TXT"),
-                              QStringLiteral("C.TXT")},
-                             nullptr, &error));
+        writeBytes(QStringLiteral("A.TXT"), test::cp866(QStringLiteral("Анонс")));
+        writeBytes(QStringLiteral("C.TXT"), test::cp866(QStringLiteral("Бокс")));
+        const RecodeReport stopped = recodeEach(
+            {QStringLiteral("A.TXT"), QString(), QStringLiteral("B.TXT"), QStringLiteral("C.TXT")},
+            OnFailure::Stop);
+        QVERIFY(stopped.failed());
+        const QString error = stopped.errors().value(0).message();
+        QCOMPARE(stopped.notReached, QStringList{QStringLiteral("C.TXT")});
         QVERIFY2(error.startsWith(QStringLiteral("Cannot open file \"%1\"")
                                       .arg(native(dir.filePath(QStringLiteral("B.TXT"))))),
                  qPrintable(error));
-        QCOMPARE(readBytes(QStringLiteral("A.TXT")), QByteArray("\xC0"));
-        QCOMPARE(readBytes(QStringLiteral("C.TXT")), QByteArray("\x81")); // not reached
+        QCOMPARE(readBytes(QStringLiteral("A.TXT")), test::cp1251(QStringLiteral("Анонс")));
+        QCOMPARE(readBytes(QStringLiteral("C.TXT")), test::cp866(QStringLiteral("Бокс"))); // not reached
 
-        QVERIFY(RecodeFiles({QString(), QStringLiteral("C.TXT"), QString()}, nullptr, &error));
-        QCOMPARE(readBytes(QStringLiteral("C.TXT")), QByteArray("\xC1"));
+        QVERIFY(!recodeEach({QString(), QStringLiteral("C.TXT"), QString()}, OnFailure::Stop).failed());
+        QCOMPARE(readBytes(QStringLiteral("C.TXT")), test::cp1251(QStringLiteral("Бокс")));
     }
 };
 

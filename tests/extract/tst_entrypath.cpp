@@ -42,7 +42,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QStringList, parts);
         QFETCH(bool, inside);
-        const EntryPath path = ParseEntryPath(name);
+        const EntryPath path = parseEntryPath(name);
         QCOMPARE(path.parts, parts);
         QCOMPARE(path.inside, inside);
     }
@@ -66,7 +66,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(bool, taken);
-        QCOMPARE(IsTextFileName(name), taken);
+        QCOMPARE(isTextFileName(name), taken);
     }
 };
 

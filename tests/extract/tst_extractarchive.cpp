@@ -1,7 +1,8 @@
 #include "extract/ExtractArchive.h"
-#include "support/Rar5Writer.h"
+#include "archives/Rar4Writer.h"
+#include "archives/Rar5Writer.h"
 #include "support/TestFiles.h"
-#include "support/ZipWriter.h"
+#include "archives/ZipWriter.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -16,6 +17,9 @@
 #include <QTest>
 
 #include <archive.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 #include <archive_entry.h>
 
 #include <csignal>
@@ -30,6 +34,8 @@
 #include <utility>
 
 using namespace lindrel;
+using test::Rar4Name;
+using test::Rar4Writer;
 using test::Rar5Writer;
 using test::readBytes;
 using test::writeBytes;
@@ -39,6 +45,11 @@ using test::ZipWriter;
 // reach; `fixture` holds the row's RAR fixture when it names one.
 using Recipe = std::function<QByteArray(const QString& outside, const QByteArray& fixture)>;
 Q_DECLARE_METATYPE(Recipe)
+
+// Readies the scene of a refusal: given the archive, the target folder (which it may change)
+// and the folder outside.
+using SetUp = std::function<void(const QString& archive, QString& target, const QString& outside)>;
+Q_DECLARE_METATYPE(SetUp)
 
 // Files as (path below a folder, content), in order.
 struct Files : QList<std::pair<QString, QByteArray>> {
@@ -51,11 +62,6 @@ namespace {
 QString u8(const char* text)
 {
     return QString::fromUtf8(text);
-}
-
-QString fromCp866(const QByteArray& bytes)
-{
-    return QStringDecoder("IBM866").decode(bytes);
 }
 
 QString native(const QString& path)
@@ -246,14 +252,14 @@ QByteArray damaged(QByteArray archive, const QByteArray& entryContent)
     return archive;
 }
 
-// Runs ExtractTextFiles in a child process that may write at most `limit` bytes to any file;
+// Runs extractTextFiles in a child process that may write at most `limit` bytes to any file;
 // returns the child's error text.
 QString extractWithFileSizeLimit(const QString& archive, const QString& target, rlim_t limit)
 {
     return test::runInChild(
         [&] {
             QString error;
-            return ExtractTextFiles(archive, target, &error) ? QStringLiteral("ok") : error;
+            return extractTextFiles(archive, target, &error) ? QStringLiteral("ok") : error;
         },
         {limit, false});
 }
@@ -350,6 +356,43 @@ private slots:
         QTest::newRow("rar5: Cyrillic names")
             << QString() << bytes(Rar5Writer().addFile(u8("Новости/Утро.TXT"), "1").archive())
             << Files{} << Files{{u8("Новости/Утро.TXT"), "1"}};
+        // RAR 4 names: in code page 866 without the Unicode flag (RAR for DOS and Windows), in
+        // UTF-8 without it (RAR for Unix), and in either Unicode form with it.
+        QTest::newRow("rar4: each form of name")
+            << QString()
+            << bytes(Rar4Writer()
+                         .addFile(Rar4Name::plain(test::cp866(u8("Первый.TXT"))), "1")
+                         .addFile(Rar4Name::plain(u8("Второй.txt").toUtf8()), "2", Rar4Writer::Host::Unix)
+                         .addFile(Rar4Name::packed(u8("Третий/テスト.txt")), "3")
+                         .addFile(Rar4Name::utf8(u8("Четвёртый.TXT")), "4")
+                         .archive())
+            << Files{}
+            << Files{{u8("Первый.TXT"), "1"},
+                     {u8("Второй.txt"), "2"},
+                     {u8("Третий/テスト.txt"), "3"},
+                     {u8("Четвёртый.TXT"), "4"}};
+        // Yesterday's listings in upper case are replaced under their own names, so the folder
+        // never holds both spellings.
+        QTest::newRow("zip: lower-case names over yesterday's upper-case files")
+            << QString()
+            << bytes(ZipWriter()
+                         .addFile(u8("ut1.txt"), "today 1\r\n")
+                         .addFile(u8("news/inter.txt"), "today 2\r\n")
+                         .archive())
+            << Files{{u8("UT1.TXT"), "yesterday 1\r\n"}, {u8("News/INTER.TXT"), "yesterday 2\r\n"}}
+            << Files{{u8("UT1.TXT"), "today 1\r\n"}, {u8("News/INTER.TXT"), "today 2\r\n"}};
+        QTest::newRow("rar5: two entries that differ only in case end as the later one")
+            << QString()
+            << bytes(Rar5Writer().addFile(u8("UT1.TXT"), "first").addFile(u8("ut1.txt"), "second").archive())
+            << Files{} << Files{{u8("UT1.TXT"), "second"}};
+        // The archive's own first bytes decide its kind, not a signature inside its data.
+        QTest::newRow("rar5: a ZIP stored inside is not taken for the archive")
+            << QString()
+            << bytes(Rar5Writer()
+                         .addFile(u8("UT1.TXT"), "rar\r\n")
+                         .addFile(u8("inner.zip"), ZipWriter().addFile(u8("INNER.TXT"), "zip").archive())
+                         .archive())
+            << Files{} << Files{{u8("UT1.TXT"), "rar\r\n"}};
 
         QTest::newRow("zip deflated by libarchive")
             << QString()
@@ -358,12 +401,6 @@ private slots:
                                         {u8("logo.bmp"), AE_IFREG, "BM", {}}},
                                        "zip:compression=deflate"))
             << Files{} << Files{{u8("UT1.TXT"), QByteArray(100000, 'a')}};
-        QTest::newRow("tar.gz by libarchive")
-            << QString()
-            << bytes(libarchiveArchive(
-                   ARCHIVE_FORMAT_TAR_PAX_RESTRICTED, ARCHIVE_FILTER_GZIP,
-                   {{u8("news"), AE_IFDIR, {}, {}}, {u8("news/UT1.TXT"), AE_IFREG, "tar\n", {}}}))
-            << Files{} << Files{{u8("news/UT1.TXT"), "tar\n"}};
 
         const QByteArray testDocument = "test text document\r\n";
         QTest::newRow("rar4 by RAR: a folder, a link left alone")
@@ -377,12 +414,12 @@ private slots:
             << u8("test_read_format_rar_compress_normal.rar") << fromFixture << Files{}
             << Files{{u8("testdir/test.txt"), testDocument}};
         // Its last name is stored without its Unicode form, in UTF-8 from a Unix system; such
-        // names are taken in code page 866, as WinRAR on a Russian system takes them.
+        // names are read as UTF-8, as the archive library itself reads them.
         QTest::newRow("rar4 by RAR: Unicode names")
             << u8("test_read_format_rar_unicode.rar") << fromFixture << Files{}
             << Files{{u8("表だよ/新しいフォルダ/新規テキスト ドキュメント.txt"), {}},
                      {u8("表だよ/漢字長いファイル名long-filename-in-漢字.txt"), "kanji"},
-                     {u8("abcdefghijklmnopqrs") + fromCp866(u8("テスト").toUtf8()) + u8(".txt"),
+                     {u8("abcdefghijklmnopqrsテスト.txt"),
                       "aaaaaaaaaaaaaaa\n"}};
         QTest::newRow("rar5 by RAR, compressed")
             << u8("test_read_format_rar5_blake2.rar") << fromFixture << Files{}
@@ -421,7 +458,7 @@ private slots:
 
         QString error;
         QStringList extracted;
-        QVERIFY2(ExtractTextFiles(archive, scene.target, &error, &extracted), qPrintable(error));
+        QVERIFY2(extractTextFiles(archive, scene.target, &error, &extracted), qPrintable(error));
 
         QStringList expectedPaths;
         for (const auto& file : files)
@@ -445,7 +482,7 @@ private slots:
     {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<Recipe>("recipe"); // none: the fixture is the archive
-        QTest::addColumn<QString>("setup");
+        QTest::addColumn<SetUp>("setUp");   // none: the scene as it is
         // %1 the archive, %2 the target folder, %3 the folder outside; a final "*" stands for
         // the reason libarchive gives.
         QTest::addColumn<QString>("message");
@@ -455,20 +492,38 @@ private slots:
         const QString refused = u8("Cannot extract from archive \"%1\". ");
         const QByteArray sample = listings<ZipWriter>().archive();
         auto row = [&](const char* tag, const QString& fixture, const Recipe& recipe,
-                       const QString& setup, const QString& message) {
-            QTest::newRow(tag) << fixture << recipe << setup << message;
+                       const SetUp& setUp, const QString& message) {
+            QTest::newRow(tag) << fixture << recipe << setUp << message;
         };
 
         // Missing, or not an archive.
-        row("missing", noFixture, bytes(sample), u8("no archive"),
+        row(
+            "missing", noFixture, bytes(sample),
+            [](const QString& archive, QString&, const QString&) {
+                QVERIFY(QFile::remove(archive));
+            },
             u8("Cannot open archive \"%1\". No such file or directory"));
-        row("a folder", noFixture, bytes(sample), u8("archive is a folder"),
+        row(
+            "a folder", noFixture, bytes(sample),
+            [](const QString& archive, QString&, const QString&) {
+                QVERIFY(QFile::remove(archive));
+                QVERIFY(QDir().mkdir(archive));
+            },
             u8("Cannot open archive \"%1\". Is a directory"));
-        row("a text file", noFixture, bytes("07:00 News\r\n"), {},
-            refused + u8("It is not an archive of a known format."));
-        row("an empty file", noFixture, bytes({}), {},
-            refused + u8("It is not an archive of a known format."));
-        row("target folder missing", noFixture, bytes(sample), u8("missing target"),
+        const QString notRarOrZip = refused + u8("It is not a RAR or ZIP archive.");
+        row("a text file", noFixture, bytes("07:00 News\r\n"), {}, notRarOrZip);
+        row("an empty file", noFixture, bytes({}), {}, notRarOrZip);
+        // Other kinds that libarchive reads are not taken.
+        row("tar.gz by libarchive", noFixture,
+            bytes(libarchiveArchive(
+                ARCHIVE_FORMAT_TAR_PAX_RESTRICTED, ARCHIVE_FILTER_GZIP,
+                {{u8("news"), AE_IFDIR, {}, {}}, {u8("news/UT1.TXT"), AE_IFREG, "tar\n", {}}})),
+            {}, notRarOrZip);
+        row(
+            "target folder missing", noFixture, bytes(sample),
+            [](const QString&, QString& target, const QString&) {
+                target += QStringLiteral("/missing");
+            },
             u8("Cannot extract archive \"%1\" into folder \"%2/missing\". No such file or "
                "directory"));
 
@@ -513,6 +568,12 @@ private slots:
         row("tar: up with backslashes", noFixture,
             bytes(libarchiveArchive(ARCHIVE_FORMAT_TAR_PAX_RESTRICTED, ARCHIVE_FILTER_NONE,
                                     {{u8("..\\outside\\evil.txt"), AE_IFREG, "evil", {}}})),
+            {}, notRarOrZip);
+        row("rar5: up with backslashes", noFixture,
+            bytes(Rar5Writer()
+                      .addFile(u8("UT1.TXT"), "1")
+                      .addFile(u8("..\\outside\\evil.txt"), "2")
+                      .archive()),
             {},
             refused + u8("The entry \"..\\outside\\evil.txt\" points outside the target folder."));
         row("rar5: up", noFixture,
@@ -580,7 +641,7 @@ private slots:
                     {{u8("UT1.TXT"), AE_IFREG, "1", {}},
                      {u8("UT2.TXT"), AE_IFREG, {}, outside + u8("/victim.txt")}});
             },
-            {}, refused + u8("The entry \"UT2.TXT\" is a link."));
+            {}, notRarOrZip);
         row("zip: a device", noFixture,
             bytes(ZipWriter().addUnixEntry(u8("UT1.TXT"), 0020644).archive()), {},
             refused + u8("The entry \"UT1.TXT\" is a device or other special file."));
@@ -588,7 +649,7 @@ private slots:
             bytes(libarchiveArchive(
                 ARCHIVE_FORMAT_TAR_PAX_RESTRICTED, ARCHIVE_FILTER_NONE,
                 {{u8("UT1.TXT"), AE_IFREG, "1", {}}, {u8("pipe.txt"), AE_IFIFO, {}, {}}})),
-            {}, refused + u8("The entry \"pipe.txt\" is a device or other special file."));
+            {}, notRarOrZip);
         row("zip: a file below a file", noFixture,
             bytes(ZipWriter().addFile(u8("a.txt"), "1").addFile(u8("a.txt/b.txt"), "2").archive()),
             {},
@@ -602,6 +663,12 @@ private slots:
             fromFixture, {}, refused + u8("It is encrypted."));
         row("rar5 by RAR: encrypted entries", u8("test_read_format_rar5_encrypted.rar"),
             fromFixture, {}, refused + u8("The entry \"b.txt\" is encrypted."));
+        row("rar4: stored data that do not match their CRC", noFixture,
+            bytes(Rar4Writer()
+                      .addFile(u8("ICTV.TXT"), "07:00\r\n")
+                      .addFileWithCrc(Rar4Name::plain("UT1.TXT"), "08:00\r\n", 0x12345678)
+                      .archive()),
+            {}, refused + u8("It is damaged or incomplete at \"UT1.TXT\": the data do not match their CRC"));
         row("rar5: an encrypted entry that is not a text file", noFixture,
             bytes(listings<Rar5Writer>().addEncryptedFile(u8("secret.doc"), "doc").archive()), {},
             refused + u8("The entry \"secret.doc\" is encrypted."));
@@ -644,25 +711,49 @@ private slots:
             refused + u8("It is damaged or incomplete: *"));
 
         // The target folder.
-        row("a link in place of a file", noFixture, bytes(sample), u8("link to the file"),
+        row(
+            "a link in place of a file", noFixture, bytes(sample),
+            [](const QString&, QString& target, const QString& outside) {
+                QVERIFY(QFile::link(outside + QStringLiteral("/victim.txt"),
+                                    target + QStringLiteral("/UT1.TXT")));
+            },
             refused + u8("The entry \"UT1.TXT\" would be written through the symbolic link "
                          "\"%2/UT1.TXT\"."));
-        row("a dangling link in place of a file", noFixture, bytes(sample),
-            u8("dangling link to the file"),
+        row(
+            "a dangling link in place of a file", noFixture, bytes(sample),
+            [](const QString&, QString& target, const QString& outside) {
+                QVERIFY(QFile::link(outside + QStringLiteral("/new.txt"),
+                                    target + QStringLiteral("/UT1.TXT")));
+            },
             refused + u8("The entry \"UT1.TXT\" would be written through the symbolic link "
                          "\"%2/UT1.TXT\"."));
-        row("a link in place of a folder", noFixture, bytes(sample), u8("link to a folder"),
+        row(
+            "a link in place of a folder", noFixture, bytes(sample),
+            [](const QString&, QString& target, const QString& outside) {
+                QVERIFY(QFile::link(outside, target + QStringLiteral("/news")));
+            },
             refused + u8("The entry \"news/N_KAN.TXT\" would be written through the symbolic link "
                          "\"%2/news\"."));
-        row("a folder in place of a file", noFixture, bytes(sample),
-            u8("folder in the way of the file"),
+        row(
+            "a folder in place of a file", noFixture, bytes(sample),
+            [](const QString&, QString& target, const QString&) {
+                QVERIFY(QDir(target).mkdir(QStringLiteral("UT1.TXT")));
+            },
             u8("Cannot create file \"%2/UT1.TXT\" while extracting archive \"%1\". Is a "
                "directory"));
-        row("a file in place of a folder", noFixture, bytes(sample),
-            u8("file in the way of a folder"),
+        row(
+            "a file in place of a folder", noFixture, bytes(sample),
+            [](const QString&, QString& target, const QString&) {
+                writeBytes(target + QStringLiteral("/news"), "a file");
+            },
             u8("Cannot create folder \"%2/news\" while extracting archive \"%1\". Not a "
                "directory"));
-        row("a read-only older copy", noFixture, bytes(sample), u8("read-only older copy"),
+        row(
+            "a read-only older copy", noFixture, bytes(sample),
+            [](const QString&, QString& target, const QString&) {
+                QVERIFY(::chmod(QFile::encodeName(target + QStringLiteral("/UT2.TXT")).constData(),
+                                0444) == 0);
+            },
             u8("Cannot create file \"%2/UT2.TXT\" while extracting archive \"%1\". Permission "
                "denied"));
     }
@@ -671,7 +762,7 @@ private slots:
     {
         QFETCH(QString, fixture);
         QFETCH(Recipe, recipe);
-        QFETCH(QString, setup);
+        QFETCH(SetUp, setUp);
         QFETCH(QString, message);
         if (!fixture.isEmpty() && !QFileInfo::exists(fixturePath(fixture)))
             QSKIP("the shared RAR fixtures are not there");
@@ -686,35 +777,16 @@ private slots:
         }
         QString target = scene.target;
         writeBytes(target + QStringLiteral("/UT2.TXT"), "older copy\r\n");
-        const QString victim = scene.outside + QStringLiteral("/victim.txt");
-        if (setup == QLatin1String("no archive"))
-            QVERIFY(QFile::remove(archive));
-        if (setup == QLatin1String("archive is a folder")) {
-            QVERIFY(QFile::remove(archive));
-            QVERIFY(QDir().mkdir(archive));
-        }
-        if (setup == QLatin1String("missing target"))
-            target += QStringLiteral("/missing");
-        if (setup == QLatin1String("link to the file"))
-            QVERIFY(QFile::link(victim, target + QStringLiteral("/UT1.TXT")));
-        if (setup == QLatin1String("dangling link to the file"))
-            QVERIFY(QFile::link(scene.outside + QStringLiteral("/new.txt"),
-                                target + QStringLiteral("/UT1.TXT")));
-        if (setup == QLatin1String("link to a folder"))
-            QVERIFY(QFile::link(scene.outside, target + QStringLiteral("/news")));
-        if (setup == QLatin1String("folder in the way of the file"))
-            QVERIFY(QDir(target).mkdir(QStringLiteral("UT1.TXT")));
-        if (setup == QLatin1String("file in the way of a folder"))
-            writeBytes(target + QStringLiteral("/news"), "a file");
-        if (setup == QLatin1String("read-only older copy"))
-            QVERIFY(::chmod(QFile::encodeName(target + QStringLiteral("/UT2.TXT")).constData(),
-                            0444) == 0);
+        if (setUp)
+            setUp(archive, target, scene.outside);
+        if (QTest::currentTestFailed())
+            return;
         const Tree start = snapshot(scene.target);
         const Tree outside = snapshot(scene.outside);
 
         QString error;
         QStringList extracted;
-        QVERIFY(!ExtractTextFiles(archive, target, &error, &extracted));
+        QVERIFY(!extractTextFiles(archive, target, &error, &extracted));
 
         const QString expected =
             filled(message, {native(archive), native(scene.target), scene.outside});
@@ -731,7 +803,8 @@ private slots:
 
     // Damage found in an entry's data stops there: the files before it are extracted whole,
     // the damaged one keeps its older copy.
-    void damageStopsAtTheDamagedEntry()
+    // Damage in a later entry's data leaves every file as it was, the earlier ones included.
+    void damageLeavesEveryFileAsItWas()
     {
         Scene scene;
         const QString archive = scene.root.filePath(QStringLiteral("archive.zip"));
@@ -741,21 +814,95 @@ private slots:
 
         QString error;
         QStringList extracted;
-        QVERIFY(!ExtractTextFiles(archive, scene.target, &error, &extracted));
+        QVERIFY(!extractTextFiles(archive, scene.target, &error, &extracted));
         QVERIFY2(
             error.startsWith(QStringLiteral("Cannot extract from archive \"%1\". It is damaged or "
                                             "incomplete at \"UT2.TXT\": ZIP bad CRC")
                                  .arg(native(archive))),
             qPrintable(error));
-        QCOMPARE(extracted, QStringList({scene.target + QStringLiteral("/ICTV.TXT"),
-                                         scene.target + QStringLiteral("/UT1.TXT")}));
-        const Tree expected = withFiles({}, {{u8("ICTV.TXT"), test::cp866(u8("07:00 Утро\r\n"))},
-                                             {u8("UT1.TXT"), test::cp866(u8("08:00 Новости\r\n"))},
-                                             {u8("UT2.TXT"), "older copy\r\n"}});
-        QCOMPARE(snapshot(scene.target), expected);
+        QCOMPARE(extracted, QStringList());
+        QCOMPARE(snapshot(scene.target), withFiles({}, {{u8("UT2.TXT"), "older copy\r\n"}}));
     }
 
-    // A write that fails part-way (here: the file size limit) leaves the older copy as it was.
+    // An extracted file that replaces an older copy keeps the older copy's owner, permission
+    // bits and extended attributes, as every rewrite does.
+    void replacedFileKeepsItsAttributes()
+    {
+        Scene scene;
+        const QString archive = scene.root.filePath(QStringLiteral("archive.zip"));
+        writeBytes(archive, ZipWriter().addFile(u8("UT1.TXT"), "new\r\n").archive());
+        const QString path = scene.target + QStringLiteral("/UT1.TXT");
+        writeBytes(path, "old\r\n");
+        const QByteArray native = QFile::encodeName(path);
+        QCOMPARE(::chmod(native.constData(), 0640), 0);
+        const bool root = ::geteuid() == 0;
+        if (root)
+            QCOMPARE(::chown(native.constData(), 65534, 65534), 0);
+        const bool xattrs = ::setxattr(native.constData(), "user.lindrel", "kept", 4, 0) == 0;
+
+        QString error;
+        QVERIFY2(extractTextFiles(archive, scene.target, &error), qPrintable(error));
+        QCOMPARE(readBytes(path), QByteArray("new\r\n"));
+        struct stat st {};
+        QCOMPARE(::stat(native.constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0640));
+        if (root) {
+            QCOMPARE(st.st_uid, uid_t(65534));
+            QCOMPARE(st.st_gid, gid_t(65534));
+        }
+        if (xattrs) {
+            char value[16] = {};
+            QCOMPARE(::getxattr(native.constData(), "user.lindrel", value, sizeof value), ssize_t(4));
+            QCOMPARE(QByteArray(value), QByteArray("kept"));
+        }
+        if (!root || !xattrs)
+            qInfo("owner checked: %d, extended attributes checked: %d", root, xattrs);
+    }
+
+    // A symbolic link swapped in for a file or a folder while the archive is read is replaced
+    // as a name, or refused; never written through.
+    void linkSwappedInIsNeverWrittenThrough_data()
+    {
+        QTest::addColumn<QString>("swapped"); // the name below the target that becomes a link
+        QTest::addColumn<bool>("extracts");
+        QTest::newRow("the file") << u8("UT1.TXT") << true;
+        QTest::newRow("its folder") << u8("news") << false;
+    }
+
+    void linkSwappedInIsNeverWrittenThrough()
+    {
+        QFETCH(QString, swapped);
+        QFETCH(bool, extracts);
+        Scene scene;
+        const QString archive = scene.root.filePath(QStringLiteral("archive.zip"));
+        writeBytes(archive, ZipWriter()
+                                .addFile(u8("UT1.TXT"), "new 1\r\n")
+                                .addFile(u8("news/UT2.TXT"), "new 2\r\n")
+                                .archive());
+        putFiles(scene.target, {{u8("UT1.TXT"), "old 1\r\n"}, {u8("news/UT2.TXT"), "old 2\r\n"}});
+        putFiles(scene.outside, {{u8("UT1.TXT"), "outside\r\n"}, {u8("UT2.TXT"), "outside\r\n"}});
+        const Tree outside = snapshot(scene.outside);
+        const QString victim = scene.target + u'/' + swapped;
+        setBeforeInstallHook([&] {
+            QVERIFY(QFileInfo(victim).isDir() ? QDir(victim).removeRecursively() : QFile::remove(victim));
+            const QString target = scene.outside + (swapped == u8("news") ? QString() : u'/' + swapped);
+            QVERIFY(QFile::link(target, victim));
+        });
+        QString error;
+        const bool ok = extractTextFiles(archive, scene.target, &error);
+        setBeforeInstallHook({});
+        QCOMPARE(snapshot(scene.outside), outside);
+        QCOMPARE(ok, extracts);
+        if (extracts) {
+            QVERIFY(!QFileInfo(victim).isSymLink());
+            QCOMPARE(readBytes(victim), QByteArray("new 1\r\n"));
+        }
+        QVERIFY(!QDir(scene.target).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot)
+                     .join(u' ')
+                     .contains(u8(".lindrel")));
+    }
+
+    // A write that fails part-way (here: the file size limit) leaves every file as it was.
     void failedWriteKeepsTheOlderCopy()
     {
         Scene scene;
@@ -771,8 +918,7 @@ private slots:
                  QStringLiteral(
                      "Cannot write file \"%1\" while extracting archive \"%2\". File too large")
                      .arg(native(scene.target + QStringLiteral("/UT2.TXT")), native(archive)));
-        QCOMPARE(snapshot(scene.target),
-                 withFiles({}, {{u8("UT1.TXT"), "small"}, {u8("UT2.TXT"), "older copy\r\n"}}));
+        QCOMPARE(snapshot(scene.target), withFiles({}, {{u8("UT2.TXT"), "older copy\r\n"}}));
     }
 
     // The archive's name is one name, blanks and all, taken in the current folder; the current
@@ -787,12 +933,12 @@ private slots:
         test::CurrentFolder inside(start);
 
         QString error;
-        QVERIFY2(ExtractTextFiles(QStringLiteral("my region.rar"), scene.target, &error),
+        QVERIFY2(extractTextFiles(QStringLiteral("my region.rar"), scene.target, &error),
                  qPrintable(error));
         QCOMPARE(readBytes(scene.target + QStringLiteral("/UT1.TXT")), QByteArray("1"));
         QCOMPARE(QDir::currentPath(), start);
 
-        QVERIFY(!ExtractTextFiles(QStringLiteral("my"), scene.target, &error));
+        QVERIFY(!extractTextFiles(QStringLiteral("my"), scene.target, &error));
         QCOMPARE(error, QStringLiteral("Cannot open archive \"%1\". No such file or directory")
                             .arg(native(start + QStringLiteral("/my"))));
     }
@@ -874,7 +1020,7 @@ private slots:
         const QString target = dir.filePath(QStringLiteral("work"));
         QVERIFY(QDir().mkdir(target));
         QString error;
-        QVERIFY2(ExtractTextFiles(archive, target, &error), qPrintable(error));
+        QVERIFY2(extractTextFiles(archive, target, &error), qPrintable(error));
         QCOMPARE(readBytes(target + QStringLiteral("/UT1.TXT")),
                  readBytes(listings + QStringLiteral("/UT1.TXT")));
         QCOMPARE(readBytes(target + QStringLiteral("/INTER.TXT")),

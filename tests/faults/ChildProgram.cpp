@@ -205,7 +205,10 @@ private:
             else
                 m_versions.remove(result);
         } else if (nr == SYS_close) {
-            m_versions.remove(static_cast<long long>(call.args[0]));
+            // A file written, closed and renamed later (the extraction's staged entries).
+            const NewVersion version = m_versions.take(static_cast<long long>(call.args[0]));
+            if (version.file != 0)
+                m_closed.insert(version.name, version.file);
         } else if (nr == SYS_linkat) {
             const QString newPath = resolve(tid, call.args[2], call.args[3]);
             if (!inFolder(newPath))
@@ -227,7 +230,7 @@ private:
                                        : resolve(tid, AT_FDCWD, call.args[1]);
             if (!inFolder(newPath))
                 return;
-            int file = m_linked.value(oldPath);
+            int file = m_linked.value(oldPath, m_closed.value(oldPath));
             for (const NewVersion& version : std::as_const(m_versions))
                 if (version.name == oldPath)
                     file = version.file; // a named temporary file
@@ -291,6 +294,8 @@ private:
     QHash<long long, NewVersion> m_versions;
     // The names new versions were linked as.
     QHash<QString, int> m_linked;
+    // New versions written and closed, by name.
+    QHash<QString, int> m_closed;
     int m_filesWritten = 0;
     QString m_killedAt;
     bool m_blind = false;

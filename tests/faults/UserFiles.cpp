@@ -2,7 +2,7 @@
 
 #include "convert/TextRecoder.h"
 #include "settings/SettingsFile.h"
-#include "support/Rar5Writer.h"
+#include "archives/Rar5Writer.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -278,8 +278,10 @@ Job recodeJob(const QString& root, const QList<qint64>& sizes)
     job.start.program = QStringLiteral(LINDREL_PROGRAM);
     job.start.arguments = QStringList(QStringLiteral("--recode")) + names;
     job.start.folder = folder;
+    // The disk's reserve is left out, so that the disk can fill up (see tst_fullfilesystem).
     job.start.environment = {
-        {QStringLiteral("XDG_CONFIG_HOME"), QDir(root).filePath(QStringLiteral("config"))}};
+        {QStringLiteral("XDG_CONFIG_HOME"), QDir(root).filePath(QStringLiteral("config"))},
+        {QStringLiteral("LINDREL_TEST_DISK_RESERVE"), QStringLiteral("0")}};
     job.start.kill.folder = folder;
     job.tidyFolders.insert(folder, names);
     return job;
@@ -311,8 +313,10 @@ Job extractJob(const QString& root, const ListingArchive& archive, qint64 oldSiz
     job.start.arguments = {QStringLiteral("--extract-and-convert"), QStringLiteral("--archive"),
                            archive.path};
     job.start.folder = folder;
+    // The disk's reserve is left out, so that the disk can fill up (see tst_fullfilesystem).
     job.start.environment = {
-        {QStringLiteral("XDG_CONFIG_HOME"), QDir(root).filePath(QStringLiteral("config"))}};
+        {QStringLiteral("XDG_CONFIG_HOME"), QDir(root).filePath(QStringLiteral("config"))},
+        {QStringLiteral("LINDREL_TEST_DISK_RESERVE"), QStringLiteral("0")}};
     job.start.kill.folder = folder;
     job.tidyFolders.insert(folder, names);
     return job;
@@ -380,7 +384,9 @@ Job launcherJob(const QString& root, bool oldLauncher, const Content& newLaunche
 
     job.start.program = QStringLiteral(LINDREL_WINDOW_DRIVER);
     job.start.arguments = {QStringLiteral("launcher")};
-    job.start.folder = workFolder(root);
+    // The launcher names the folder the window works in: one folder for every run, so that
+    // each launcher can be compared with the reference one.
+    job.start.folder = QDir::rootPath();
     job.start.environment = quietWindowEnvironment(root);
     job.start.environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
     job.start.kill.folder = desktop;

@@ -88,12 +88,15 @@ private slots:
         job.start.fileSizeLimit = rlim_t(limit);
         const ProgramRun run = runProgram(job.start);
 
-        checkReported(run, 1, {QStringLiteral("Stream write error")});
+        checkReported(run, 1, {QStringLiteral("Stream write error"), QStringLiteral("File too large")});
         QStringList lines;
-        for (int i = 0; i < sizes.size(); ++i)
+        for (int i = 0; i < sizes.size(); ++i) {
+            const QString name = QStringLiteral("listing%1.txt").arg(i + 1);
             lines << (after[i] == QLatin1String("recoded")
-                          ? QStringLiteral("recoded: listing%1.txt").arg(i + 1)
-                          : QStringLiteral("error: Stream write error"));
+                          ? QStringLiteral("recoded: ") + name
+                          : QStringLiteral("error: Stream write error: \"%1\". File too large")
+                                .arg(QDir::toNativeSeparators(job.files[i].path)));
+        }
         QCOMPARE(run.lines, lines);
         checkFiles(job, after);
     }
@@ -111,12 +114,12 @@ private slots:
         const QStringList interFails = {QStringLiteral("INTER.TXT"),
                                         QStringLiteral("File too large")};
         QTest::newRow("an entry over the limit, last week's listings there")
-            << bigInter << 16 * KiB << 1 * MiB << states("extracted*2 old*6") << interFails;
+            << bigInter << 16 * KiB << 1 * MiB << states("old*8") << interFails;
         // A write that gets only part of its bytes out tells no reason; the next one does.
         QTest::newRow("an entry over the limit, limit inside a write")
-            << bigInter << 16 * KiB << 1 * MiB + 1000 << states("extracted*2 old*6") << interFails;
+            << bigInter << 16 * KiB << 1 * MiB + 1000 << states("old*8") << interFails;
         QTest::newRow("an entry over the limit, no listings yet")
-            << bigInter << qint64(-1) << 1 * MiB << states("extracted*2 none*6") << interFails;
+            << bigInter << qint64(-1) << 1 * MiB << states("none*8") << interFails;
         // N_KAN.TXT is extracted whole; recoded, it grows past the limit.
         QList<qint64> nkanNearLimit(8, 64 * KiB);
         nkanNearLimit[3] = 1 * MiB - 4 * KiB;

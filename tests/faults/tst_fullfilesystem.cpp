@@ -107,13 +107,13 @@ private slots:
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<QStringList>("errorParts");
 
-        // Every listing takes kEntry; three and a half fit.
+        // Every listing takes kEntry; three and a half fit. The extraction is all or nothing.
         const QStringList fourthFails = {QStringLiteral("N_KAN.TXT"),
-                                         QStringLiteral("No space left on device")};
+                                         QStringLiteral("free on the disk")};
         QTest::newRow("room for three listings, last week's there")
-            << 4 * KiB << kEntry * 7 / 2 << states("extracted*3 old*5") << fourthFails;
+            << 4 * KiB << kEntry * 7 / 2 << states("old*8") << fourthFails;
         QTest::newRow("room for three listings, none there yet")
-            << qint64(-1) << kEntry * 7 / 2 << states("extracted*3 none*5") << fourthFails;
+            << qint64(-1) << kEntry * 7 / 2 << states("none*8") << fourthFails;
         QTest::newRow("room to extract, not to recode")
             << qint64(-1) << kEntry * 17 / 2 << states("extracted*8")
             << QStringList{QStringLiteral("Stream write error")};
@@ -126,6 +126,16 @@ private slots:
         QFETCH(QStringList, after);
         QFETCH(QStringList, errorParts);
         runFull(extractJob(m_disk.path(), m_archive, oldSize), room, 1, errorParts, after);
+    }
+
+    // With its reserve, the extraction refuses before the disk gets near full: a small file
+    // system never has the 200 MiB it keeps free.
+    void extractionKeepsTheDisksReserve()
+    {
+        Job job = extractJob(m_disk.path(), m_archive, 4 * KiB);
+        job.start.environment.remove(QStringLiteral("LINDREL_TEST_DISK_RESERVE"));
+        runFull(job, kEntry * 17 / 2, 1,
+                {QStringLiteral("UT1.TXT"), QStringLiteral("MiB free on the disk")}, states("old*8"));
     }
 
     void settings_data()

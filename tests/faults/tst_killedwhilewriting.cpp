@@ -76,7 +76,18 @@ class TestKilledWhileWriting : public QObject {
 
         QString report;
         QVERIFY2(job.statesMatch(after, &report), qPrintable(report));
-        const QStringList left = job.leftovers();
+        QStringList left = job.leftovers();
+        // A killed extraction leaves its hidden staging folder; the next run takes it away.
+        const QStringList staging = left.filter(QStringLiteral("/.lindrel-extracting-"));
+        if (!staging.isEmpty()) {
+            Job again = job;
+            again.start.kill = Kill();
+            const ProgramRun rerun = runProgram(again.start);
+            QVERIFY2(rerun.refusal.isEmpty() && rerun.exitCode == 0, qPrintable(rerun.lines.join(u'\n')));
+            for (const QString& folder : staging)
+                QVERIFY2(!QFileInfo::exists(folder), qPrintable(folder));
+            left = job.leftovers();
+        }
         if (!copyLeft.isEmpty())
             QEXPECT_FAIL("", "killed between linkat() and rename(): QSaveFile's named copy stays",
                          Continue);
@@ -133,14 +144,11 @@ private slots:
     void extractAndConvert_data()
     {
         addColumns();
-        // The second listing is still being installed while the third is written.
-        QTest::newRow("while extracting the third listing")
-            << at(WritePoint::Writing, 3, kListing / 2) << states("extracted old|extracted old*6")
-            << QString();
-        QTest::newRow("as the second listing is flushed")
-            << at(WritePoint::Syncing, 2) << states("extracted old*7") << QString();
-        QTest::newRow("second listing linked under a temporary name")
-            << at(WritePoint::Linked, 2) << states("extracted old*7") << "extracted";
+        // Every listing is staged and checked before the first takes its place.
+        QTest::newRow("while staging the third listing")
+            << at(WritePoint::Writing, 3, kListing / 2) << states("old*8") << QString();
+        QTest::newRow("right after the second listing took its place")
+            << at(WritePoint::Installed, 2) << states("extracted*2 old*6") << QString();
         // Eight files extracted, then the fourth recoding is the twelfth file written.
         QTest::newRow("while recoding the fourth listing")
             << at(WritePoint::Writing, 12, kListing / 2) << states("recoded*3 extracted*5")

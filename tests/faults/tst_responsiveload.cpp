@@ -8,16 +8,16 @@
 #include "app/Application.h"
 #include "app/Dialogs.h"
 #include "app/Unit1.h"
-#include "extract/ShellLaunch.h"
+#include "app/ShellLaunch.h"
 #include "faults/UserFiles.h"
 #include "settings/SettingsFile.h"
 #include "support/TestFiles.h"
+#include "support/WindowFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -108,20 +108,16 @@ private:
 class TestResponsiveLoad : public QObject {
     Q_OBJECT
 
-    QStringList m_errors, m_messages;
+    WindowFixture m_window;
     QList<QUrl> m_launched;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<CurrentFolder> m_inside;
 
-    QString here(const QString& name) const { return m_dir->filePath(name); }
+    QString here(const QString& name) const { return m_window.here(name); }
 
 private slots:
     void initTestCase()
     {
         setUpApplication(*qApp);
-        Dialogs::setSink([this](Dialogs::Kind kind, const QString& text) {
-            (kind == Dialogs::Kind::Error ? m_errors : m_messages).append(text);
-        });
+        m_window.installDialogSink();
         setShellHandler([this](const QUrl& url) {
             m_launched.append(url);
             return true;
@@ -130,19 +126,11 @@ private slots:
 
     void init()
     {
-        m_errors.clear();
-        m_messages.clear();
+        m_window.setUp();
         m_launched.clear();
-        m_dir = std::make_unique<QTemporaryDir>();
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(here(QStringLiteral(".config"))));
-        m_inside = std::make_unique<CurrentFolder>(m_dir->path());
     }
 
-    void cleanup()
-    {
-        m_inside.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_window.tearDown(); }
 
     void commandUnderLoad_data()
     {
@@ -183,9 +171,9 @@ private slots:
                 expected << writeListing(here(names[i]), fileSize, i + 1).second;
         }
 
+        // A window of the test's own: the timers below reach into this function's locals.
         TForm1 form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(showAndWait(&form));
         auto* statusTimer = form.findChild<QTimer*>(QStringLiteral("Timer1"));
         QVERIFY(statusTimer);
         // The status refresh ticks once a second; here often enough to be counted in a short job.
@@ -259,11 +247,11 @@ private slots:
         QVERIFY2(watch.peakRss - rssBefore < kMemoryBound,
                  qPrintable(QString::number(watch.peakRss - rssBefore)));
 
-        QCOMPARE(m_errors, QStringList());
-        QCOMPARE(m_messages, QStringList(message));
+        QCOMPARE(m_window.errors(), QStringList());
+        QCOMPARE(m_window.messages(), QStringList(message));
         // Opening the folder is no file command: each click of the burst opens it. The one-click
         // run then opens four listings.
-        QList<QUrl> launched(3, QUrl::fromLocalFile(m_dir->path()));
+        QList<QUrl> launched(3, QUrl::fromLocalFile(m_window.folder()));
         if (fromArchive)
             for (int i = 0; i < 4; ++i)
                 launched << QUrl::fromLocalFile(here(names[i]));
@@ -273,7 +261,7 @@ private slots:
         QStringList present = names;
         if (fromArchive)
             present << Settings::defaults().archiveName;
-        QCOMPARE(strayFiles(m_dir->path(), present + QStringList{QStringLiteral(".config")}),
+        QCOMPARE(strayFiles(m_window.folder(), present + QStringList{QStringLiteral(".config")}),
                  QStringList());
     }
 };

@@ -9,14 +9,22 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using namespace lindrel;
 using test::readBytes;
 using test::writeBytes;
+
+// Readies a failing save: the settings file's path and the path of its folder.
+using SaveSetUp = std::function<void(const QString& file, const QString& folder)>;
+Q_DECLARE_METATYPE(SaveSetUp)
 
 namespace {
 
@@ -37,6 +45,32 @@ QByteArray settingsLines(const Settings& s)
     return lines;
 }
 
+// What lies at `path`, to compare before and after: a file's bytes, a folder's names, or nothing.
+QByteArray whatLiesAt(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return "folder: " +
+               QDir(path)
+                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                   .join(u' ')
+                   .toUtf8();
+    if (info.exists())
+        return "file: " + readBytes(path);
+    return "nothing";
+}
+
+// What lies at `path` without opening it: its kind, inode, size and time of change.
+QByteArray identityOf(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return "nothing";
+    return QByteArray::number(st.st_mode) + ' ' + QByteArray::number(st.st_ino) + ' '
+           + QByteArray::number(st.st_size) + ' ' + QByteArray::number(st.st_mtim.tv_sec) + '.'
+           + QByteArray::number(st.st_mtim.tv_nsec);
+}
+
 bool operator==(const Settings& a, const Settings& b)
 {
     return a.archiveName == b.archiveName && a.fileList == b.fileList;
@@ -53,7 +87,11 @@ class TestSettingsFile : public QObject {
 private slots:
     void cleanup()
     {
-        QDir(m_dir.filePath(QStringLiteral("lindrel"))).removeRecursively();
+        const QString folder = m_dir.filePath(QStringLiteral("lindrel"));
+        if (QFileInfo(folder).isDir())
+            QDir(folder).removeRecursively();
+        else
+            QFile::remove(folder);
     }
 
     void livesInTheUsersConfigFolder()
@@ -101,7 +139,9 @@ private slots:
             QDir().mkpath(QFileInfo(path()).path());
             writeBytes(path(), file);
         }
-        const Settings settings = readSettingsFile(path());
+        QString problem;
+        const Settings settings = readSettingsFile(path(), &problem);
+        QCOMPARE(problem, QString());
         QCOMPARE(settings.archiveName, archive);
         QCOMPARE(QStringList(settings.fileList.begin(), settings.fileList.end()), list);
         if (file.isNull())
@@ -194,21 +234,25 @@ private slots:
         QVERIFY(!QFileInfo::exists(path()));
     }
 
-    // Hostile files never crash or hang the reading; keys found are used.
+    // Hostile files as large as is read never crash or hang the reading; keys found are used.
+    // Each leaves room for the keys a save adds.
     void survivesHostileFiles_data()
     {
         QTest::addColumn<QByteArray>("file");
+        const qsizetype size = kLargestSettingsFile - 4096;
         QRandomGenerator random(7);
-        QByteArray garbage(1 << 20, '\0');
+        QByteArray garbage(size, '\0');
         for (char& c : garbage)
             c = char(random.bounded(256));
         QTest::newRow("random bytes") << garbage;
-        QTest::newRow("one very long line") << QByteArray(8 << 20, 'x');
-        QByteArray big;
-        while (big.size() < (50 << 20))
-            big += "[s" + QByteArray::number(big.size()) + "]\r\nkey=value value value\r\n";
-        QTest::newRow("50 MiB of sections") << big + "[advanset]\r\nfilerar=end.rar\r\n";
-        QTest::newRow("only line breaks") << QByteArray(1 << 20, '\n');
+        QTest::newRow("one very long line") << QByteArray(size, 'x');
+        const QByteArray last = "[advanset]\r\nfilerar=end.rar\r\n";
+        QByteArray sections;
+        while (sections.size() < size)
+            sections += "[s" + QByteArray::number(sections.size()) + "]\r\nkey=value\r\n";
+        sections = sections.left(size - last.size() - 2) + "\r\n" + last;
+        QTest::newRow("1 MiB of sections") << sections;
+        QTest::newRow("only line breaks") << QByteArray(size, '\n');
     }
 
     void survivesHostileFiles()
@@ -216,7 +260,9 @@ private slots:
         QFETCH(QByteArray, file);
         QDir().mkpath(QFileInfo(path()).path());
         writeBytes(path(), file);
-        const Settings loaded = readSettingsFile(path());
+        QString problem;
+        const Settings loaded = readSettingsFile(path(), &problem);
+        QCOMPARE(problem, QString());
         if (file.endsWith("filerar=end.rar\r\n"))
             QCOMPARE(loaded.archiveName, QStringLiteral("end.rar"));
         QString error;
@@ -224,49 +270,114 @@ private slots:
         QVERIFY(readSettingsFile(path()) == someSettings());
     }
 
+    // What is not a regular file of reasonable size is never read, so that nothing can hang or
+    // flood the start, and never replaced: the start gets the defaults and one problem to show.
+    void leavesAloneWhatIsNoSettingsFile_data()
+    {
+        QTest::addColumn<SaveSetUp>("setUp");
+        QTest::addColumn<QString>("reason");
+        const QString notRegular = QStringLiteral("Not a regular file");
+        QTest::newRow("a FIFO")
+            << SaveSetUp([](const QString& file, const QString&) {
+                   QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0644), 0);
+               })
+            << notRegular;
+        QTest::newRow("a link to /dev/zero")
+            << SaveSetUp([](const QString& file, const QString&) {
+                   QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+               })
+            << notRegular;
+        QTest::newRow("a 2 MiB file")
+            << SaveSetUp([](const QString& file, const QString&) {
+                   QByteArray text = "[advanset]\r\nfilerar=big.rar\r\n";
+                   text += QByteArray(2 * kLargestSettingsFile - text.size(), ';');
+                   writeBytes(file, text);
+               })
+            << QString::fromLocal8Bit(std::strerror(EFBIG));
+        QTest::newRow("a folder")
+            << SaveSetUp([](const QString& file, const QString&) { QVERIFY(QDir().mkpath(file)); })
+            << QString::fromLocal8Bit(std::strerror(EISDIR));
+    }
+
+    void leavesAloneWhatIsNoSettingsFile()
+    {
+        QFETCH(SaveSetUp, setUp);
+        QFETCH(QString, reason);
+        const QString folder = QFileInfo(path()).path();
+        QVERIFY(QDir().mkpath(folder));
+        setUp(path(), folder);
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray before = identityOf(path());
+
+        QString problem;
+        QVERIFY(readSettingsFile(path(), &problem) == Settings::defaults());
+        const QString shown = QStringLiteral("Cannot open file \"%1\". %2 The default settings are used.");
+        QCOMPARE(problem, shown.arg(QDir::toNativeSeparators(path()), reason));
+
+        QString error;
+        QVERIFY(!writeSettingsFile(path(), someSettings(), &error));
+        QCOMPARE(error, QStringLiteral("Unable to write to rad_ir.ini"));
+        QCOMPARE(identityOf(path()), before);
+        QCOMPARE(test::strayFiles(folder, {QStringLiteral("rad_ir.ini")}), QStringList());
+    }
+
     void failedSaveChangesNothing_data()
     {
-        QTest::addColumn<QString>("cause");
-        QTest::newRow("the file's name is taken by a folder") << "folder";
-        QTest::newRow("the config folder is a file") << "file";
-        QTest::newRow("the disk's size limit hit part-way") << "limit";
+        QTest::addColumn<SaveSetUp>("setUp");
+        QTest::addColumn<rlim_t>("sizeLimit"); // of the child that saves, if any
+        QTest::newRow("the file's name is taken by a folder")
+            << SaveSetUp([](const QString& file, const QString&) { QVERIFY(QDir().mkpath(file)); })
+            << RLIM_INFINITY;
+        QTest::newRow("the config folder is a file")
+            << SaveSetUp([](const QString&, const QString& folder) {
+                   writeBytes(folder, "not a folder");
+               })
+            << RLIM_INFINITY;
+        QTest::newRow("the disk's size limit hit part-way")
+            << SaveSetUp([](const QString& file, const QString& folder) {
+                   QDir().mkpath(folder);
+                   writeBytes(file, "[advanset]\r\nfilerar=keep.rar\r\n; " +
+                                        QByteArray(100000, 'c') + "\r\n");
+               })
+            << rlim_t(4096);
+        QTest::newRow("the file would grow past what is read")
+            << SaveSetUp([](const QString& file, const QString& folder) {
+                   QDir().mkpath(folder);
+                   writeBytes(file, "; " + QByteArray(kLargestSettingsFile - 4, 'c') + "\r\n");
+               })
+            << RLIM_INFINITY;
     }
 
     void failedSaveChangesNothing()
     {
-        QFETCH(QString, cause);
+        QFETCH(SaveSetUp, setUp);
+        QFETCH(rlim_t, sizeLimit);
         const QString folder = QFileInfo(path()).path();
-        const QByteArray before = "[advanset]\r\nfilerar=keep.rar\r\n; " + QByteArray(100000, 'c') + "\r\n";
-        if (cause == QLatin1String("folder"))
-            QVERIFY(QDir().mkpath(path()));
-        if (cause == QLatin1String("file"))
-            writeBytes(folder, "not a folder");
-        if (cause == QLatin1String("limit")) {
-            QDir().mkpath(folder);
-            writeBytes(path(), before);
-        }
+        setUp(path(), folder);
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray folderBefore = whatLiesAt(folder);
+        const QByteArray fileBefore = whatLiesAt(path());
 
         QString error = QStringLiteral("no report");
-        if (cause == QLatin1String("limit")) {
-            // A child that may write at most 4 KiB per file.
+        if (sizeLimit != RLIM_INFINITY) {
+            // A child that may write at most `sizeLimit` bytes per file.
             error = test::runInChild(
                 [&] {
                     QString childError;
-                    return writeSettingsFile(path(), someSettings(), &childError) ? QStringLiteral("ok") : childError;
+                    return writeSettingsFile(path(), someSettings(), &childError)
+                               ? QStringLiteral("ok")
+                               : childError;
                 },
-                {4096, false});
+                {sizeLimit, false});
         } else {
             QVERIFY(!writeSettingsFile(path(), someSettings(), &error));
         }
         QCOMPARE(error, QStringLiteral("Unable to write to rad_ir.ini"));
-        if (cause == QLatin1String("limit")) {
-            QCOMPARE(readBytes(path()), before);
-            QCOMPARE(test::strayFiles(folder, {QStringLiteral("rad_ir.ini")}), QStringList());
-        }
-        if (cause == QLatin1String("file")) {
-            QCOMPARE(readBytes(folder), QByteArray("not a folder"));
-            QFile::remove(folder);
-        }
+        // No new file, no temporary left behind, the old file as it was.
+        QCOMPARE(whatLiesAt(folder), folderBefore);
+        QCOMPARE(whatLiesAt(path()), fileBefore);
     }
 
     void profileTextSetsAndReads()

@@ -1,5 +1,6 @@
 # Installs the build into PREFIX and checks that Lindrel lands where desktops look for it.
 # Run with -D BUILD_DIR=... -D PREFIX=... -D CONFIG=... -D APP_ID=... -D BINDIR=... -D DATADIR=...
+# -D WINDOW_MODULE=...
 
 function(fail)
     string(JOIN "" message ${ARGV})
@@ -22,7 +23,7 @@ set(program "${PREFIX}/${BINDIR}/lindrel")
 set(menu_entry "${PREFIX}/${DATADIR}/applications/${APP_ID}.desktop")
 set(metainfo "${PREFIX}/${DATADIR}/metainfo/${APP_ID}.metainfo.xml")
 set(icons "${PREFIX}/${DATADIR}/icons/hicolor")
-foreach(file IN ITEMS "${program}" "${menu_entry}" "${metainfo}" "${icons}/scalable/apps/${APP_ID}.svg"
+foreach(file IN ITEMS "${program}" "${PREFIX}/${WINDOW_MODULE}" "${menu_entry}" "${metainfo}" "${icons}/scalable/apps/${APP_ID}.svg"
         "${icons}/32x32/apps/${APP_ID}.png" "${icons}/64x64/apps/${APP_ID}.png")
     if(NOT EXISTS "${file}")
         fail("not installed: ${file}")
@@ -34,12 +35,17 @@ if(NOT result EQUAL 0)
     fail("not executable: ${program}")
 endif()
 
-# The menu entry starts the installed program by name, with the files it is opened with, and
-# shows the installed icon.
+# The menu entry starts the installed program by name in the folder the window remembers, and
+# shows the installed icon. It declares no MIME type: Lindrel must never become the program
+# that opens text files, and it takes no files from the menu.
 file(STRINGS "${menu_entry}" exec REGEX "^Exec=")
 file(STRINGS "${menu_entry}" icon REGEX "^Icon=")
-if(NOT exec STREQUAL "Exec=lindrel %F")
-    fail("the menu entry does not start lindrel: ${exec}")
+file(STRINGS "${menu_entry}" mime_types REGEX "^MimeType")
+if(NOT exec STREQUAL "Exec=lindrel --saved-folder")
+    fail("the menu entry does not start lindrel --saved-folder: ${exec}")
+endif()
+if(mime_types)
+    fail("the menu entry declares MIME types: ${mime_types}")
 endif()
 if(NOT icon STREQUAL "Icon=${APP_ID}")
     fail("the menu entry does not show the installed icon ${APP_ID}: ${icon}")

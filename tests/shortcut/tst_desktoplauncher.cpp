@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -21,6 +22,11 @@
 using namespace lindrel;
 using test::readBytes;
 using test::writeBytes;
+
+// Readies the desktop folder of a row: the temporary root, the folder, the launcher's path.
+using DesktopSetUp =
+    std::function<void(const QString& root, const QString& desktop, const QString& launcher)>;
+Q_DECLARE_METATYPE(DesktopSetUp)
 
 namespace {
 
@@ -144,7 +150,7 @@ QString writeInChild(const LauncherInfo& info, const QString& folder, bool asNob
     return test::runInChild(
         [&] {
             QString error;
-            return WriteDesktopLauncher(info, folder, &error) ? QStringLiteral("ok") : error;
+            return writeDesktopLauncher(info, folder, &error) ? QStringLiteral("ok") : error;
         },
         {sizeLimit, asNobody});
 }
@@ -193,12 +199,29 @@ private slots:
         QCOMPARE(keys.value(QStringLiteral("Icon")), value);
     }
 
-    void thisProgramStartsInItsOwnFolder()
+    // The launcher starts this program in the folder it works in when the launcher is made.
+    void thisProgramStartsInTheGivenFolder_data()
     {
-        const LauncherInfo info = launcherForThisProgram(QString());
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("listings folder")
+            << QStringLiteral("/srv/ТВ программа") << QStringLiteral("/srv/ТВ программа/");
+        QTest::newRow("trailing slash kept single")
+            << QStringLiteral("/srv/listings/") << QStringLiteral("/srv/listings/");
+        QTest::newRow("dot parts cleaned")
+            << QStringLiteral("/srv/a/../listings/.") << QStringLiteral("/srv/listings/");
+        QTest::newRow("the root") << QStringLiteral("/") << QStringLiteral("/");
+    }
+
+    void thisProgramStartsInTheGivenFolder()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, path);
+        const LauncherInfo info = launcherForThisProgram(folder, QString());
         QVERIFY2(QFileInfo(info.program).isExecutable(), qPrintable(info.program));
-        QVERIFY(info.folder.endsWith(u'/'));
-        QCOMPARE(info.folder + QFileInfo(info.program).fileName(), info.program);
+        QCOMPARE(info.program, QCoreApplication::applicationFilePath());
+        QCOMPARE(info.folder, path);
+        QCOMPARE(entryKeys(desktopEntryText(info)).value(QStringLiteral("Path")), path);
     }
 
     // The desktop folder comes from the environment: HOME and XDG_CONFIG_HOME/user-dirs.dirs.
@@ -263,7 +286,7 @@ private slots:
 
         QString error;
         QVERIFY2(
-            WriteDesktopLauncher(launcherFor(program, QStringLiteral("example.korvex.Lindrel")),
+            writeDesktopLauncher(launcherFor(program, QStringLiteral("example.korvex.Lindrel")),
                                  findDesktopFolder(), &error),
             qPrintable(error));
 
@@ -307,7 +330,7 @@ private slots:
         const LauncherInfo info = launcherFor(QStringLiteral("/opt/new place/lindrel"), QString());
 
         QString error;
-        QVERIFY2(WriteDesktopLauncher(info, desktop, &error), qPrintable(error));
+        QVERIFY2(writeDesktopLauncher(info, desktop, &error), qPrintable(error));
         QCOMPARE(readBytes(launcher), desktopEntryText(info).toUtf8());
         QCOMPARE(fileMode(launcher), mode_t(newMode));
         QCOMPARE(test::strayFiles(desktop, {QStringLiteral("Lindrel.desktop")}), QStringList());
@@ -327,7 +350,7 @@ private slots:
         const QString program = root.filePath(folder + QStringLiteral("/lindrel"));
 
         QString error;
-        QVERIFY2(WriteDesktopLauncher(launcherFor(program, icon), root.path(), &error),
+        QVERIFY2(writeDesktopLauncher(launcherFor(program, icon), root.path(), &error),
                  qPrintable(error));
         QProcess check;
         check.setProcessChannelMode(QProcess::MergedChannels);
@@ -363,7 +386,7 @@ private slots:
         setMode(program, 0755);
 
         QString error;
-        QVERIFY2(WriteDesktopLauncher(launcherFor(program, QString()), root.path(), &error),
+        QVERIFY2(writeDesktopLauncher(launcherFor(program, QString()), root.path(), &error),
                  qPrintable(error));
         QProcess launch;
         launch.setProcessChannelMode(QProcess::MergedChannels);
@@ -388,9 +411,9 @@ private slots:
         const QString folder = findDesktopFolder();
         QCOMPARE(folder, QString());
         QString error;
-        QVERIFY(!WriteDesktopLauncher(
+        QVERIFY(!writeDesktopLauncher(
             launcherFor(QStringLiteral("/opt/lindrel/lindrel"), QString()), folder, &error));
-        QCOMPARE(error, QStringLiteral("Cannot find the desktop folder"));
+        QCOMPARE(error, QStringLiteral("Не найдена папка рабочего стола"));
         for (const char* name : {"home", "config", "work"})
             QCOMPARE(test::strayFiles(root.filePath(QLatin1String(name)), {}), QStringList());
         QCOMPARE(QFileInfo::exists(QStringLiteral("/Lindrel.desktop")), rootLauncherWasThere);
@@ -398,55 +421,65 @@ private slots:
 
     void reportsWhyTheLauncherCannotBeWritten_data()
     {
-        QTest::addColumn<QString>("setup");
+        QTest::addColumn<DesktopSetUp>("setUp");
+        QTest::addColumn<bool>("asNobody");
+        QTest::addColumn<rlim_t>("sizeLimit");
         QTest::addColumn<QString>("message"); // %1: the launcher's full path
         QTest::newRow("read-only desktop folder")
-            << QStringLiteral("read-only")
+            << DesktopSetUp([](const QString& root, const QString& desktop, const QString&) {
+                   makeFolder(desktop);
+                   setMode(root, 0755); // nobody may pass, but not write
+                   setMode(desktop, 0555);
+               })
+            << true << RLIM_INFINITY
             << QStringLiteral("Cannot create file \"%1\". Permission denied");
         QTest::newRow("the name is taken by a folder")
-            << QStringLiteral("taken")
+            << DesktopSetUp([](const QString&, const QString& desktop, const QString& launcher) {
+                   makeFolder(desktop);
+                   makeFolder(launcher);
+               })
+            << false << RLIM_INFINITY
             << QStringLiteral("Cannot create file \"%1\". Is a directory");
         QTest::newRow("the desktop folder is gone")
-            << QStringLiteral("gone")
+            << DesktopSetUp([](const QString&, const QString&, const QString&) {}) << false
+            << RLIM_INFINITY
             << QStringLiteral("Cannot create file \"%1\". No such file or directory");
         QTest::newRow("disk full, the old launcher stays")
-            << QStringLiteral("full") << QStringLiteral("Cannot write file \"%1\". File too large");
+            << DesktopSetUp([](const QString&, const QString& desktop, const QString& launcher) {
+                   makeFolder(desktop);
+                   writeBytes(launcher,
+                              "[Desktop Entry]\nType=Application\nName=Old\nExec=/old/lindrel\n");
+               })
+            << false << rlim_t(0) << QStringLiteral("Cannot write file \"%1\". File too large");
     }
 
     void reportsWhyTheLauncherCannotBeWritten()
     {
-        QFETCH(QString, setup);
+        QFETCH(DesktopSetUp, setUp);
+        QFETCH(bool, asNobody);
+        QFETCH(rlim_t, sizeLimit);
         QFETCH(QString, message);
         QTemporaryDir root;
         const QString desktop = root.filePath(QStringLiteral("Рабочий стол"));
         const QString launcher = desktop + QStringLiteral("/Lindrel.desktop");
-        const QByteArray oldLauncher(
-            "[Desktop Entry]\nType=Application\nName=Old\nExec=/old/lindrel\n");
-        if (setup != QLatin1String("gone"))
-            makeFolder(desktop);
-        if (setup == QLatin1String("taken"))
-            makeFolder(launcher);
-        if (setup == QLatin1String("full"))
-            writeBytes(launcher, oldLauncher);
-        if (setup == QLatin1String("read-only")) {
-            setMode(root.path(), 0755); // nobody may pass, but not write
-            setMode(desktop, 0555);
-        }
+        setUp(root.path(), desktop, launcher);
+        const bool desktopWasThere = QFileInfo::exists(desktop);
+        const QByteArray oldLauncher =
+            QFileInfo(launcher).isFile() ? readBytes(launcher) : QByteArray();
         const QStringList before =
             QDir(desktop).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
         const QString error =
             writeInChild(launcherFor(QStringLiteral("/opt/lindrel/lindrel"), QString()), desktop,
-                         setup == QLatin1String("read-only"),
-                         setup == QLatin1String("full") ? 0 : RLIM_INFINITY);
-        if (setup == QLatin1String("read-only"))
-            setMode(desktop, 0755);
+                         asNobody, sizeLimit);
+        if (desktopWasThere)
+            setMode(desktop, 0755); // a read-only one could not be emptied at the end
 
         QCOMPARE(error, message.arg(QDir::toNativeSeparators(launcher)));
         QCOMPARE(QDir(desktop).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  before);
-        QCOMPARE(QFileInfo::exists(desktop), setup != QLatin1String("gone"));
-        if (setup == QLatin1String("full"))
+        QCOMPARE(QFileInfo::exists(desktop), desktopWasThere);
+        if (!oldLauncher.isNull())
             QCOMPARE(readBytes(launcher), oldLauncher);
     }
 };

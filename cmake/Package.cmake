@@ -1,0 +1,110 @@
+# The Debian package: cmake --build build/default --target package, or cpack -G DEB in the build
+# folder, gives lindrel_<version>_<arch>.deb with prefix /usr. Included after the install rules.
+
+# The maker's web address and mail, from the one place the program shows them.
+file(STRINGS ${PROJECT_SOURCE_DIR}/app/AppInfo.h _lindrel_web_url
+    REGEX "makerWebUrl\\(\\).*\"https?://")
+string(REGEX REPLACE ".*\"(https?://[^\"]*)\".*" "\\1" _lindrel_web_url "${_lindrel_web_url}")
+file(STRINGS ${PROJECT_SOURCE_DIR}/app/AppInfo.h _lindrel_email REGEX "makerEmail\\(\\).*\"")
+string(REGEX REPLACE ".*\"([^\"]*@[^\"]*)\".*" "\\1" _lindrel_email "${_lindrel_email}")
+set(_lindrel_maintainer "Korvex GROUP <${_lindrel_email}>")
+
+# The release date, from the metainfo template, for the Debian changelog.
+file(STRINGS ${PROJECT_SOURCE_DIR}/app/resources/${LINDREL_APP_ID}.metainfo.xml.in
+    _lindrel_release REGEX "<release ")
+string(REGEX REPLACE ".*date=\"([0-9-]+)\".*" "\\1" _lindrel_release_date "${_lindrel_release}")
+execute_process(COMMAND date -u -R -d "${_lindrel_release_date}"
+    OUTPUT_VARIABLE _lindrel_release_time OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+
+# Every Debian package carries its copyright and its changelog, the latter compressed with
+# gzip -9n (no time stamp, so the package is the same from one build to the next).
+set(_lindrel_doc ${CMAKE_CURRENT_BINARY_DIR}/generated/doc)
+file(WRITE ${_lindrel_doc}/copyright
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: Lindrel
+Upstream-Contact: ${_lindrel_maintainer}
+Source: ${_lindrel_web_url}
+
+Files: *
+Copyright: 2004-2026 Korvex GROUP
+License: Freeware
+ Lindrel is freeware: the program is free of charge. All other rights are
+ reserved by Korvex GROUP.
+")
+# A package with a version of its own (no Debian revision) is native: its changelog is
+# changelog.gz, not changelog.Debian.gz.
+file(WRITE ${_lindrel_doc}/changelog
+"lindrel (${PROJECT_VERSION}) stable; urgency=medium
+
+  * Release ${PROJECT_VERSION}.
+
+ -- ${_lindrel_maintainer}  ${_lindrel_release_time}
+")
+# The manual page: the command line, in short.
+file(WRITE ${_lindrel_doc}/lindrel.1
+".TH LINDREL 1 \"${_lindrel_release_date}\" \"Lindrel ${PROJECT_VERSION}\" \"User Commands\"
+.SH NAME
+lindrel \\- recode Russian TV listings from code page 866 to 1251
+.SH SYNOPSIS
+.B lindrel
+.RI [ FILE ...]
+.br
+.B lindrel \\-\\-recode
+.IR FILE ...
+.br
+.B lindrel \\-\\-extract\\-and\\-convert
+.RB [ \\-\\-archive
+.IR NAME ]
+.SH DESCRIPTION
+Without options,
+.B lindrel
+opens its window in the current folder; files given alone are recoded there.
+With
+.BR \\-\\-recode ,
+it recodes each
+.I FILE
+in place from code page 866 to code page 1251 with CR LF line breaks.
+With
+.BR \\-\\-extract\\-and\\-convert ,
+it extracts the *.txt files of the archive (the stored one, or
+.IR NAME )
+into the current folder and recodes the eight listings there.
+.PP
+Each file gets one line on standard output, in English so that scripts can parse it:
+\\(lqrecoded: NAME\\(rq, \\(lqleft as it was, already in code page 1251: NAME\\(rq or
+\\(lqerror: REASON\\(rq. Other messages go to standard error.
+.SH EXIT STATUS
+0 when every file was done, 1 when a file or the archive failed, 2 on wrong usage or when the
+window is wanted without a display.
+.SH SEE ALSO
+.B lindrel \\-\\-help
+")
+foreach(file changelog lindrel.1)
+    execute_process(COMMAND gzip -9nf ${_lindrel_doc}/${file} COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+install(FILES ${_lindrel_doc}/copyright ${_lindrel_doc}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lindrel)
+install(FILES ${_lindrel_doc}/lindrel.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME lindrel)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Korvex GROUP")
+set(CPACK_PACKAGE_CONTACT ${_lindrel_maintainer})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "recoder of Russian TV listings from code page 866 to 1251")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+"Lindrel is a small desktop utility for people who lay out newspapers. TV
+listings arrive as text files in the DOS Cyrillic code page 866, usually
+packed in a RAR or ZIP archive; Lindrel extracts them and recodes them in
+place to the Windows code page 1251 with CR LF line breaks. It has a Russian
+interface, and a command line (--recode, --extract-and-convert) for scripts.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${_lindrel_maintainer})
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${_lindrel_web_url})
+# Depends worked out from the program and the window module by dpkg-shlibdeps (dpkg-dev).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(CPack)

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "app/Dialogs.h"
+#include "app/Unit1.h"
+#include "support/TestFiles.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <chrono>
+#include <memory>
+
+namespace lindrel::test {
+
+// The control `name` below `window`; a missing one means the window is not the designed one,
+// so the whole run stops.
+template <typename T = QWidget> T* findControl(const QWidget* window, const QString& name)
+{
+    T* w = window->findChild<T*>(name);
+    if (!w)
+        qFatal("no control %s", qPrintable(name));
+    return w;
+}
+
+// Shows `window` and waits until the window system has exposed it.
+[[nodiscard]] bool showAndWait(QWidget* window);
+
+// How much the captions of a window may ask of their controls.
+struct CaptionRoom {
+    QStringList exceptions; // controls whose captions are not measured
+    int buttonFrame = 6;    // taken from a button's width by its frame
+    int groupBoxFrame = 16; // taken from a group box's width by its frame
+    int pastRightEdge = 0;  // how far a wrapped label's text may reach past the window's edge
+};
+
+// Every caption fits its control in the fonts the window uses: a single line in the width and
+// the height of its control, wrapped text in its label and inside the window.
+void captionsFit(const QWidget* window, const CaptionRoom& room = {});
+
+// A message box the window asked for, in the order asked.
+struct Box {
+    Dialogs::Kind kind;
+    QString text;
+};
+
+// What the window tests share: a temporary folder that is both the current folder and the
+// settings home, the message boxes caught instead of shown, and the main window.
+class WindowFixture {
+public:
+    WindowFixture() = default;
+    ~WindowFixture();
+    WindowFixture(const WindowFixture&) = delete;
+    WindowFixture& operator=(const WindowFixture&) = delete;
+
+    // Once, from initTestCase(); again after a test has used the real boxes.
+    void installDialogSink();
+
+    // From init(): a fresh folder, XDG_CONFIG_HOME at its ".config", no boxes yet.
+    void setUp();
+    // From cleanup(): the window goes, then the folder.
+    void tearDown();
+
+    // A new main window in place of the old one, shown and exposed.
+    [[nodiscard]] bool openWindow();
+    TForm1* form() const;
+
+    template <typename T = QWidget> T* child(const QString& name) const
+    {
+        return findControl<T>(form(), name);
+    }
+
+    // Clicks the button and waits until the command it starts has finished, once.
+    [[nodiscard]] bool clickAndWait(const QString& name,
+                                    std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+    QString folder() const;
+    QString here(const QString& name) const;
+    QString configHome() const;
+
+    const QList<Box>& boxes() const { return m_boxes; }
+    QStringList errors() const;
+    QStringList messages() const;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<CurrentFolder> m_inside;
+    std::unique_ptr<TForm1> m_form;
+    QList<Box> m_boxes;
+    QByteArray m_oldConfigHome;
+    bool m_sinkInstalled = false;
+};
+
+} // namespace lindrel::test

@@ -1,0 +1,154 @@
+#include "archives/ZipWriter.h"
+
+#include "fileio/Crc32.h"
+
+#include <QtEndian>
+
+#include <array>
+
+namespace lindrel::test {
+namespace {
+
+constexpr quint16 kUtf8Name = 0x0800;
+constexpr quint16 kEncrypted = 0x0001;
+constexpr quint16 kMadeOnUnix = (3 << 8) | 20;
+constexpr quint16 kDosDate = ((2024 - 1980) << 9) | (3 << 5) | 15; // 15 March 2024
+constexpr quint16 kDosTime = (12 << 11) | (30 << 5);               // 12:30
+
+void put16(QByteArray& out, quint16 value)
+{
+    const quint16 le = qToLittleEndian(value);
+    out.append(reinterpret_cast<const char*>(&le), 2);
+}
+
+void put32(QByteArray& out, quint32 value)
+{
+    const quint32 le = qToLittleEndian(value);
+    out.append(reinterpret_cast<const char*>(&le), 4);
+}
+
+} // namespace
+
+quint32 Crc32(const QByteArray& bytes)
+{
+    return updateCrc32(0, bytes.constData(), size_t(bytes.size()));
+}
+
+ZipWriter& ZipWriter::add(Item item)
+{
+    m_items << std::move(item);
+    return *this;
+}
+
+ZipWriter& ZipWriter::addFile(const QByteArray& rawName, const QByteArray& content)
+{
+    Item item;
+    item.name = rawName;
+    item.data = content;
+    item.attributes = 0x20; // archive bit
+    item.crc = Crc32(content);
+    return add(item);
+}
+
+ZipWriter& ZipWriter::addFile(const QString& name, const QByteArray& content)
+{
+    Item item;
+    item.name = name.toUtf8();
+    item.data = content;
+    item.flags = kUtf8Name;
+    item.attributes = 0x20;
+    item.crc = Crc32(content);
+    return add(item);
+}
+
+ZipWriter& ZipWriter::addFolder(const QString& name)
+{
+    Item item;
+    item.name = name.toUtf8() + '/';
+    item.flags = kUtf8Name;
+    item.attributes = 0x10; // directory bit
+    return add(item);
+}
+
+ZipWriter& ZipWriter::addSymlink(const QString& name, const QString& target)
+{
+    return addUnixEntry(name, 0120777, target.toUtf8());
+}
+
+ZipWriter& ZipWriter::addUnixEntry(const QString& name, quint32 unixMode, const QByteArray& content)
+{
+    Item item;
+    item.name = name.toUtf8();
+    item.data = content;
+    item.flags = kUtf8Name;
+    item.madeBy = kMadeOnUnix;
+    item.attributes = unixMode << 16;
+    item.crc = Crc32(content);
+    return add(item);
+}
+
+ZipWriter& ZipWriter::addEncryptedFile(const QString& name, const QByteArray& content)
+{
+    Item item;
+    item.name = name.toUtf8();
+    // The 12-byte encryption header, then the data, as the cipher would leave them in size.
+    item.data = QByteArray(12, '\x5A') + content;
+    item.flags = kUtf8Name | kEncrypted;
+    item.attributes = 0x20;
+    item.crc = Crc32(content);
+    return add(item);
+}
+
+QByteArray ZipWriter::archive() const
+{
+    QByteArray out;
+    QByteArray directory;
+    for (const Item& item : m_items) {
+        const auto offset = quint32(out.size());
+        put32(out, 0x04034b50);
+        put16(out, 20); // version needed
+        put16(out, item.flags);
+        put16(out, 0); // stored
+        put16(out, kDosTime);
+        put16(out, kDosDate);
+        put32(out, item.crc);
+        put32(out, quint32(item.data.size()));
+        put32(out, quint32(item.data.size() - ((item.flags & kEncrypted) ? 12 : 0)));
+        put16(out, quint16(item.name.size()));
+        put16(out, 0); // extra field
+        out += item.name;
+        out += item.data;
+
+        put32(directory, 0x02014b50);
+        put16(directory, item.madeBy);
+        put16(directory, 20);
+        put16(directory, item.flags);
+        put16(directory, 0);
+        put16(directory, kDosTime);
+        put16(directory, kDosDate);
+        put32(directory, item.crc);
+        put32(directory, quint32(item.data.size()));
+        put32(directory, quint32(item.data.size() - ((item.flags & kEncrypted) ? 12 : 0)));
+        put16(directory, quint16(item.name.size()));
+        put16(directory, 0); // extra field
+        put16(directory, 0); // comment
+        put16(directory, 0); // disk
+        put16(directory, 0); // internal attributes
+        put32(directory, item.attributes);
+        put32(directory, offset);
+        directory += item.name;
+    }
+    const auto directoryOffset = quint32(out.size());
+    out += directory;
+    put32(out, 0x06054b50);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, quint16(m_items.size()));
+    put16(out, quint16(m_items.size()));
+    put32(out, quint32(directory.size()));
+    put32(out, directoryOffset);
+    put16(out, 0); // comment
+    return out;
+}
+
+} // namespace lindrel::test
