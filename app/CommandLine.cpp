@@ -280,7 +280,7 @@ int extractAndConvert(const QString& archive)
     if (archiveFile.path().isEmpty()) {
         out() << "error: "
               << printable(
-                     QStringLiteral("Cannot open archive \"%1\". %2")
+                     QStringLiteral("Не удаётся открыть архив \"%1\". %2")
                          .arg(nativePath(shownName(archive)), systemReason(archiveFile.error())))
               << Qt::endl;
         return kFailed;

@@ -166,7 +166,7 @@ bool ArchiveEntries::isEmptyArchive() const
 QString ArchiveEntries::libraryReason() const
 {
     const char* text = archive_error_string(m_archive.get());
-    return text ? QString::fromUtf8(text) : QStringLiteral("unknown error");
+    return text ? QString::fromUtf8(text) : QStringLiteral("неизвестная ошибка");
 }
 
 } // namespace lindrel

@@ -20,17 +20,17 @@ constexpr qint64 kZipEndSearch = 22 + 0xFFFF;         // end record plus the lon
 
 QString endMissing()
 {
-    return QStringLiteral("the end of the archive is missing");
+    return QStringLiteral("нет конца архива");
 }
 
 QString volumesMissing()
 {
-    return QStringLiteral("the other volumes of a multi-volume archive are missing");
+    return QStringLiteral("нет остальных томов многотомного архива");
 }
 
 QString badBlock()
 {
-    return QStringLiteral("a block header is damaged");
+    return QStringLiteral("повреждён заголовок блока");
 }
 
 ArchiveLayout verdict(ArchiveLayout::Verdict v, const QString& reason = {},

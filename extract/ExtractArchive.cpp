@@ -146,7 +146,7 @@ bool Extraction::openArchive()
     if (S_ISDIR(st.st_mode))
         return fail(m_messages.cannotOpen(systemReason(EISDIR)));
     if (!S_ISREG(st.st_mode))
-        return fail(m_messages.cannotOpen(QStringLiteral("It is not a regular file.")));
+        return fail(m_messages.cannotOpen(QStringLiteral("Это не обычный файл.")));
     return true;
 }
 
@@ -246,7 +246,7 @@ bool Extraction::stage(ArchiveEntries& entries, const Entry& entry)
         if (!end && result != ARCHIVE_OK)
             return fail(m_messages.damaged(entry.name, entries.libraryReason()));
         if (offset < written)
-            return fail(m_messages.damaged(entry.name, QStringLiteral("data blocks out of order")));
+            return fail(m_messages.damaged(entry.name, QStringLiteral("блоки данных идут не по порядку")));
         // A sparse entry leaves out its runs of zeros; they take real room on the disk here.
         while (written < offset) {
             const qint64 gap = qMin<qint64>(offset - written, sizeof zeros);
@@ -263,9 +263,9 @@ bool Extraction::stage(ArchiveEntries& entries, const Entry& entry)
             return false;
     }
     if (crc >= 0 && computedCrc != quint32(crc))
-        return fail(m_messages.damaged(entry.name, QStringLiteral("the data do not match their CRC")));
+        return fail(m_messages.damaged(entry.name, QStringLiteral("данные не совпадают со своей контрольной суммой CRC")));
     if (declared >= 0 && written != declared)
-        return fail(m_messages.damaged(entry.name, QStringLiteral("the data are not as long as stated")));
+        return fail(m_messages.damaged(entry.name, QStringLiteral("длина данных не совпадает с указанной")));
     return true;
 }
 

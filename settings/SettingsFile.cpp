@@ -90,10 +90,14 @@ std::optional<QByteArray> storable(const QString& value)
     return toCp1251(value);
 }
 
-bool failToWrite(QString* error)
+// "Unable to write to rad_ir.ini", with the file and the reason when they are known.
+bool failToWrite(QString* error, const QString& path = {}, const QString& reason = {})
 {
-    if (error)
-        *error = QStringLiteral("Unable to write to rad_ir.ini");
+    if (!error)
+        return false;
+    *error = QStringLiteral("Unable to write to rad_ir.ini");
+    if (!path.isEmpty())
+        *error += QStringLiteral(". \"%1\". %2").arg(printable(nativePath(path)), reason);
     return false;
 }
 
@@ -105,17 +109,17 @@ bool editProfile(const QString& path, QString* error,
     QString problem;
     ProfileText profile = readProfile(path, &problem);
     if (!problem.isEmpty())
-        return failToWrite(error);
+        return failToWrite(error, path, QStringLiteral("It cannot be read as a settings file."));
     edit(profile);
 
     // A larger file would not be read back: the next start would lose every setting.
     if (profile.text().size() > kLargestSettingsFile)
-        return failToWrite(error);
+        return failToWrite(error, path, QStringLiteral("It would grow past 1 MiB."));
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return failToWrite(error);
+        return failToWrite(error, path, systemReason(errno));
     SafeRewrite file(path);
     if (!file.open() || !file.write(profile.text()) || !file.commit())
-        return failToWrite(error);
+        return failToWrite(error, path, file.errorString());
     return true;
 }
 

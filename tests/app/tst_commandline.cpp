@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <ftw.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace lindrel;
@@ -229,6 +230,34 @@ private slots:
         QCOMPARE(run.exitCode, exitCode);
         QCOMPARE(run.lines, QStringList{line.arg(QStringLiteral("x.txt"))});
         QCOMPARE(readBytes(here(QStringLiteral("x.txt"))), after);
+    }
+
+    // Names that are not regular files are refused without being opened in a way that waits,
+    // and stay what they were.
+    void specialFilesAreRefused_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("a FIFO") << int(S_IFIFO);
+        QTest::newRow("a character device") << int(S_IFCHR);
+        QTest::newRow("a folder") << int(S_IFDIR);
+    }
+
+    void specialFilesAreRefused()
+    {
+        QFETCH(int, type);
+        const QByteArray path = QFile::encodeName(here(QStringLiteral("special.txt")));
+        if (type == S_IFDIR)
+            QCOMPARE(::mkdir(path.constData(), 0755), 0);
+        else if (type == S_IFCHR && ::geteuid() != 0)
+            QSKIP("making a device needs root");
+        else
+            QCOMPARE(::mknod(path.constData(), mode_t(type) | 0644, type == S_IFCHR ? makedev(1, 3) : 0), 0);
+        const Run run = lindrel({QStringLiteral("--recode"), QStringLiteral("special.txt")});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.lines, QStringList{QStringLiteral("refused, not a regular file: special.txt")});
+        struct stat st {};
+        QCOMPARE(::lstat(path.constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & S_IFMT), type);
     }
 
     void fromNeedsAKnownCodePage_data()

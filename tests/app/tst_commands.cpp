@@ -292,6 +292,50 @@ private slots:
     }
 
     // The list conversion and the one-click run go past files already in 1251 and name them.
+    // A picture and an archive dropped among listings are left as they were and counted as
+    // not converted; a UTF-8 listing is converted and named.
+    void dropLeavesWhatIsNoText()
+    {
+        QVERIFY(m_window.openWindow());
+        const QByteArray dos = listing(QStringLiteral("Первый канал"));
+        const QByteArray utf8 = QStringLiteral("Программа: Время, Новости\n").toUtf8();
+        const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d4948445200000010")
+                               + QByteArray(200, '\x80');
+        const QByteArray rar = test::Rar5Writer().addFile(QStringLiteral("UT1.TXT"), dos).archive();
+        const QList<std::pair<QString, QByteArray>> files = {
+            {QStringLiteral("a.txt"), dos}, {QStringLiteral("logo.png"), png},
+            {QStringLiteral("week.rar"), rar}, {QStringLiteral("u.txt"), utf8}};
+        QList<QUrl> urls;
+        for (const auto& [name, bytes] : files) {
+            writeBytes(here(name), bytes);
+            urls << QUrl::fromLocalFile(here(name));
+        }
+        auto* data = new QMimeData;
+        data->setUrls(urls);
+        QDragEnterEvent enter(QPoint(200, 100), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_window.form(), &enter);
+        QVERIFY(enter.isAccepted());
+        QSignalSpy finished(m_window.form(), &TForm1::commandFinished);
+        QDropEvent drop(QPointF(200, 100), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_window.form(), &drop);
+        QTRY_COMPARE(finished.count(), 1);
+        delete data;
+
+        QCOMPARE(readBytes(here(QStringLiteral("a.txt"))), recodeText(dos));
+        QCOMPARE(readBytes(here(QStringLiteral("logo.png"))), png);
+        QCOMPARE(readBytes(here(QStringLiteral("week.rar"))), rar);
+        QCOMPARE(readBytes(here(QStringLiteral("u.txt"))),
+                 test::cp1251(QStringLiteral("Программа: Время, Новости\r\n")));
+        QCOMPARE(errors().size(), 1);
+        const QString text = errors()[0];
+        QVERIFY2(text.startsWith(QStringLiteral("Отконвертировано файлов: 2 из 4.")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("были в кодировке UTF-8 и перекодированы в Win(1251): u.txt")),
+                 qPrintable(text));
+        for (const QString& name : {QStringLiteral("logo.png"), QStringLiteral("week.rar")})
+            QVERIFY2(text.contains(QStringLiteral("Файл «%1» — не текстовый файл").arg(here(name))),
+                     qPrintable(text));
+    }
+
     void filesAlreadyIn1251AreNamed_data()
     {
         QTest::addColumn<QString>("command");

@@ -9,11 +9,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace lindrel;
@@ -124,6 +127,17 @@ private slots:
             << PathStep([](const QString& path) { QVERIFY(QDir().mkdir(path)); })
             << QStringLiteral("«%1» — папка, а не обычный файл.")
             << PathStep([](const QString& path) { QVERIFY(QFileInfo(path).isDir()); });
+        // Opening a pipe for reading would wait for a writer for ever.
+        QTest::newRow("a FIFO")
+            << PathStep([](const QString& path) {
+                   QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+               })
+            << QStringLiteral("«%1» — канал (FIFO), а не обычный файл.")
+            << PathStep([](const QString& path) {
+                   struct stat st {};
+                   QCOMPARE(::lstat(QFile::encodeName(path).constData(), &st), 0);
+                   QVERIFY(S_ISFIFO(st.st_mode));
+               });
         QTest::newRow("read-only")
             << PathStep([content](const QString& path) {
                    writeBytes(path, content);
@@ -239,6 +253,34 @@ private slots:
             const QByteArray expected = name == recoded ? test::cp1251(QStringLiteral("Программа передач\r\n")) : text;
             QCOMPARE(readBytes(QDir(folder).filePath(name)), expected);
         }
+    }
+
+    // A listing another program is still appending to is left as it was, not cut short.
+    void fileChangingWhileReadIsLeft()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("UT1.TXT"));
+        const QByteArray line = test::cp866(QStringLiteral("07:00 Новости\n"));
+        writeBytes(path, line.repeated((32 << 20) / line.size()));
+        std::atomic<bool> done{false};
+        std::thread writer([&] {
+            QFile file(path);
+            if (!file.open(QIODevice::Append))
+                return;
+            while (!done) {
+                file.write(line);
+                file.flush();
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+        FileError error;
+        const RecodeOutcome outcome = RecodeFile(path, &error);
+        done = true;
+        writer.join();
+        QCOMPARE(outcome, RecodeOutcome::Failed);
+        QCOMPARE(int(error.step), int(FileError::Step::Changed));
+        QVERIFY(readBytes(path).startsWith(line + line)); // still the 866 text, grown
+        QCOMPARE(test::strayFiles(dir.path(), {QStringLiteral("UT1.TXT")}), QStringList());
     }
 
     void listSkipsEmptyNamesAndStopsAtTheFirstFailure()

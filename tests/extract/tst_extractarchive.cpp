@@ -282,6 +282,15 @@ struct Scene {
 
 } // namespace
 
+// The real RAR archives are shared beside the project. Without them CI fails, since their
+// rows would prove nothing; elsewhere they are skipped, saying why.
+#define missingFixtures()                                                                         \
+    do {                                                                                          \
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))                                  \
+            QFAIL("the shared RAR fixtures are missing (../shared/fixtures/rar beside the project)"); \
+        QSKIP("the shared RAR fixtures are not there (../shared/fixtures/rar beside the project)"); \
+    } while (false)
+
 class TestExtractArchive : public QObject {
     Q_OBJECT
 
@@ -443,7 +452,7 @@ private slots:
         QFETCH(Files, before);
         QFETCH(Files, files);
         if (!fixture.isEmpty() && !QFileInfo::exists(fixturePath(fixture)))
-            QSKIP("the shared RAR fixtures are not there");
+            missingFixtures();
 
         Scene scene;
         QString archive = fixturePath(fixture);
@@ -489,7 +498,7 @@ private slots:
 
         const QString noFixture;
         const Recipe fromFixture;
-        const QString refused = u8("Cannot extract from archive \"%1\". ");
+        const QString refused = u8("Не удаётся извлечь файлы из архива \"%1\". ");
         const QByteArray sample = listings<ZipWriter>().archive();
         auto row = [&](const char* tag, const QString& fixture, const Recipe& recipe,
                        const SetUp& setUp, const QString& message) {
@@ -502,15 +511,15 @@ private slots:
             [](const QString& archive, QString&, const QString&) {
                 QVERIFY(QFile::remove(archive));
             },
-            u8("Cannot open archive \"%1\". No such file or directory"));
+            u8("Не удаётся открыть архив \"%1\". No such file or directory"));
         row(
             "a folder", noFixture, bytes(sample),
             [](const QString& archive, QString&, const QString&) {
                 QVERIFY(QFile::remove(archive));
                 QVERIFY(QDir().mkdir(archive));
             },
-            u8("Cannot open archive \"%1\". Is a directory"));
-        const QString notRarOrZip = refused + u8("It is not a RAR or ZIP archive.");
+            u8("Не удаётся открыть архив \"%1\". Is a directory"));
+        const QString notRarOrZip = refused + u8("Это не архив RAR или ZIP.");
         row("a text file", noFixture, bytes("07:00 News\r\n"), {}, notRarOrZip);
         row("an empty file", noFixture, bytes({}), {}, notRarOrZip);
         // Other kinds that libarchive reads are not taken.
@@ -524,20 +533,20 @@ private slots:
             [](const QString&, QString& target, const QString&) {
                 target += QStringLiteral("/missing");
             },
-            u8("Cannot extract archive \"%1\" into folder \"%2/missing\". No such file or "
+            u8("Не удаётся извлечь архив \"%1\" в папку \"%2/missing\". No such file or "
                "directory"));
 
         // Nothing to extract.
         row("zip without text files", noFixture,
             bytes(
                 ZipWriter().addFile(u8("readme.doc"), "doc").addFolder(u8("notes.txt")).archive()),
-            {}, refused + u8("It holds no *.txt file."));
+            {}, refused + u8("В нём нет ни одного файла *.txt."));
         row("rar5 by RAR without text files", u8("test_read_format_rar5_solid.rar"), fromFixture,
-            {}, refused + u8("It holds no *.txt file."));
+            {}, refused + u8("В нём нет ни одного файла *.txt."));
 
         // Names that leave the target folder; refused whatever comes before them.
         const QString outsideMessage =
-            refused + u8("The entry \"%4\" points outside the target folder.");
+            refused + u8("Файл \"%4\" в нём указывает за пределы папки.");
         // "@" stands for the folder outside; libarchive turns the backslashes of ZIP names into
         // slashes.
         auto escape = [&](const char* tag, const char* name, const char* shown,
@@ -575,14 +584,14 @@ private slots:
                       .addFile(u8("..\\outside\\evil.txt"), "2")
                       .archive()),
             {},
-            refused + u8("The entry \"..\\outside\\evil.txt\" points outside the target folder."));
+            refused + u8("Файл \"..\\outside\\evil.txt\" в нём указывает за пределы папки."));
         row("rar5: up", noFixture,
             bytes(Rar5Writer()
                       .addFile(u8("UT1.TXT"), "1")
                       .addFile(u8("../outside/evil.txt"), "2")
                       .archive()),
             {},
-            refused + u8("The entry \"../outside/evil.txt\" points outside the target folder."));
+            refused + u8("Файл \"../outside/evil.txt\" в нём указывает за пределы папки."));
 
         // Links and devices.
         row(
@@ -590,10 +599,10 @@ private slots:
             [](const QString& outside, const QByteArray&) {
                 return ZipWriter().addSymlink(u8("UT1.TXT"), outside + u8("/victim.txt")).archive();
             },
-            {}, refused + u8("The entry \"UT1.TXT\" is a link."));
+            {}, refused + u8("Файл \"UT1.TXT\" в нём — ссылка."));
         const QString throughLink =
             refused +
-            u8("The entry \"news/victim.txt\" lies in \"news\", which is a link in the archive.");
+            u8("Файл \"news/victim.txt\" в нём лежит в \"news\", а это ссылка в архиве.");
         row(
             "zip: a file below a link", noFixture,
             [](const QString& outside, const QByteArray&) {
@@ -626,13 +635,13 @@ private slots:
                       .addFile(u8("UT1.TXT"), "1")
                       .addHardLink(u8("UT2.TXT"), u8("UT1.TXT"))
                       .archive()),
-            {}, refused + u8("The entry \"UT2.TXT\" is a link."));
+            {}, refused + u8("Файл \"UT2.TXT\" в нём — ссылка."));
         row("rar5 by RAR: a link named *.txt", u8("test_read_format_rar5_symlink.rar"), fromFixture,
-            {}, refused + u8("The entry \"symlink.txt\" is a link."));
+            {}, refused + u8("Файл \"symlink.txt\" в нём — ссылка."));
         row("rar5 by RAR: a hard link", u8("test_read_format_rar5_hardlink.rar"), fromFixture, {},
-            refused + u8("The entry \"hardlink.txt\" is a link."));
+            refused + u8("Файл \"hardlink.txt\" в нём — ссылка."));
         row("rar5 by RAR: links with Unicode names", u8("test_read_format_rar5_unicode.rar"),
-            fromFixture, {}, refused + u8("The entry \"Ⓗⓐⓡⓓ Ⓛⓘⓝⓚ.txt\" is a link."));
+            fromFixture, {}, refused + u8("Файл \"Ⓗⓐⓡⓓ Ⓛⓘⓝⓚ.txt\" в нём — ссылка."));
         row(
             "tar: a hard link to a file outside", noFixture,
             [](const QString& outside, const QByteArray&) {
@@ -644,7 +653,7 @@ private slots:
             {}, notRarOrZip);
         row("zip: a device", noFixture,
             bytes(ZipWriter().addUnixEntry(u8("UT1.TXT"), 0020644).archive()), {},
-            refused + u8("The entry \"UT1.TXT\" is a device or other special file."));
+            refused + u8("Файл \"UT1.TXT\" в нём — устройство или другой особый файл."));
         row("tar: a FIFO", noFixture,
             bytes(libarchiveArchive(
                 ARCHIVE_FORMAT_TAR_PAX_RESTRICTED, ARCHIVE_FILTER_NONE,
@@ -653,35 +662,43 @@ private slots:
         row("zip: a file below a file", noFixture,
             bytes(ZipWriter().addFile(u8("a.txt"), "1").addFile(u8("a.txt/b.txt"), "2").archive()),
             {},
-            refused + u8("The entry \"a.txt/b.txt\" lies in \"a.txt\", which is not a folder in "
-                         "the archive."));
+            refused + u8("Файл \"a.txt/b.txt\" в нём лежит в \"a.txt\", а это не папка в "
+                         "архиве."));
 
         // Encryption.
         row("rar4 by RAR: encrypted entries", u8("test_read_format_rar4_encrypted.rar"),
-            fromFixture, {}, refused + u8("The entry \"b.txt\" is encrypted."));
+            fromFixture, {}, refused + u8("Файл \"b.txt\" в нём зашифрован."));
         row("rar4 by RAR: encrypted headers", u8("test_read_format_rar_encryption_header.rar"),
-            fromFixture, {}, refused + u8("It is encrypted."));
+            fromFixture, {}, refused + u8("Он зашифрован."));
+        row("rar4: an encrypted entry", noFixture,
+            bytes(Rar4Writer()
+                      .addFile(u8("UT1.TXT"), "1")
+                      .addEncryptedFile(Rar4Name::plain("b.txt"), "secret")
+                      .archive()),
+            {}, refused + u8("Файл \"b.txt\" в нём зашифрован."));
+        row("rar4: encrypted headers", noFixture, bytes(Rar4Writer().encryptHeaders().archive()), {},
+            refused + u8("Он зашифрован."));
         row("rar5 by RAR: encrypted entries", u8("test_read_format_rar5_encrypted.rar"),
-            fromFixture, {}, refused + u8("The entry \"b.txt\" is encrypted."));
+            fromFixture, {}, refused + u8("Файл \"b.txt\" в нём зашифрован."));
         row("rar4: stored data that do not match their CRC", noFixture,
             bytes(Rar4Writer()
                       .addFile(u8("ICTV.TXT"), "07:00\r\n")
                       .addFileWithCrc(Rar4Name::plain("UT1.TXT"), "08:00\r\n", 0x12345678)
                       .archive()),
-            {}, refused + u8("It is damaged or incomplete at \"UT1.TXT\": the data do not match their CRC"));
+            {}, refused + u8("Он повреждён или неполон в файле \"UT1.TXT\": данные не совпадают со своей контрольной суммой CRC"));
         row("rar5: an encrypted entry that is not a text file", noFixture,
             bytes(listings<Rar5Writer>().addEncryptedFile(u8("secret.doc"), "doc").archive()), {},
-            refused + u8("The entry \"secret.doc\" is encrypted."));
+            refused + u8("Файл \"secret.doc\" в нём зашифрован."));
         row("rar5: encrypted headers", noFixture,
             bytes(listings<Rar5Writer>().encryptHeaders().archive()), {},
-            refused + u8("It is encrypted."));
+            refused + u8("Он зашифрован."));
         row("zip: an encrypted entry", noFixture,
             bytes(listings<ZipWriter>().addEncryptedFile(u8("UT3.TXT"), "3").archive()), {},
-            refused + u8("The entry \"UT3.TXT\" is encrypted."));
+            refused + u8("Файл \"UT3.TXT\" в нём зашифрован."));
 
         // Damaged or cut short.
         const QString endMissing =
-            refused + u8("It is damaged or incomplete: the end of the archive is missing");
+            refused + u8("Он повреждён или неполон: нет конца архива");
         const QByteArray rar5 = listings<Rar5Writer>().archive();
         const qsizetype rar5Data = rar5.indexOf(test::cp866(u8("09:00 Погода")));
         row("zip cut in an entry's data", noFixture,
@@ -700,15 +717,15 @@ private slots:
         row("rar5 by RAR cut in an entry's data", u8("test_read_format_rar5_blake2.rar"),
             fixtureCut(400), {}, endMissing);
         row("zip: damaged data", noFixture, bytes(damaged(sample, test::cp866(u8("07:00 Утро")))),
-            {}, refused + u8("It is damaged or incomplete at \"ICTV.TXT\": *"));
+            {}, refused + u8("Он повреждён или неполон в файле \"ICTV.TXT\": *"));
         row("rar5: damaged stored data", noFixture,
             bytes(damaged(rar5, test::cp866(u8("07:00 Утро")))), {},
             refused +
-                u8("It is damaged or incomplete at \"ICTV.TXT\": the data do not match their CRC"));
+                u8("Он повреждён или неполон в файле \"ICTV.TXT\": данные не совпадают со своей контрольной суммой CRC"));
         row("rar5 by RAR: damaged compressed data", u8("test_read_format_rar5_blake2.rar"),
-            fixtureFlip(300), {}, refused + u8("It is damaged or incomplete at \"cebula.txt\": *"));
+            fixtureFlip(300), {}, refused + u8("Он повреждён или неполон в файле \"cebula.txt\": *"));
         row("rar5: a damaged header", noFixture, bytes(damaged(rar5, "N_KAN")), {},
-            refused + u8("It is damaged or incomplete: *"));
+            refused + u8("Он повреждён или неполон: *"));
 
         // The target folder.
         row(
@@ -717,7 +734,7 @@ private slots:
                 QVERIFY(QFile::link(outside + QStringLiteral("/victim.txt"),
                                     target + QStringLiteral("/UT1.TXT")));
             },
-            refused + u8("The entry \"UT1.TXT\" would be written through the symbolic link "
+            refused + u8("Файл \"UT1.TXT\" в нём был бы записан через символьную ссылку "
                          "\"%2/UT1.TXT\"."));
         row(
             "a dangling link in place of a file", noFixture, bytes(sample),
@@ -725,28 +742,28 @@ private slots:
                 QVERIFY(QFile::link(outside + QStringLiteral("/new.txt"),
                                     target + QStringLiteral("/UT1.TXT")));
             },
-            refused + u8("The entry \"UT1.TXT\" would be written through the symbolic link "
+            refused + u8("Файл \"UT1.TXT\" в нём был бы записан через символьную ссылку "
                          "\"%2/UT1.TXT\"."));
         row(
             "a link in place of a folder", noFixture, bytes(sample),
             [](const QString&, QString& target, const QString& outside) {
                 QVERIFY(QFile::link(outside, target + QStringLiteral("/news")));
             },
-            refused + u8("The entry \"news/N_KAN.TXT\" would be written through the symbolic link "
+            refused + u8("Файл \"news/N_KAN.TXT\" в нём был бы записан через символьную ссылку "
                          "\"%2/news\"."));
         row(
             "a folder in place of a file", noFixture, bytes(sample),
             [](const QString&, QString& target, const QString&) {
                 QVERIFY(QDir(target).mkdir(QStringLiteral("UT1.TXT")));
             },
-            u8("Cannot create file \"%2/UT1.TXT\" while extracting archive \"%1\". Is a "
+            u8("Не удаётся создать файл \"%2/UT1.TXT\" при извлечении из архива \"%1\". Is a "
                "directory"));
         row(
             "a file in place of a folder", noFixture, bytes(sample),
             [](const QString&, QString& target, const QString&) {
                 writeBytes(target + QStringLiteral("/news"), "a file");
             },
-            u8("Cannot create folder \"%2/news\" while extracting archive \"%1\". Not a "
+            u8("Не удаётся создать папку \"%2/news\" при извлечении из архива \"%1\". Not a "
                "directory"));
         row(
             "a read-only older copy", noFixture, bytes(sample),
@@ -754,7 +771,7 @@ private slots:
                 QVERIFY(::chmod(QFile::encodeName(target + QStringLiteral("/UT2.TXT")).constData(),
                                 0444) == 0);
             },
-            u8("Cannot create file \"%2/UT2.TXT\" while extracting archive \"%1\". Permission "
+            u8("Не удаётся создать файл \"%2/UT2.TXT\" при извлечении из архива \"%1\". Permission "
                "denied"));
     }
 
@@ -765,7 +782,7 @@ private slots:
         QFETCH(SetUp, setUp);
         QFETCH(QString, message);
         if (!fixture.isEmpty() && !QFileInfo::exists(fixturePath(fixture)))
-            QSKIP("the shared RAR fixtures are not there");
+            missingFixtures();
 
         Scene scene;
         QString archive = fixturePath(fixture);
@@ -816,8 +833,8 @@ private slots:
         QStringList extracted;
         QVERIFY(!extractTextFiles(archive, scene.target, &error, &extracted));
         QVERIFY2(
-            error.startsWith(QStringLiteral("Cannot extract from archive \"%1\". It is damaged or "
-                                            "incomplete at \"UT2.TXT\": ZIP bad CRC")
+            error.startsWith(QStringLiteral("Не удаётся извлечь файлы из архива \"%1\". Он повреждён или "
+                                            "неполон в файле \"UT2.TXT\": ZIP bad CRC")
                                  .arg(native(archive))),
             qPrintable(error));
         QCOMPARE(extracted, QStringList());
@@ -916,7 +933,7 @@ private slots:
         const QString error = extractWithFileSizeLimit(archive, scene.target, 64 * 1024);
         QCOMPARE(error,
                  QStringLiteral(
-                     "Cannot write file \"%1\" while extracting archive \"%2\". File too large")
+                     "Не удаётся записать файл \"%1\" при извлечении из архива \"%2\". File too large")
                      .arg(native(scene.target + QStringLiteral("/UT2.TXT")), native(archive)));
         QCOMPARE(snapshot(scene.target), withFiles({}, {{u8("UT2.TXT"), "older copy\r\n"}}));
     }
@@ -939,7 +956,7 @@ private slots:
         QCOMPARE(QDir::currentPath(), start);
 
         QVERIFY(!extractTextFiles(QStringLiteral("my"), scene.target, &error));
-        QCOMPARE(error, QStringLiteral("Cannot open archive \"%1\". No such file or directory")
+        QCOMPARE(error, QStringLiteral("Не удаётся открыть архив \"%1\". No such file or directory")
                             .arg(native(start + QStringLiteral("/my"))));
     }
 

@@ -109,7 +109,7 @@ private slots:
 
         // Every listing takes kEntry; three and a half fit. The extraction is all or nothing.
         const QStringList fourthFails = {QStringLiteral("N_KAN.TXT"),
-                                         QStringLiteral("free on the disk")};
+                                         QStringLiteral("свободного места")};
         QTest::newRow("room for three listings, last week's there")
             << 4 * KiB << kEntry * 7 / 2 << states("old*8") << fourthFails;
         QTest::newRow("room for three listings, none there yet")
@@ -135,7 +135,7 @@ private slots:
         Job job = extractJob(m_disk.path(), m_archive, 4 * KiB);
         job.start.environment.remove(QStringLiteral("LINDREL_TEST_DISK_RESERVE"));
         runFull(job, kEntry * 17 / 2, 1,
-                {QStringLiteral("UT1.TXT"), QStringLiteral("MiB free on the disk")}, states("old*8"));
+                {QStringLiteral("UT1.TXT"), QStringLiteral("МиБ свободного места")}, states("old*8"));
     }
 
     void settings_data()

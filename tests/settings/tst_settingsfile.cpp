@@ -317,7 +317,9 @@ private slots:
 
         QString error;
         QVERIFY(!writeSettingsFile(path(), someSettings(), &error));
-        QCOMPARE(error, QStringLiteral("Unable to write to rad_ir.ini"));
+        QVERIFY2(error.startsWith(QStringLiteral("Unable to write to rad_ir.ini. \"%1\". ")
+                                      .arg(QDir::toNativeSeparators(path()))),
+                 qPrintable(error));
         QCOMPARE(identityOf(path()), before);
         QCOMPARE(test::strayFiles(folder, {QStringLiteral("rad_ir.ini")}), QStringList());
     }
@@ -374,7 +376,9 @@ private slots:
         } else {
             QVERIFY(!writeSettingsFile(path(), someSettings(), &error));
         }
-        QCOMPARE(error, QStringLiteral("Unable to write to rad_ir.ini"));
+        QVERIFY2(error.startsWith(QStringLiteral("Unable to write to rad_ir.ini. \"%1\". ")
+                                      .arg(QDir::toNativeSeparators(path()))),
+                 qPrintable(error));
         // No new file, no temporary left behind, the old file as it was.
         QCOMPARE(whatLiesAt(folder), folderBefore);
         QCOMPARE(whatLiesAt(path()), fileBefore);

@@ -148,7 +148,8 @@ private slots:
             << SaveObstacle([](test::WindowFixture&, const QString& settingsPath) {
                    QVERIFY(QDir().mkpath(settingsPath)); // a folder in the file's place
                })
-            << QStringLiteral("Unable to write to rad_ir.ini.");
+            << QStringLiteral("Unable to write to rad_ir.ini. \"%1\". It cannot be read as a "
+                              "settings file.");
         QTest::newRow("not in code page 1251")
             << SaveObstacle([](test::WindowFixture& window, const QString&) {
                    window.child<QLineEdit>(QStringLiteral("Edit5"))
@@ -169,6 +170,9 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         click("Button5");
+        // %1 stands for the settings file's path.
+        if (message.contains(QLatin1String("%1")))
+            message = message.arg(QDir::toNativeSeparators(settingsPath()));
         QCOMPARE(errors(), QStringList(message));
         QVERIFY(child("Panel4")->isVisible());
         QCOMPARE(form()->archiveName(), QStringLiteral("!region.rar"));
