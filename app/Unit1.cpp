@@ -184,12 +184,17 @@ TForm1::~TForm1() = default;
 
 void TForm1::FormCreate()
 {
-    LoadSettings();
+    // A settings file that cannot be read (a pipe, a huge file) is reported once, at the start,
+    // once the window is up; the defaults are used meanwhile.
+    QString problem;
+    LoadSettings(&problem);
+    if (!problem.isEmpty())
+        QTimer::singleShot(0, this, [problem] { Dialogs::reportError(problem); });
 }
 
-void TForm1::LoadSettings()
+void TForm1::LoadSettings(QString* problem)
 {
-    const Settings settings = readSettingsFile(settingsFilePath());
+    const Settings settings = readSettingsFile(settingsFilePath(), problem);
     ArchiveName = settings.archiveName;
     ui->Edit1->setText(ArchiveName);
     for (int i = 0; i < 8; ++i) {

@@ -104,7 +104,7 @@ private:
     void updateCommands();
 
     // The settings file to and from the fields and ArchiveName.
-    void LoadSettings();
+    void LoadSettings(QString* problem = nullptr);
     bool SaveSettings();
 
     // The texts of Edit2 … Edit9, in list order.

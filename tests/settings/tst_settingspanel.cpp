@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <functional>
 
 using namespace lindrel;
@@ -157,6 +159,20 @@ private slots:
                })
             << QStringLiteral("В поле «Файл 4» есть знаки, которые нельзя записать в кодировке Windows-1251. "
                               "Настройки не сохранены.");
+    }
+
+    // A settings file that is a pipe would hang the start: it is reported once and the defaults
+    // are used.
+    void unreadableSettingsFileIsReportedOnce()
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(settingsPath()).path()));
+        QCOMPARE(::mkfifo(QFile::encodeName(settingsPath()).constData(), 0644), 0);
+        QVERIFY(m_window.openWindow());
+        QTRY_COMPARE(errors().size(), 1);
+        QVERIFY2(errors()[0].contains(QDir::toNativeSeparators(settingsPath())), qPrintable(errors()[0]));
+        QCOMPARE(form()->archiveName(), QStringLiteral("!region.rar"));
+        QTest::qWait(50);
+        QCOMPARE(errors().size(), 1);
     }
 
     void failedApplyKeepsThePanelOpen()
