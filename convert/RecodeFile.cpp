@@ -72,6 +72,9 @@ private:
     bool rewind();
     // Whether the file is still as it was when it was opened.
     bool unchanged();
+    template <typename Recode, typename Stopped>
+    RecodeOutcome stream(SafeRewrite& out, Recode recode, Stopped stopped);
+    RecodeOutcome install(SafeRewrite& out, const char* end);
     RecodeOutcome recodeFromCp866(TextDetector* detector, TextKind* source);
     RecodeOutcome convert(UnicodeRecoder::Source from);
 
@@ -146,28 +149,54 @@ bool Rewrite::unchanged()
     return false;
 }
 
-// Recodes as code page 866 while the detector looks at the same bytes; the new version is
-// installed only when the detector agrees, and otherwise thrown away unseen.
-RecodeOutcome Rewrite::recodeFromCp866(TextDetector* detector, TextKind* source)
+// Reads the whole file into `out`, each block through `recode(block, size)`, which leaves its
+// result in m_out and returns its end, or nullptr to stop with `stopped()`'s outcome. Nothing
+// is installed here; the outcome is Recoded when every block went through and the file did not
+// change meanwhile.
+template <typename Recode, typename Stopped>
+RecodeOutcome Rewrite::stream(SafeRewrite& out, Recode recode, Stopped stopped)
 {
-    SafeRewrite out(m_name, m_links);
     if (!out.open())
         return failRewrite(out);
-    TextRecoder recoder;
     for (;;) {
         const qint64 got = readBlock();
         if (got < 0)
             return RecodeOutcome::Failed;
         if (got == 0)
             break;
-        if (detector)
-            detector->add(m_in.get(), std::size_t(got));
-        const char* end = recoder.recode(m_in.get(), std::size_t(got), m_out.get());
+        const char* end = recode(m_in.get(), std::size_t(got));
+        if (!end)
+            return stopped();
         if (!out.write(m_out.get(), end - m_out.get()))
             return failRewrite(out);
     }
-    if (!unchanged())
-        return RecodeOutcome::Failed;
+    return unchanged() ? RecodeOutcome::Recoded : RecodeOutcome::Failed;
+}
+
+// Writes what the recoder still owes (ending at `end`) and installs the new version.
+RecodeOutcome Rewrite::install(SafeRewrite& out, const char* end)
+{
+    if (!out.write(m_out.get(), end - m_out.get()) || !out.commit())
+        return failRewrite(out);
+    return RecodeOutcome::Recoded;
+}
+
+// Recodes as code page 866 while the detector looks at the same bytes; the new version is
+// installed only when the detector agrees, and otherwise thrown away unseen.
+RecodeOutcome Rewrite::recodeFromCp866(TextDetector* detector, TextKind* source)
+{
+    SafeRewrite out(m_name, m_links);
+    TextRecoder recoder;
+    const RecodeOutcome read = stream(
+        out,
+        [&](const char* block, std::size_t size) {
+            if (detector)
+                detector->add(block, size);
+            return recoder.recode(block, size, m_out.get());
+        },
+        [] { return RecodeOutcome::Failed; });
+    if (read != RecodeOutcome::Recoded)
+        return read;
     const TextKind kind = detector ? detector->verdict() : TextKind::Cp866;
     if (source)
         *source = kind;
@@ -186,17 +215,12 @@ RecodeOutcome Rewrite::recodeFromCp866(TextDetector* detector, TextKind* source)
     case TextKind::Unsure:
         return fail(FileError::Step::Undecided);
     }
-    const char* end = recoder.finish(m_out.get());
-    if (!out.write(m_out.get(), end - m_out.get()) || !out.commit())
-        return failRewrite(out);
-    return RecodeOutcome::Recoded;
+    return install(out, recoder.finish(m_out.get()));
 }
 
 RecodeOutcome Rewrite::convert(UnicodeRecoder::Source from)
 {
     SafeRewrite out(m_name, m_links);
-    if (!out.open())
-        return failRewrite(out);
     UnicodeRecoder recoder(from);
     const auto unconvertible = [this, &recoder] {
         const UnicodeRecoder::Failure failure = recoder.failure();
@@ -205,25 +229,19 @@ RecodeOutcome Rewrite::convert(UnicodeRecoder::Source from)
                                  : QStringLiteral("в строке %1 знак «%2»");
         return fail(FileError::Step::Unconvertible, what.arg(failure.line).arg(failure.character));
     };
+    const RecodeOutcome read = stream(
+        out,
+        [&](const char* block, std::size_t size) -> const char* {
+            char* end = nullptr;
+            return recoder.recode(block, size, m_out.get(), &end) ? end : nullptr;
+        },
+        unconvertible);
+    if (read != RecodeOutcome::Recoded)
+        return read;
     char* end = nullptr;
-    for (;;) {
-        const qint64 got = readBlock();
-        if (got < 0)
-            return RecodeOutcome::Failed;
-        if (got == 0)
-            break;
-        if (!recoder.recode(m_in.get(), std::size_t(got), m_out.get(), &end))
-            return unconvertible();
-        if (!out.write(m_out.get(), end - m_out.get()))
-            return failRewrite(out);
-    }
-    if (!unchanged())
-        return RecodeOutcome::Failed;
     if (!recoder.finish(m_out.get(), &end))
         return unconvertible();
-    if (!out.write(m_out.get(), end - m_out.get()) || !out.commit())
-        return failRewrite(out);
-    return RecodeOutcome::Recoded;
+    return install(out, end);
 }
 
 RecodeOutcome Rewrite::run(SourceEncoding from, TextKind* source)

@@ -229,6 +229,9 @@ bool Extraction::stage(ArchiveEntries& entries, const Entry& entry)
         }
         if (written >= nextSpaceCheck) {
             nextSpaceCheck = written + kSpaceCheckStep;
+            // The disk starts writing what is there while the next blocks are decompressed, so
+            // that the one flush at the end has little left to wait for.
+            ::sync_file_range(out.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
             if (!space.allows(0, &freeBytes))
                 return fail(m_messages.noRoom(finalPath, written, freeBytes, space.reserve()));
         }

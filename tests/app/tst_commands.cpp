@@ -42,7 +42,6 @@ class TestCommands : public QObject {
     Q_OBJECT
 
     test::WindowFixture m_window;
-    QList<QUrl> m_launched;
 
     template <typename T = QWidget>
     T* child(const QString& name) const
@@ -67,16 +66,12 @@ private slots:
     {
         setUpApplication(*qApp);
         m_window.installDialogSink();
-        setShellHandler([this](const QUrl& url) {
-            m_launched.append(url);
-            return true;
-        });
+        m_window.installShellSink();
     }
 
     void init()
     {
         m_window.setUp();
-        m_launched.clear();
     }
 
     void cleanup() { m_window.tearDown(); }
@@ -99,7 +94,7 @@ private slots:
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
         if (url.contains(QLatin1String("%1")))
             url = url.arg(m_window.folder());
-        QCOMPARE(m_launched, QList<QUrl>({QUrl(url)}));
+        QCOMPARE(m_window.launched(), QList<QUrl>({QUrl(url)}));
         QVERIFY(errors().isEmpty() && messages().isEmpty());
     }
 
@@ -178,14 +173,14 @@ private slots:
             QList<QUrl> opened;
             for (int i = 0; i < 4; ++i)
                 opened << QUrl::fromLocalFile(here(DefaultFileList()[i]));
-            QCOMPARE(m_launched, opened);
+            QCOMPARE(m_window.launched(), opened);
             QVERIFY(!m_window.form()->isVisible()); // the program ends
             QVERIFY(!child(QStringLiteral("Panel3"))->isVisible());
         } else {
             QCOMPARE(errors().size(), 1);
             QVERIFY2(errors()[0].contains(QDir::toNativeSeparators(here(failingName))), qPrintable(errors()[0]));
             QVERIFY(messages().isEmpty());
-            QVERIFY(m_launched.isEmpty());
+            QVERIFY(m_window.launched().isEmpty());
             QVERIFY(m_window.form()->isVisible());
             QVERIFY(child(QStringLiteral("Panel3"))->isVisible());
             QCOMPARE(bar->value(), progress.isEmpty() ? 0 : progress.last());
@@ -229,7 +224,7 @@ private slots:
             if (i < 4)
                 opened << QUrl::fromLocalFile(here(kept));
         }
-        QCOMPARE(m_launched, opened);
+        QCOMPARE(m_window.launched(), opened);
     }
 
     void extractOnly_data()
@@ -249,7 +244,7 @@ private slots:
         QVERIFY(m_window.openWindow());
         QVERIFY(m_window.clickAndWait(QStringLiteral("SpeedButton4")));
         QVERIFY(messages().isEmpty());
-        QVERIFY(m_launched.isEmpty());
+        QVERIFY(m_window.launched().isEmpty());
         if (archivePresent) {
             QVERIFY(errors().isEmpty());
             QCOMPARE(readBytes(here(QStringLiteral("news/UT1.TXT"))), text);

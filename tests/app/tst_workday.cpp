@@ -50,7 +50,6 @@ class TestWorkday : public QObject {
     Q_OBJECT
 
     test::WindowFixture m_window;
-    QList<QUrl> m_launched;
 
     TForm1* form() const { return m_window.form(); }
     template <typename T = QWidget> T* child(const QString& name) const
@@ -93,16 +92,12 @@ private slots:
     {
         setUpApplication(*qApp);
         m_window.installDialogSink();
-        setShellHandler([this](const QUrl& url) {
-            m_launched.append(url);
-            return true;
-        });
+        m_window.installShellSink();
     }
 
     void init()
     {
         m_window.setUp();
-        m_launched.clear();
         Dialogs::setNextAnswer(false);
     }
 
@@ -162,7 +157,7 @@ private slots:
         QTest::mouseClick(child(QStringLiteral("Button4")), Qt::LeftButton);
         QCOMPARE(startedIn, listings);
         QTest::mouseClick(child(QStringLiteral("SpeedButton6")), Qt::LeftButton);
-        QCOMPARE(m_launched, QList<QUrl>({QUrl::fromLocalFile(listings)}));
+        QCOMPARE(m_window.launched(), QList<QUrl>({QUrl::fromLocalFile(listings)}));
 
         // Another start: with the option in the remembered folder, without it where it is.
         QVERIFY(QDir::setCurrent(m_window.folder()));
@@ -419,11 +414,11 @@ private slots:
         if (form()->isBusy())
             QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
 
-        QCOMPARE(clicks > 0 || !modalName.isEmpty() || !m_launched.isEmpty(), acts);
+        QCOMPARE(clicks > 0 || !modalName.isEmpty() || !m_window.launched().isEmpty(), acts);
         if (control == QLatin1String("Label1"))
             QCOMPARE(modalName, QStringLiteral("FolderDialog"));
         if (control == QLatin1String("Label10") || control == QLatin1String("Label11"))
-            QCOMPARE(m_launched.size(), 1);
+            QCOMPARE(m_window.launched().size(), 1);
         if (control == QLatin1String("SpeedButton3"))
             QCOMPARE(child(QStringLiteral("Panel4"))->isVisible(), !panelShown);
     }

@@ -109,7 +109,6 @@ class TestResponsiveLoad : public QObject {
     Q_OBJECT
 
     WindowFixture m_window;
-    QList<QUrl> m_launched;
 
     QString here(const QString& name) const { return m_window.here(name); }
 
@@ -118,16 +117,12 @@ private slots:
     {
         setUpApplication(*qApp);
         m_window.installDialogSink();
-        setShellHandler([this](const QUrl& url) {
-            m_launched.append(url);
-            return true;
-        });
+        m_window.installShellSink();
     }
 
     void init()
     {
         m_window.setUp();
-        m_launched.clear();
     }
 
     void cleanup() { m_window.tearDown(); }
@@ -255,7 +250,7 @@ private slots:
         if (fromArchive)
             for (int i = 0; i < 4; ++i)
                 launched << QUrl::fromLocalFile(here(names[i]));
-        QCOMPARE(m_launched, launched);
+        QCOMPARE(m_window.launched(), launched);
         for (int i = 0; i < 8; ++i)
             QVERIFY2(expected[i].matches(Content::ofFile(here(names[i]))), qPrintable(names[i]));
         QStringList present = names;

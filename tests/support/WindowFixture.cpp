@@ -1,5 +1,7 @@
 #include "support/WindowFixture.h"
 
+#include "app/ShellLaunch.h"
+
 #include <QAbstractButton>
 #include <QFile>
 #include <QFontMetrics>
@@ -72,9 +74,18 @@ void WindowFixture::installDialogSink()
     m_sinkInstalled = true;
 }
 
+void WindowFixture::installShellSink()
+{
+    setShellHandler([this](const QUrl& url) {
+        m_launched.append(url);
+        return true;
+    });
+}
+
 void WindowFixture::setUp()
 {
     m_boxes.clear();
+    m_launched.clear();
     m_dir = std::make_unique<QTemporaryDir>();
     if (!m_dir->isValid())
         qFatal("no temporary folder: %s", qPrintable(m_dir->errorString()));

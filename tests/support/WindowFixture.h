@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QWidget>
 
 #include <chrono>
@@ -82,6 +83,11 @@ public:
     QString configHome() const;
 
     const QList<Box>& boxes() const { return m_boxes; }
+
+    // Once, from initTestCase(): requests to the desktop are recorded instead of carried out.
+    void installShellSink();
+    // The requests since setUp(), in order.
+    const QList<QUrl>& launched() const { return m_launched; }
     QStringList errors() const;
     QStringList messages() const;
 
@@ -90,6 +96,7 @@ private:
     std::unique_ptr<CurrentFolder> m_inside;
     std::unique_ptr<TForm1> m_form;
     QList<Box> m_boxes;
+    QList<QUrl> m_launched;
     QByteArray m_oldConfigHome;
     bool m_sinkInstalled = false;
 };

@@ -1,5 +1,6 @@
 #include "archives/Rar4Writer.h"
 
+#include "archives/LittleEndian.h"
 #include "fileio/Crc32.h"
 
 #include <QtEndian>
@@ -16,18 +17,6 @@ constexpr quint16 MainEncryptedHeaders = 0x0080;
 constexpr quint16 Dictionary128K = 0x0020, Folder = 0x00E0;
 constexpr quint8 Stored = 0x30, Normal = 0x33;
 constexpr quint8 Version29 = 29;
-
-void put16(QByteArray& out, quint16 value)
-{
-    const quint16 le = qToLittleEndian(value);
-    out.append(reinterpret_cast<const char*>(&le), 2);
-}
-
-void put32(QByteArray& out, quint32 value)
-{
-    const quint32 le = qToLittleEndian(value);
-    out.append(reinterpret_cast<const char*>(&le), 4);
-}
 
 quint32 crc32(const QByteArray& bytes)
 {

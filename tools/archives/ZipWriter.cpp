@@ -1,5 +1,6 @@
 #include "archives/ZipWriter.h"
 
+#include "archives/LittleEndian.h"
 #include "fileio/Crc32.h"
 
 #include <QtEndian>
@@ -14,18 +15,6 @@ constexpr quint16 kEncrypted = 0x0001;
 constexpr quint16 kMadeOnUnix = (3 << 8) | 20;
 constexpr quint16 kDosDate = ((2024 - 1980) << 9) | (3 << 5) | 15; // 15 March 2024
 constexpr quint16 kDosTime = (12 << 11) | (30 << 5);               // 12:30
-
-void put16(QByteArray& out, quint16 value)
-{
-    const quint16 le = qToLittleEndian(value);
-    out.append(reinterpret_cast<const char*>(&le), 2);
-}
-
-void put32(QByteArray& out, quint32 value)
-{
-    const quint32 le = qToLittleEndian(value);
-    out.append(reinterpret_cast<const char*>(&le), 4);
-}
 
 } // namespace
 
