@@ -213,9 +213,9 @@ QByteArray pngImage()
            chunk("IEND", {});
 }
 
-QByteArray randomBytes(int size, quint32 seed)
+QByteArray randomBytes(int size, quint32 start)
 {
-    QRandomGenerator random(seed);
+    QRandomGenerator random(start);
     QByteArray bytes(size, '\0');
     for (char& b : bytes)
         b = char(random.bounded(256));
@@ -343,16 +343,16 @@ QList<CorpusFile> binaryFiles()
     };
     const int sizes[] = {8, 16, 32, 64, 256, 4096, 65536};
     for (const int size : sizes)
-        for (quint32 seed = 1; seed <= 4; ++seed)
-            files.append({QStringLiteral("random %1 bytes #%2").arg(size).arg(seed),
-                          randomBytes(size, seed * 7919 + quint32(size)), TextKind::NotText});
+        for (quint32 start = 1; start <= 4; ++start)
+            files.append({QStringLiteral("random %1 bytes #%2").arg(size).arg(start),
+                          randomBytes(size, start * 7919 + quint32(size)), TextKind::NotText});
     // Upper-half bytes only: no control byte gives them away, only how they read.
     for (const int size : {8, 32, 256})
-        for (quint32 seed = 1; seed <= 4; ++seed) {
-            QByteArray bytes = randomBytes(size, seed * 104729 + quint32(size));
+        for (quint32 start = 1; start <= 4; ++start) {
+            QByteArray bytes = randomBytes(size, start * 104729 + quint32(size));
             for (char& b : bytes)
                 b = char(uchar(b) | 0x80);
-            files.append({QStringLiteral("random upper-half %1 bytes #%2").arg(size).arg(seed),
+            files.append({QStringLiteral("random upper-half %1 bytes #%2").arg(size).arg(start),
                           bytes, TextKind::NotText});
         }
     return files;
