@@ -61,6 +61,20 @@ class TestCommands : public QObject {
         QVERIFY(writeSettingsFile(settingsFilePath(), settings, &error));
     }
 
+    // Drags `urls` onto the window, drops them and waits for the command they start.
+    void dropFiles(const QList<QUrl>& urls)
+    {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(200, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_window.form(), &enter);
+        QVERIFY(enter.isAccepted());
+        QSignalSpy finished(m_window.form(), &TForm1::commandFinished);
+        QDropEvent drop(QPointF(200, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_window.form(), &drop);
+        QTRY_COMPARE(finished.count(), 1);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -263,17 +277,10 @@ private slots:
         writeBytes(here(QStringLiteral("b.txt")), recodeText(dos)); // already 1251
         writeBytes(here(QStringLiteral("c.txt")), dos);
         QFile::setPermissions(here(QStringLiteral("c.txt")), QFile::ReadOwner); // refused
-        auto* data = new QMimeData;
-        data->setUrls({QUrl::fromLocalFile(here(QStringLiteral("a.txt"))), QUrl::fromLocalFile(here(QStringLiteral("b.txt"))),
-                       QUrl::fromLocalFile(here(QStringLiteral("c.txt")))});
-        QDragEnterEvent enter(QPoint(200, 100), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(m_window.form(), &enter);
-        QVERIFY(enter.isAccepted());
-        QSignalSpy finished(m_window.form(), &TForm1::commandFinished);
-        QDropEvent drop(QPointF(200, 100), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(m_window.form(), &drop);
-        QTRY_COMPARE(finished.count(), 1);
-        delete data;
+        dropFiles({QUrl::fromLocalFile(here(QStringLiteral("a.txt"))), QUrl::fromLocalFile(here(QStringLiteral("b.txt"))),
+                   QUrl::fromLocalFile(here(QStringLiteral("c.txt")))});
+        if (QTest::currentTestFailed())
+            return;
 
         QCOMPARE(readBytes(here(QStringLiteral("a.txt"))), recodeText(dos));
         QCOMPARE(readBytes(here(QStringLiteral("b.txt"))), recodeText(dos));
@@ -305,16 +312,9 @@ private slots:
             writeBytes(here(name), bytes);
             urls << QUrl::fromLocalFile(here(name));
         }
-        auto* data = new QMimeData;
-        data->setUrls(urls);
-        QDragEnterEvent enter(QPoint(200, 100), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(m_window.form(), &enter);
-        QVERIFY(enter.isAccepted());
-        QSignalSpy finished(m_window.form(), &TForm1::commandFinished);
-        QDropEvent drop(QPointF(200, 100), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(m_window.form(), &drop);
-        QTRY_COMPARE(finished.count(), 1);
-        delete data;
+        dropFiles(urls);
+        if (QTest::currentTestFailed())
+            return;
 
         QCOMPARE(readBytes(here(QStringLiteral("a.txt"))), recodeText(dos));
         QCOMPARE(readBytes(here(QStringLiteral("logo.png"))), png);
