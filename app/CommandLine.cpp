@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <cerrno>
@@ -290,7 +291,7 @@ int extractAndConvert(const QString& archive)
             out() << "extracted into: " << printable(nativePath(folder)) << Qt::endl;
         else if (step.kind == OneClickStep::Kind::FileDone &&
                  step.outcome.verdict != RecodeOutcome::Failed)
-            out() << outcomeLine(DefaultFileList()[step.file], step.outcome) << Qt::endl;
+            out() << outcomeLine(QFileInfo(step.outcome.name).fileName(), step.outcome) << Qt::endl;
     };
     const OneClickReport report = lindrel::extractAndConvert(archiveFile.path(), folder, onStep);
     if (!report.extractionError.isEmpty()) {
