@@ -78,9 +78,7 @@ class TestCommands : public QObject {
 private slots:
     void initTestCase()
     {
-        setUpApplication(*qApp);
-        m_window.installDialogSink();
-        m_window.installShellSink();
+        m_window.startApplication();
     }
 
     void init()

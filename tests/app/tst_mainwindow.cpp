@@ -68,8 +68,7 @@ private:
 private slots:
     void initTestCase()
     {
-        setUpApplication(*qApp);
-        m_window.installDialogSink();
+        m_window.startApplication();
     }
 
     void init()

@@ -90,9 +90,7 @@ class TestWorkday : public QObject {
 private slots:
     void initTestCase()
     {
-        setUpApplication(*qApp);
-        m_window.installDialogSink();
-        m_window.installShellSink();
+        m_window.startApplication();
     }
 
     void init()

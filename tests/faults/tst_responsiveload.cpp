@@ -115,9 +115,7 @@ class TestResponsiveLoad : public QObject {
 private slots:
     void initTestCase()
     {
-        setUpApplication(*qApp);
-        m_window.installDialogSink();
-        m_window.installShellSink();
+        m_window.startApplication();
     }
 
     void init()

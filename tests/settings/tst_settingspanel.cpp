@@ -60,8 +60,7 @@ class TestSettingsPanel : public QObject {
 private slots:
     void initTestCase()
     {
-        setUpApplication(*qApp);
-        m_window.installDialogSink();
+        m_window.startApplication();
     }
 
     void init() { m_window.setUp(); }

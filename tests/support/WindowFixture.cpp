@@ -1,5 +1,6 @@
 #include "support/WindowFixture.h"
 
+#include "app/Application.h"
 #include "app/ShellLaunch.h"
 
 #include <QAbstractButton>
@@ -74,6 +75,13 @@ void WindowFixture::installDialogSink()
     m_sinkInstalled = true;
 }
 
+void WindowFixture::startApplication()
+{
+    setUpApplication(*qApp);
+    installDialogSink();
+    installShellSink();
+}
+
 void WindowFixture::installShellSink()
 {
     setShellHandler([this](const QUrl& url) {
@@ -140,22 +148,23 @@ QString WindowFixture::configHome() const
     return here(QStringLiteral(".config"));
 }
 
-QStringList WindowFixture::errors() const
+QStringList WindowFixture::textsOf(Dialogs::Kind kind) const
 {
     QStringList texts;
     for (const Box& box : m_boxes)
-        if (box.kind == Dialogs::Kind::Error)
+        if (box.kind == kind)
             texts << box.text;
     return texts;
 }
 
+QStringList WindowFixture::errors() const
+{
+    return textsOf(Dialogs::Kind::Error);
+}
+
 QStringList WindowFixture::messages() const
 {
-    QStringList texts;
-    for (const Box& box : m_boxes)
-        if (box.kind == Dialogs::Kind::Message)
-            texts << box.text;
-    return texts;
+    return textsOf(Dialogs::Kind::Message);
 }
 
 } // namespace lindrel::test

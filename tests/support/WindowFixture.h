@@ -57,7 +57,10 @@ public:
     WindowFixture(const WindowFixture&) = delete;
     WindowFixture& operator=(const WindowFixture&) = delete;
 
-    // Once, from initTestCase(); again after a test has used the real boxes.
+    // Once, from initTestCase(): the application as the program sets it up, with the message
+    // boxes caught and the desktop requests recorded instead of carried out.
+    void startApplication();
+    // Again after a test has used the real boxes.
     void installDialogSink();
 
     // From init(): a fresh folder, XDG_CONFIG_HOME at its ".config", no boxes yet.
@@ -92,6 +95,7 @@ public:
     QStringList messages() const;
 
 private:
+    QStringList textsOf(Dialogs::Kind kind) const;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<CurrentFolder> m_inside;
     std::unique_ptr<TForm1> m_form;
