@@ -2,6 +2,7 @@
 
 #include "app/WindowLoader.h"
 #include "convert/RecodeJob.h"
+#include "convert/Utf8.h"
 #include "extract/OneClickJob.h"
 #include "fileio/FileErrors.h"
 #include "settings/SettingsFile.h"
@@ -45,43 +46,6 @@ int usageError(const QString& what)
 {
     err() << "lindrel: " << what << " Try 'lindrel --help'." << Qt::endl;
     return kUsage;
-}
-
-// The length of the valid UTF-8 sequence at `p`, or 0 when the byte there does not start one.
-int utf8SequenceLength(const unsigned char* p, qsizetype available)
-{
-    if (p[0] < 0x80)
-        return 1;
-    int length = 0;
-    char32_t smallest = 0;
-    if ((p[0] & 0xE0) == 0xC0) {
-        length = 2;
-        smallest = 0x80;
-    } else if ((p[0] & 0xF0) == 0xE0) {
-        length = 3;
-        smallest = 0x800;
-    } else if ((p[0] & 0xF8) == 0xF0) {
-        length = 4;
-        smallest = 0x10000;
-    } else {
-        return 0;
-    }
-    if (available < length)
-        return 0;
-    char32_t code = p[0] & (0x7F >> length);
-    for (int i = 1; i < length; ++i) {
-        if ((p[i] & 0xC0) != 0x80)
-            return 0;
-        code = (code << 6) | (p[i] & 0x3F);
-    }
-    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-    return code < smallest || code > 0x10FFFF || surrogate ? 0 : length;
-}
-
-bool isEscapedByte(const QString& text, qsizetype i)
-{
-    const char16_t c = text[i].unicode();
-    return c >= 0xDC80 && c <= 0xDCFF && (i == 0 || !text[i - 1].isHighSurrogate());
 }
 
 // The name to put in a message: absolute, and with bytes that are not UTF-8 already escaped,
@@ -316,39 +280,14 @@ QString savedFolderOptionName()
 QStringList decodeArguments(int argc, const char* const argv[])
 {
     QStringList arguments;
-    for (int a = 0; a < argc; ++a) {
-        const QByteArray bytes(argv[a]);
-        const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
-        QString argument;
-        qsizetype runStart = 0;
-        for (qsizetype i = 0; i < bytes.size();) {
-            const int length = utf8SequenceLength(p + i, bytes.size() - i);
-            if (length > 0) {
-                i += length;
-                continue;
-            }
-            argument += QFile::decodeName(bytes.mid(runStart, i - runStart));
-            argument += QChar(char16_t(0xDC00 | p[i]));
-            runStart = ++i;
-        }
-        argument += QFile::decodeName(bytes.mid(runStart));
-        arguments << argument;
-    }
+    for (int a = 0; a < argc; ++a)
+        arguments << decodeKeepingBytes(argv[a]);
     return arguments;
 }
 
 QByteArray nativeArgument(const QString& argument)
 {
-    QByteArray bytes;
-    qsizetype runStart = 0;
-    for (qsizetype i = 0; i < argument.size(); ++i) {
-        if (!isEscapedByte(argument, i))
-            continue;
-        bytes += QFile::encodeName(argument.mid(runStart, i - runStart));
-        bytes += char(argument[i].unicode() & 0xFF);
-        runStart = i + 1;
-    }
-    return bytes + QFile::encodeName(argument.mid(runStart));
+    return encodeKeepingBytes(argument);
 }
 
 bool wantsCommandLine(const QStringList& arguments)

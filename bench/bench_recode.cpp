@@ -4,6 +4,7 @@
 //
 //   build/default/bench/bench_recode --benchmark_counters_tabular=true
 
+#include "convert/CodePages.h"
 #include "convert/RecodeFile.h"
 #include "convert/TextDetector.h"
 #include "convert/TextRecoder.h"

@@ -1,9 +1,8 @@
 #include "convert/TextDetector.h"
 
-#include "convert/UnicodeRecoder.h"
-#include "settings/CodePage1251.h"
+#include "convert/CodePages.h"
+#include "convert/Utf8.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <algorithm>
@@ -423,14 +422,7 @@ using PairWeights = std::vector<std::int16_t>;
 const std::array<PairWeights, kReadings>& pairWeights()
 {
     static const std::array<PairWeights, kReadings> weights = [] {
-        QByteArray bytes(128, '\0');
-        for (int i = 0; i < 128; ++i)
-            bytes[i] = char(0x80 + i);
-        const QString cp1251 = fromCp1251(bytes);
-        std::array<char16_t, 128> high1251{};
-        for (int i = 0; i < 128; ++i)
-            high1251[i] = cp1251[i].unicode();
-        const std::array<char16_t, 128>* highs[kReadings] = {&kCp866High, &high1251, &kKoi8rHigh};
+        const HighHalf* highs[kReadings] = {&kCp866High, &kCp1251High, &kKoi8rHigh};
 
         std::array<PairWeights, kReadings> all;
         for (int r = 0; r < kReadings; ++r) {
@@ -480,10 +472,6 @@ bool plausibleUtf8(int lead, int second)
 template <typename PairCount> std::uint64_t brokenUtf8(const PairCount& at)
 {
     auto isContinuation = [](std::size_t c) { return c < 0x40; }; // 0x80..0xBF
-    auto secondRange = [](int lead, int& low, int& high) {
-        low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
-    };
     std::uint64_t broken = 0, continuations = 0, owed = 0;
     for (std::size_t a = 0; a < kClasses; ++a)
         for (std::size_t b = 0; b < kClasses; ++b) {
@@ -493,15 +481,14 @@ template <typename PairCount> std::uint64_t brokenUtf8(const PairCount& at)
             const int byte = b < 128 ? int(b) + 0x80 : 0;
             if (isContinuation(b))
                 continuations += n;
-            else if (byte >= 0xC2 && byte <= 0xF4)
-                owed += n * std::uint64_t(byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1);
+            else if (const int length = utf8Lead(std::uint8_t(byte)).length; length > 1)
+                owed += n * std::uint64_t(length - 1);
             else if (byte != 0)
                 broken += n; // C0, C1, F5..FF: never in UTF-8
             const int lead = a < 128 ? int(a) + 0x80 : 0;
             if (lead >= 0xC2 && lead <= 0xF4) {
-                int low, high;
-                secondRange(lead, low, high);
-                if (byte < low || byte > high)
+                const Utf8Lead shape = utf8Lead(std::uint8_t(lead));
+                if (byte < shape.low || byte > shape.high)
                     broken += n;
             } else if (isContinuation(b) && !isContinuation(a)) {
                 broken += n;

@@ -1,6 +1,7 @@
 #include "convert/TextRecoder.h"
 
-#include "convert/CodePage866.h"
+#include "convert/CodePages.h"
+#include "convert/LineBreaks.h"
 
 #include <cstdint>
 #include <cstring>
@@ -13,29 +14,15 @@
 namespace lindrel {
 namespace {
 
-constexpr std::uint8_t CR = 0x0D;
-constexpr std::uint8_t LF = 0x0A;
+constexpr std::uint8_t CR = LineBreaks::CR;
+constexpr std::uint8_t LF = LineBreaks::LF;
 
 std::uint8_t* recodeScalar(const std::uint8_t* in, const std::uint8_t* end, std::uint8_t* out,
-                           bool& pendingCR)
+                           LineBreaks& breaks)
 {
     for (; in != end; ++in) {
-        const std::uint8_t b = *in;
-        if (pendingCR) {
-            pendingCR = false;
-            *out++ = LF;
-            if (b == LF)
-                continue; // the CR LF pair, complete
-        }
-        if (b == CR) {
-            *out++ = CR;
-            pendingCR = true;
-        } else if (b == LF) {
-            *out++ = CR;
-            *out++ = LF;
-        } else {
-            *out++ = kCp866ToCp1251[b];
-        }
+        if (breaks.take(*in, out) == LineBreaks::Seen::Other)
+            *out++ = kCp866ToCp1251[*in];
     }
     return out;
 }
@@ -61,7 +48,7 @@ LINDREL_SSSE3 inline __m128i pickFromRow(__m128i high, __m128i low, int rowIndex
 // and stored whole; a block with LFs but no CR gets a CR before each LF; any other block goes
 // through the scalar loop.
 LINDREL_SSSE3 std::uint8_t* recodeSsse3(const std::uint8_t* in, const std::uint8_t* end,
-                                         std::uint8_t* out, bool& pendingCR)
+                                         std::uint8_t* out, LineBreaks& breaks)
 {
     const __m128i crs = _mm_set1_epi8(static_cast<char>(CR));
     const __m128i lfs = _mm_set1_epi8(static_cast<char>(LF));
@@ -74,7 +61,7 @@ LINDREL_SSSE3 std::uint8_t* recodeSsse3(const std::uint8_t* in, const std::uint8
     const __m128i rowB = tableRow(0xB0), rowC = tableRow(0xC0), rowD = tableRow(0xD0),
                   rowF = tableRow(0xF0);
 
-    __m128i previous = _mm_set1_epi8(pendingCR ? static_cast<char>(CR) : 0);
+    __m128i previous = _mm_set1_epi8(breaks.pendingCR() ? static_cast<char>(CR) : 0);
     while (end - in >= 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
         const __m128i before = _mm_alignr_epi8(v, previous, 15); // each byte's predecessor
@@ -83,11 +70,11 @@ LINDREL_SSSE3 std::uint8_t* recodeSsse3(const std::uint8_t* in, const std::uint8
         const bool keepsLength = _mm_movemask_epi8(_mm_xor_si128(lfAt, crBefore)) == 0;
         // Text with bare LF line breaks: every LF of a block without CRs becomes CR LF.
         const bool bareLineFeeds =
-            !keepsLength && !pendingCR && _mm_movemask_epi8(_mm_cmpeq_epi8(v, crs)) == 0;
+            !keepsLength && !breaks.pendingCR() && _mm_movemask_epi8(_mm_cmpeq_epi8(v, crs)) == 0;
         if (!keepsLength && !bareLineFeeds) {
-            out = recodeScalar(in, in + 16, out, pendingCR);
+            out = recodeScalar(in, in + 16, out, breaks);
             in += 16;
-            previous = _mm_set1_epi8(pendingCR ? static_cast<char>(CR) : 0);
+            previous = _mm_set1_epi8(breaks.pendingCR() ? static_cast<char>(CR) : 0);
             continue;
         }
 
@@ -124,9 +111,9 @@ LINDREL_SSSE3 std::uint8_t* recodeSsse3(const std::uint8_t* in, const std::uint8
         }
         in += 16;
         previous = v;
-        pendingCR = in[-1] == CR;
+        breaks.setPendingCR(in[-1] == CR);
     }
-    return recodeScalar(in, end, out, pendingCR);
+    return recodeScalar(in, end, out, breaks);
 }
 
 bool cpuHasSsse3()
@@ -145,18 +132,14 @@ char* TextRecoder::recode(const char* in, std::size_t size, char* out)
     auto* to = reinterpret_cast<std::uint8_t*>(out);
 #ifdef LINDREL_HAVE_SSSE3
     if (cpuHasSsse3())
-        return reinterpret_cast<char*>(recodeSsse3(from, from + size, to, m_pendingCR));
+        return reinterpret_cast<char*>(recodeSsse3(from, from + size, to, m_breaks));
 #endif
-    return reinterpret_cast<char*>(recodeScalar(from, from + size, to, m_pendingCR));
+    return reinterpret_cast<char*>(recodeScalar(from, from + size, to, m_breaks));
 }
 
 char* TextRecoder::finish(char* out)
 {
-    if (m_pendingCR) {
-        m_pendingCR = false;
-        *out++ = static_cast<char>(LF);
-    }
-    return out;
+    return reinterpret_cast<char*>(m_breaks.finish(reinterpret_cast<std::uint8_t*>(out)));
 }
 
 QByteArray recodeText(const QByteArray& cp866)

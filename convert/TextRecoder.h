@@ -1,5 +1,7 @@
 #pragma once
 
+#include "convert/LineBreaks.h"
+
 #include <QByteArray>
 
 #include <cstddef>
@@ -8,8 +10,7 @@ namespace lindrel {
 
 // Turns code page 866 text into code page 1251 text with CR LF line breaks, block by block.
 //
-// Line breaks: CR LF stays as it is, a lone CR and a lone LF each become CR LF; no break is
-// added or removed at the end. Every other byte, NUL included, goes through kCp866ToCp1251.
+// Line breaks follow LineBreaks; every other byte, NUL included, goes through kCp866ToCp1251.
 // Feeding a text in blocks of any sizes gives exactly the bytes of feeding it whole.
 class TextRecoder {
 public:
@@ -25,8 +26,7 @@ public:
     char* finish(char* out);
 
 private:
-    // A CR was the last byte seen: its LF is written with the next byte, or by finish.
-    bool m_pendingCR = false;
+    LineBreaks m_breaks;
 };
 
 // The whole-text form of TextRecoder.

@@ -1,42 +1,13 @@
 #include "extract/EntryName.h"
 
-#include <QStringDecoder>
+#include "convert/CodePages.h"
+#include "convert/Utf8.h"
 
 #include <archive.h>
 #include <archive_entry.h>
 
 namespace lindrel {
 namespace {
-
-// Code page 866 from 0xB0 on; below that it is ASCII, then А..Я and а..п in Unicode order.
-const char16_t kCp866High[] = u"░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"       // B0..BF
-                              u"└┴┬├─┼╞╟╚╔╩╦╠═╬╧"       // C0..CF
-                              u"╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"       // D0..DF
-                              u"рстуфхцчшщъыьэюя"       // E0..EF
-                              u"ЁёЄєЇїЎў°∙·√№¤■\u00A0"; // F0..FF, the last a no-break space
-
-QString fromCp866(const QByteArray& bytes)
-{
-    QString text;
-    text.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto b = static_cast<quint8>(c);
-        text += b < 0x80   ? QChar(char16_t(b))
-                : b < 0xB0 ? QChar(char16_t(0x0410 + b - 0x80))
-                           : QChar(kCp866High[b - 0xB0]);
-    }
-    return text;
-}
-
-// The bytes as UTF-8, or nothing when they are not valid UTF-8.
-std::optional<QString> fromUtf8(const QByteArray& bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
 
 QString withSlashes(QString name)
 {
@@ -106,7 +77,7 @@ QString decodeRar4Name(const QByteArray& nameField, bool unicodeFlag)
     const QByteArray bytes = nul < 0 ? nameField : nameField.left(nul);
     if (unicodeFlag)
         return withSlashes(QString::fromUtf8(bytes));
-    return withSlashes(fromUtf8(bytes).value_or(fromCp866(bytes)));
+    return withSlashes(isValidUtf8(bytes) ? QString::fromUtf8(bytes) : fromCp866(bytes));
 }
 
 const char* readerNameOptions()

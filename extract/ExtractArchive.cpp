@@ -7,7 +7,6 @@
 #include "extract/StagingFolder.h"
 #include "extract/TargetPath.h"
 #include "extract/Utf8Names.h"
-#include "fileio/Crc32.h"
 #include "fileio/FileAttributes.h"
 #include "fileio/FileDescriptor.h"
 #include "fileio/FileErrors.h"
@@ -21,6 +20,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -215,7 +215,7 @@ bool Extraction::stage(ArchiveEntries& entries, const Entry& entry)
     static const char zeros[64 * 1024] = {};
     qint64 written = 0;
     qint64 nextSpaceCheck = kSpaceCheckStep;
-    quint32 computedCrc = 0;
+    uLong computedCrc = crc32_z(0, nullptr, 0);
     const auto writeAll = [&](const char* data, qint64 size) {
         while (size > 0) {
             const ssize_t done = ::write(out.get(), data, size_t(size));
@@ -254,18 +254,18 @@ bool Extraction::stage(ArchiveEntries& entries, const Entry& entry)
         while (written < offset) {
             const qint64 gap = qMin<qint64>(offset - written, sizeof zeros);
             if (crc >= 0)
-                computedCrc = updateCrc32(computedCrc, zeros, size_t(gap));
+                computedCrc = crc32_z(computedCrc, reinterpret_cast<const Bytef*>(zeros), size_t(gap));
             if (!writeAll(zeros, gap))
                 return false;
         }
         if (end)
             break;
         if (crc >= 0)
-            computedCrc = updateCrc32(computedCrc, static_cast<const char*>(block), size);
+            computedCrc = crc32_z(computedCrc, static_cast<const Bytef*>(block), size);
         if (!writeAll(static_cast<const char*>(block), qint64(size)))
             return false;
     }
-    if (crc >= 0 && computedCrc != quint32(crc))
+    if (crc >= 0 && computedCrc != uLong(crc))
         return fail(m_messages.damaged(entry.name, QStringLiteral("данные не совпадают со своей контрольной суммой CRC")));
     if (declared >= 0 && written != declared)
         return fail(m_messages.damaged(entry.name, QStringLiteral("длина данных не совпадает с указанной")));

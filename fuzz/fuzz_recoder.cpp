@@ -5,7 +5,7 @@
 // Each text is recoded whole, in blocks of the given sizes (used in turn), and in blocks that
 // end right after each CR, so that a CR LF pair split between two blocks is always tried.
 
-#include "convert/CodePage866.h"
+#include "convert/CodePages.h"
 #include "convert/TextRecoder.h"
 #include "fuzz/FuzzCheck.h"
 

@@ -3,7 +3,7 @@
 #include "fileio/FileDescriptor.h"
 #include "fileio/FileErrors.h"
 #include "fileio/SafeRewrite.h"
-#include "settings/CodePage1251.h"
+#include "convert/CodePages.h"
 #include "settings/ProfileText.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "convert/ListingCorpus.h"
 
-#include "convert/CodePage866.h"
+#include "convert/CodePages.h"
 
 #include <QRandomGenerator>
 #include <QStringEncoder>

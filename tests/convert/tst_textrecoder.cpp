@@ -1,88 +1,13 @@
-#include "convert/CodePage866.h"
+#include "convert/CodePages.h"
 #include "convert/TextRecoder.h"
 #include "support/TestFiles.h"
 
 #include <QRandomGenerator>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QTest>
-
-#include <map>
 
 using namespace lindrel;
 
 namespace {
-
-// The characters code page 1251 lacks, and the bytes the Windows OEM-to-ANSI conversion
-// gives for them.
-const std::map<int, int>& bestFit()
-{
-    static const std::map<int, int> table = [] {
-        std::map<int, int> t;
-        auto set = [&t](std::initializer_list<int> bytes, int to) {
-            for (int b : bytes)
-                t[b] = to;
-        };
-        set({0xB0, 0xB1, 0xB2}, '-');
-        set({0xB3}, 0xA6);
-        set({0xB4}, '+');
-        set({0xB5, 0xB6}, 0xA6);
-        set({0xB7, 0xB8}, 0xAC);
-        set({0xB9, 0xBA}, 0xA6);
-        set({0xBB}, 0xAC);
-        set({0xBC, 0xBD, 0xBE}, '-');
-        set({0xBF}, 0xAC);
-        set({0xC0}, 'L');
-        set({0xC1}, '+');
-        set({0xC2}, 'T');
-        set({0xC3}, '+');
-        set({0xC4}, '-');
-        set({0xC5}, '+');
-        set({0xC6, 0xC7}, 0xA6);
-        set({0xC8}, 'L');
-        set({0xC9}, 0xE3);
-        set({0xCA}, 0xA6);
-        set({0xCB}, 'T');
-        set({0xCC}, 0xA6);
-        set({0xCD}, '=');
-        set({0xCE}, '+');
-        set({0xCF, 0xD0}, 0xA6);
-        set({0xD1, 0xD2}, 'T');
-        set({0xD3, 0xD4}, 'L');
-        set({0xD5}, '-');
-        set({0xD6}, 0xE3);
-        set({0xD7, 0xD8}, '+');
-        set({0xD9, 0xDA, 0xDB, 0xDC}, '-');
-        set({0xDD, 0xDE}, 0xA6);
-        set({0xDF}, '-');
-        set({0xF9}, 0x95);
-        set({0xFB}, 'v');
-        set({0xFE}, 0xA6);
-        return t;
-    }();
-    return table;
-}
-
-// The published tables: the 866 byte's character, and that character's 1251 byte; -1 where
-// code page 1251 has no such character.
-int publishedMapping(int byte)
-{
-    QStringDecoder from866("IBM866");
-    QStringEncoder to1251("windows-1251");
-    const QString character = from866.decode(QByteArray(1, char(byte)));
-    const QByteArray result = to1251.encode(character);
-    if (to1251.hasError() || result.size() != 1 || result == "?")
-        return -1;
-    return uchar(result[0]);
-}
-
-int expectedByte(int byte)
-{
-    if (byte < 0x80)
-        return byte; // both code pages are ASCII there
-    const auto fit = bestFit().find(byte);
-    return fit != bestFit().end() ? fit->second : publishedMapping(byte);
-}
 
 // The line-break rules and the mapping, written the plain way over the whole text.
 QByteArray reference(const QByteArray& in)
@@ -95,7 +20,7 @@ QByteArray reference(const QByteArray& in)
             if (c == '\r' && i + 1 < in.size() && in[i + 1] == '\n')
                 ++i;
         } else {
-            out += char(expectedByte(uchar(c)));
+            out += char(kCp866ToCp1251[uchar(c)]);
         }
     }
     return out;
@@ -127,26 +52,12 @@ class TestTextRecoder : public QObject {
     Q_OBJECT
 
 private slots:
-    void mapsEveryHighByte_data()
+    // Every byte but CR and LF goes through the table (which tst_codepages checks).
+    void mapsEveryByteThroughTheTable()
     {
-        QTest::addColumn<int>("byte");
-        for (int b = 0x80; b <= 0xFF; ++b)
-            QTest::addRow("0x%02X", b) << b;
-    }
-
-    void mapsEveryHighByte()
-    {
-        QFETCH(int, byte);
-        const bool lacking = publishedMapping(byte) < 0;
-        QCOMPARE(lacking, bestFit().count(byte) == 1); // exactly the 51 characters 1251 lacks
-        QCOMPARE(int(kCp866ToCp1251[byte]), expectedByte(byte));
-        QCOMPARE(recodeText(QByteArray(1, char(byte))), QByteArray(1, char(expectedByte(byte))));
-    }
-
-    void keepsAsciiAndControlBytes()
-    {
-        for (int b = 0; b < 0x80; ++b)
-            QCOMPARE(int(kCp866ToCp1251[b]), b);
+        for (int b = 0; b < 256; ++b)
+            if (b != '\r' && b != '\n')
+                QCOMPARE(recodeText(QByteArray(1, char(b))), QByteArray(1, char(kCp866ToCp1251[b])));
     }
 
     void recodesText_data()

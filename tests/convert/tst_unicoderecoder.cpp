@@ -1,4 +1,4 @@
-#include "convert/CodePage866.h"
+#include "convert/CodePages.h"
 #include "convert/UnicodeRecoder.h"
 #include "support/TestFiles.h"
 
@@ -61,25 +61,6 @@ class TestUnicodeRecoder : public QObject {
     Q_OBJECT
 
 private slots:
-    void tablesMatchThePublishedCodePages_data()
-    {
-        QTest::addColumn<int>("byte");
-        for (int b = 0x80; b <= 0xFF; ++b)
-            QTest::addRow("0x%02X", b) << b;
-    }
-
-    void tablesMatchThePublishedCodePages()
-    {
-        QFETCH(int, byte);
-        const QByteArray one(1, char(byte));
-        const QString dos = QStringDecoder("IBM866").decode(one);
-        const QString koi8 = QStringDecoder("KOI8-R").decode(one);
-        QCOMPARE(QString(QChar(kCp866High[byte - 0x80])), dos);
-        QCOMPARE(QString(QChar(kKoi8rHigh[byte - 0x80])), koi8);
-        // Every character of 866 lands where the 866 recoding puts it.
-        QCOMPARE(cp1251ByteOf(kCp866High[byte - 0x80]), int(kCp866ToCp1251[byte]));
-    }
-
     void recodes_data()
     {
         QTest::addColumn<Source>("source");

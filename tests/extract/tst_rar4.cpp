@@ -1,6 +1,6 @@
 #include "extract/ArchiveLayout.h"
 #include "extract/EntryName.h"
-#include "fileio/Crc32.h"
+#include "archives/LittleEndian.h"
 #include "archives/Rar4Writer.h"
 
 #include <QDir>
@@ -34,11 +34,6 @@ QByteArray cp866(const QString& text)
 {
     QStringEncoder encoder("IBM866");
     return encoder.encode(text);
-}
-
-quint32 crc32(const QByteArray& bytes)
-{
-    return updateCrc32(0, bytes.constData(), size_t(bytes.size()));
 }
 
 QByteArray bytesOf(std::initializer_list<int> values)
@@ -193,7 +188,7 @@ void TestRar4::layout_data()
 
     using V = ArchiveLayout::Verdict;
     const QByteArray one = "first file\r\n", two = "second file\r\n";
-    const qint64 crcOne = crc32(one), crcTwo = crc32(two);
+    const qint64 crcOne = test::Crc32(one), crcTwo = test::Crc32(two);
 
     QTest::newRow("stored files")
         << Rar4Writer().addFile(u8("UT1.TXT"), one).addFile(u8("UT2.TXT"), two).archive()
@@ -349,7 +344,7 @@ void TestRar4::fixtures()
     QCOMPARE(layout.storedCrcs.size(), listing.data.size());
     for (qsizetype i = 0; i < listing.data.size(); ++i) {
         if (layout.storedCrcs.at(i) >= 0)
-            QCOMPARE(layout.storedCrcs.at(i), qint64(crc32(listing.data.at(i))));
+            QCOMPARE(layout.storedCrcs.at(i), qint64(test::Crc32(listing.data.at(i))));
     }
 }
 

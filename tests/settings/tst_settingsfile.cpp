@@ -1,4 +1,4 @@
-#include "settings/CodePage1251.h"
+#include "convert/CodePages.h"
 #include "settings/ProfileText.h"
 #include "settings/SettingsFile.h"
 #include "support/TestFiles.h"

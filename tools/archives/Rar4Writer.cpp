@@ -1,7 +1,6 @@
 #include "archives/Rar4Writer.h"
 
 #include "archives/LittleEndian.h"
-#include "fileio/Crc32.h"
 
 #include <QtEndian>
 
@@ -18,11 +17,6 @@ constexpr quint16 Dictionary128K = 0x0020, Folder = 0x00E0;
 constexpr quint8 Stored = 0x30, Normal = 0x33;
 constexpr quint8 Version29 = 29;
 
-quint32 crc32(const QByteArray& bytes)
-{
-    return updateCrc32(0, bytes.constData(), size_t(bytes.size()));
-}
-
 // A whole block: the low half of the CRC32 of everything from the type on, the type, the flags,
 // the header size, `fields`, then `data`.
 QByteArray block(quint8 type, quint16 flags, const QByteArray& fields, const QByteArray& data = {})
@@ -33,7 +27,7 @@ QByteArray block(quint8 type, quint16 flags, const QByteArray& fields, const QBy
     put16(header, quint16(7 + fields.size()));
     header += fields;
     QByteArray out;
-    put16(out, quint16(crc32(header) & 0xFFFF));
+    put16(out, quint16(Crc32(header) & 0xFFFF));
     return out + header + data;
 }
 
@@ -69,7 +63,7 @@ FileHeader storedFile(const Rar4Name& name, const QByteArray& content)
     FileHeader h;
     h.name = name;
     h.unpackedSize = quint32(content.size());
-    h.crc = crc32(content);
+    h.crc = Crc32(content);
     return h;
 }
 
@@ -198,7 +192,7 @@ Rar4Writer& Rar4Writer::addBlock(quint8 type, const QByteArray& fields, const QB
     put32(sized, quint32(data.size()));
     QByteArray whole = block(type, SkipIfUnknown | LongBlock, sized + fields, data);
     // libarchive 3.6 checks the CRC of these blocks over their data too.
-    const quint16 crc = quint16(crc32(whole.mid(2)) & 0xFFFF);
+    const quint16 crc = quint16(Crc32(whole.mid(2)) & 0xFFFF);
     whole[0] = char(crc & 0xFF);
     whole[1] = char(crc >> 8);
     m_blocks << whole;

@@ -1,7 +1,6 @@
 #include "archives/ZipWriter.h"
 
 #include "archives/LittleEndian.h"
-#include "fileio/Crc32.h"
 
 #include <QtEndian>
 
@@ -17,11 +16,6 @@ constexpr quint16 kDosDate = ((2024 - 1980) << 9) | (3 << 5) | 15; // 15 March 2
 constexpr quint16 kDosTime = (12 << 11) | (30 << 5);               // 12:30
 
 } // namespace
-
-quint32 Crc32(const QByteArray& bytes)
-{
-    return updateCrc32(0, bytes.constData(), size_t(bytes.size()));
-}
 
 ZipWriter& ZipWriter::add(Item item)
 {

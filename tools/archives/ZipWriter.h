@@ -1,13 +1,12 @@
 #pragma once
 
+#include "archives/LittleEndian.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
 namespace lindrel::test {
-
-// The CRC-32 of ZIP, which RAR 5 uses as well.
-quint32 Crc32(const QByteArray& bytes);
 
 // Writes stored (uncompressed) ZIP archives, entry by entry, for tests.
 class ZipWriter {
