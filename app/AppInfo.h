@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/BuildConfig.h"
+
 #include <QString>
 
 namespace lindrel {
@@ -7,10 +9,13 @@ namespace lindrel {
 // Shown on the taskbar and as the caption of every message box.
 inline QString applicationTitle() { return QStringLiteral("Korvex #Lindrel#"); }
 
-// The maker, in one place: the main window's footer and the about window show these.
-inline QString makerNotice() { return QStringLiteral("© Korvex GROUP, 2004–2026"); }
-inline QString makerWebAddress() { return QStringLiteral("www.korvex.example"); }
-inline QString makerWebUrl() { return QStringLiteral("https://www.korvex.example/"); }
-inline QString makerEmail() { return QStringLiteral("kx@korvex.example"); }
+// The maker, as the build names it: the main window's footer and the about window show these.
+inline QString makerNotice()
+{
+    return QStringLiteral("© %1, 2004–2026").arg(QStringLiteral(LINDREL_MAKER));
+}
+inline QString makerWebAddress() { return QStringLiteral(LINDREL_MAKER_WEB_ADDRESS); }
+inline QString makerWebUrl() { return QStringLiteral(LINDREL_MAKER_WEB_URL); }
+inline QString makerEmail() { return QStringLiteral(LINDREL_MAKER_EMAIL); }
 
 } // namespace lindrel

@@ -1,28 +1,23 @@
 #include "app/CommandLine.h"
 
+#include "app/Messages.h"
+#include "app/ShownNames.h"
 #include "app/WindowLoader.h"
-#include "convert/RecodeJob.h"
 #include "convert/Utf8.h"
-#include "extract/OneClickJob.h"
-#include "fileio/FileErrors.h"
-#include "settings/SettingsFile.h"
+#include "jobs/DefaultFileList.h"
+#include "jobs/OneClickJob.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QTextStream>
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <fcntl.h>
+#include <filesystem>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <system_error>
 
 namespace lindrel {
+namespace fs = std::filesystem;
+
 namespace {
 
 constexpr int kFailed = 1;
@@ -48,142 +43,68 @@ int usageError(const QString& what)
     return kUsage;
 }
 
-// The name to put in a message: absolute, and with bytes that are not UTF-8 already escaped,
-// since QFileInfo (behind nativePath) would turn them into U+FFFD.
-QString shownName(const QString& name)
-{
-    if (nativeArgument(name) == QFile::encodeName(name))
-        return name;
-    return printable(name.startsWith(u'/') ? name : QDir::currentPath() + u'/' + name);
-}
-
-// A name that QFile can open for the file whose name is the bytes `native`. QFile takes names
-// as UTF-8, so a file whose name is not UTF-8 is reached through a hard link with a UTF-8 name
-// in the same folder; the folder is reached through /proc/self/fd, as its own name may not be
-// UTF-8 either. The link goes when this goes; a recoded file is renamed back over its own name.
-class FileName {
-public:
-    explicit FileName(QByteArray native)
-    {
-        QString decoded = QFile::decodeName(native);
-        if (QFile::encodeName(decoded) == native) {
-            m_path = decoded;
-            return;
-        }
-        // A link is recoded where it points: work on its target, as QFile would.
-        struct stat st {};
-        if (::lstat(native.constData(), &st) == 0 && S_ISLNK(st.st_mode)) {
-            if (char* target = ::realpath(native.constData(), nullptr)) {
-                native = target;
-                std::free(target);
-                decoded = QFile::decodeName(native);
-                if (QFile::encodeName(decoded) == native) {
-                    m_path = decoded;
-                    return;
-                }
-            }
-        }
-        const qsizetype slash = native.lastIndexOf('/');
-        const QByteArray folder =
-            slash < 0 ? QByteArray(".") : native.left(qMax<qsizetype>(slash, 1));
-        m_name = native.mid(slash + 1);
-        m_folder = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (m_folder < 0) {
-            m_error = errno;
-            return;
-        }
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const QByteArray link = ".lindrel-" + QByteArray::number(::getpid()) + '-' +
-                                    QByteArray::number(attempt) + ".tmp";
-            if (::linkat(m_folder, m_name.constData(), m_folder, link.constData(), 0) == 0) {
-                m_link = link;
-                m_path =
-                    QStringLiteral("/proc/self/fd/%1/").arg(m_folder) + QFile::decodeName(link);
-                return;
-            }
-            if (errno != EEXIST) {
-                m_error = errno; // no such file, or a file system without hard links
-                return;
-            }
-        }
-        m_error = EEXIST;
-    }
-
-    ~FileName()
-    {
-        if (!m_link.isEmpty())
-            ::unlinkat(m_folder, m_link.constData(), 0);
-        if (m_folder >= 0)
-            ::close(m_folder);
-    }
-
-    FileName(const FileName&) = delete;
-    FileName& operator=(const FileName&) = delete;
-
-    // The name for QFile; empty when the file cannot be reached, see error().
-    const QString& path() const { return m_path; }
-    int error() const { return m_error; }
-
-    // After the stand-in link was replaced by the new version: puts that in the file's place.
-    bool putInPlace()
-    {
-        if (m_link.isEmpty())
-            return true;
-        if (::renameat(m_folder, m_link.constData(), m_folder, m_name.constData()) != 0) {
-            m_error = errno;
-            return false;
-        }
-        m_link.clear();
-        return true;
-    }
-
-    // `text` with the stand-in's path replaced by the file's own name.
-    QString withOwnName(const QString& text, const QString& name) const
-    {
-        if (m_link.isEmpty())
-            return text;
-        return QString(text).replace(nativePath(m_path), nativePath(shownName(name)));
-    }
-
-private:
-    QString m_path;
-    int m_folder = -1;
-    QByteArray m_name;
-    QByteArray m_link;
-    int m_error = 0;
+// What the command line reports on standard output, one line each.
+struct Report {
+    enum class Kind {
+        Archive,       // the archive of the one-click run: `path`
+        ExtractedInto, // its files were extracted into `path`
+        File,          // `outcome` of the file `path` (as given, or as found)
+        Error,         // `message`, a failure that is no file's verdict
+    };
+    Kind kind = Kind::Error;
+    std::filesystem::path path;
+    FileOutcome outcome;
+    QString message;
 };
 
-// The line of one file's outcome; scripts read these, so they stay in English.
-QString outcomeLine(const QString& name, const FileOutcome& outcome)
+// Every line of standard output, worded here alone. Scripts read these lines, so they stay in
+// English whatever the locale.
+QString lineFor(const Report& report)
 {
-    const QString shown = printable(name);
+    switch (report.kind) {
+    case Report::Kind::Archive:
+        return QStringLiteral("archive: ") + shownPath(report.path);
+    case Report::Kind::ExtractedInto:
+        return QStringLiteral("extracted into: ") + shownPath(report.path);
+    case Report::Kind::Error:
+        return QStringLiteral("error: ") + printable(report.message);
+    case Report::Kind::File:
+        break;
+    }
+    const QString name = shownName(report.path);
+    const FileOutcome& outcome = report.outcome;
     switch (outcome.verdict) {
     case RecodeOutcome::Recoded:
         if (outcome.source == TextKind::Utf8)
-            return QStringLiteral("converted from UTF-8: ") + shown;
+            return QStringLiteral("converted from UTF-8: ") + name;
         if (outcome.source == TextKind::Koi8r)
-            return QStringLiteral("converted from KOI8-R: ") + shown;
-        return QStringLiteral("recoded: ") + shown;
+            return QStringLiteral("converted from KOI8-R: ") + name;
+        return QStringLiteral("recoded: ") + name;
     case RecodeOutcome::AlreadyCp1251:
-        return QStringLiteral("left as it was, already in code page 1251: ") + shown;
+        return QStringLiteral("left as it was, already in code page 1251: ") + name;
     case RecodeOutcome::Failed:
         break;
     }
     switch (outcome.error.step) {
     case FileError::Step::NotRegular:
-        return QStringLiteral("refused, not a regular file: ") + shown;
+        return QStringLiteral("refused, not a regular file: ") + name;
     case FileError::Step::NotText:
-        return QStringLiteral("refused, not a text file: ") + shown;
+        return QStringLiteral("refused, not a text file: ") + name;
     case FileError::Step::Undecided:
-        return QStringLiteral("refused, its code page is not certain (see --from): ") + shown;
+        return QStringLiteral("refused, its code page is not certain (see --from): ") + name;
     case FileError::Step::Unconvertible:
-        return QStringLiteral("refused, it holds a character code page 1251 cannot: ") + shown;
+        return QStringLiteral("refused, it holds a character code page 1251 cannot: ") + name;
     case FileError::Step::Changed:
-        return QStringLiteral("refused, it changed while it was read: ") + shown;
+        return QStringLiteral("refused, it changed while it was read: ") + name;
     default:
         break;
     }
-    return QStringLiteral("error: ") + printable(outcome.error.message());
+    return QStringLiteral("error: ") + printable(fileErrorText(outcome.error));
+}
+
+void print(const Report& report)
+{
+    out() << lineFor(report) << Qt::endl;
 }
 
 // The code page --from names, or nothing for a name that is none of them.
@@ -201,70 +122,42 @@ std::optional<SourceEncoding> sourceEncodingNamed(const QString& name)
     return std::nullopt;
 }
 
-FileOutcome recodeOne(const QString& name, SourceEncoding from)
-{
-    FileOutcome outcome;
-    outcome.name = name;
-    FileName file(nativeArgument(name));
-    if (file.path().isEmpty()) {
-        outcome.error =
-            FileError{FileError::Step::Open, shownName(name), systemReason(file.error())};
-        return outcome;
-    }
-    outcome = recodeEach({file.path()}, OnFailure::GoOn, {}, from).outcomes.value(0, outcome);
-    outcome.name = name;
-    if (outcome.verdict == RecodeOutcome::Recoded && !file.putInPlace()) {
-        outcome.verdict = RecodeOutcome::Failed;
-        outcome.error =
-            FileError{FileError::Step::Create, shownName(name), systemReason(file.error())};
-    }
-    if (outcome.verdict == RecodeOutcome::Failed)
-        outcome.error.path = shownName(name); // not the stand-in's
-    return outcome;
-}
-
 int recode(const QStringList& names, SourceEncoding from)
 {
     bool failed = false;
     for (const QString& name : names) {
-        const FileOutcome outcome = recodeOne(name, from);
+        const fs::path path = nativeArgument(name).toStdString();
+        FileOutcome outcome;
+        outcome.name = path;
+        outcome.verdict = RecodeFile(path, &outcome.error, from, &outcome.source);
         failed = failed || outcome.verdict == RecodeOutcome::Failed;
-        out() << outcomeLine(name, outcome) << Qt::endl;
+        print({Report::Kind::File, path, outcome, {}});
         // What a refused file holds that cannot be recoded, for the person reading along.
         if (outcome.error.step == FileError::Step::Unconvertible)
-            err() << "lindrel: " << printable(outcome.error.message()) << Qt::endl;
+            err() << "lindrel: " << printable(fileErrorText(outcome.error)) << Qt::endl;
     }
     return failed ? kFailed : 0;
 }
 
-int extractAndConvert(const QString& archive)
+int extractAndConvert(const fs::path& archive)
 {
-    const QString folder = QDir::currentPath();
-    out() << "archive: " << printable(nativePath(shownName(archive))) << Qt::endl;
-    const FileName archiveFile(nativeArgument(archive));
-    if (archiveFile.path().isEmpty()) {
-        out() << "error: "
-              << printable(
-                     QStringLiteral("Не удаётся открыть архив \"%1\". %2")
-                         .arg(nativePath(shownName(archive)), systemReason(archiveFile.error())))
-              << Qt::endl;
-        return kFailed;
-    }
+    std::error_code failed;
+    const fs::path folder = fs::current_path(failed);
+    print({Report::Kind::Archive, archive, {}, {}});
     const auto onStep = [&](const OneClickStep& step) {
         if (step.kind == OneClickStep::Kind::Extracted)
-            out() << "extracted into: " << printable(nativePath(folder)) << Qt::endl;
+            print({Report::Kind::ExtractedInto, folder, {}, {}});
         else if (step.kind == OneClickStep::Kind::FileDone &&
                  step.outcome.verdict != RecodeOutcome::Failed)
-            out() << outcomeLine(QFileInfo(step.outcome.name).fileName(), step.outcome) << Qt::endl;
+            print({Report::Kind::File, step.outcome.name.filename(), step.outcome, {}});
     };
-    const OneClickReport report = lindrel::extractAndConvert(archiveFile.path(), folder, onStep);
-    if (!report.extractionError.isEmpty()) {
-        out() << "error: " << printable(archiveFile.withOwnName(report.extractionError, archive))
-              << Qt::endl;
+    const OneClickReport report = lindrel::extractAndConvert(archive, folder, onStep);
+    if (report.extraction.failed()) {
+        print({Report::Kind::Error, {}, {}, extractionErrorText(report.extraction)});
         return kFailed;
     }
     if (report.recoding.failed()) {
-        out() << "error: " << printable(report.recoding.errors().first().message()) << Qt::endl;
+        print({Report::Kind::Error, {}, {}, outcomeErrorText(report.recoding.outcomes.last())});
         return kFailed;
     }
     return 0;
@@ -303,18 +196,30 @@ int runCommandLine(const QStringList& arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Recodes TV listings from code page 866 to code page 1251 with CR LF line breaks.\n"
-        "Without options it opens its window; files given alone are recoded there.\n"
+        "Without options it opens its window; files given alone are recoded there once\n"
+        "you agree.\n"
         "\n"
         "Each file is judged by its bytes first: text in code page 866 or ASCII is recoded,\n"
         "UTF-8 and KOI8-R are converted, text already in 1251 is left as it is, and anything\n"
-        "else (not a text, a code page not certain, a character 1251 cannot hold) is refused\n"
-        "and left untouched.\n"
+        "else is refused and left untouched.\n"
         "\n"
-        "Standard output gets one line per file: \"recoded: NAME\", \"converted from UTF-8: NAME\",\n"
-        "\"converted from KOI8-R: NAME\", \"left as it was, already in code page 1251: NAME\",\n"
-        "\"refused, WHY: NAME\" or \"error: REASON\". These lines are in English on purpose,\n"
-        "because scripts parse them. Usage errors go to standard error.\n"
-        "Exit codes: 0 done, 1 a file or the archive failed, 2 wrong usage."));
+        "Standard output gets one line per file:\n"
+        "  recoded: NAME\n"
+        "  converted from UTF-8: NAME\n"
+        "  converted from KOI8-R: NAME\n"
+        "  left as it was, already in code page 1251: NAME\n"
+        "  refused, WHY: NAME   WHY is one of: not a regular file; not a text file; its code\n"
+        "                       page is not certain (see --from); it holds a character code\n"
+        "                       page 1251 cannot; it changed while it was read\n"
+        "  error: REASON\n"
+        "and --extract-and-convert starts with \"archive: PATH\" and, once the archive is\n"
+        "extracted, \"extracted into: FOLDER\"; its failure is an \"error:\" line too.\n"
+        "These lines are in English on purpose, because scripts parse them. Control\n"
+        "characters and bytes that are not UTF-8 in names are printed escaped (\\x1B, \\xFF).\n"
+        "Usage errors go to standard error.\n"
+        "\n"
+        "Exit codes: 0 done, 1 a file or the archive failed, 2 wrong usage (or the window\n"
+        "wanted without a display)."));
     const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
                                         QStringLiteral("Show this help and exit."));
     const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
@@ -335,8 +240,10 @@ int runCommandLine(const QStringList& arguments)
         QStringLiteral("With --recode: the files are in this code page (866, 1251, utf-8 or "
                        "koi8-r), whatever their bytes suggest; 1251 leaves them as they are."),
         QStringLiteral("CODEPAGE"));
-    QCommandLineOption savedFolderOption(savedFolderOptionName());
-    savedFolderOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    const QCommandLineOption savedFolderOption(
+        savedFolderOptionName(),
+        QStringLiteral("Open the window in the folder last chosen in it, when it still exists "
+                       "(the menu entry starts Lindrel so). Goes with no other option."));
     parser.addOptions(
         {helpOption, versionOption, recodeOption, fromOption, runOption, archiveOption,
          savedFolderOption});
@@ -356,7 +263,10 @@ int runCommandLine(const QStringList& arguments)
         return usageError(reason);
     }
     if (parser.isSet(helpOption)) {
-        out() << parser.helpText() << Qt::flush;
+        // Named as the program is known, not by the path it was started with.
+        QString help = parser.helpText();
+        help.replace(0, help.indexOf(u'[') , QStringLiteral("Usage: lindrel "));
+        out() << help << Qt::flush;
         return 0;
     }
     if (parser.isSet(versionOption)) {
@@ -392,9 +302,9 @@ int runCommandLine(const QStringList& arguments)
                                   .arg(printable(files.first())));
         if (parser.isSet(archiveOption) && parser.value(archiveOption).isEmpty())
             return usageError(QStringLiteral("the archive name given with --archive is empty."));
-        return extractAndConvert(parser.isSet(archiveOption)
-                                     ? parser.value(archiveOption)
-                                     : readSettingsFile(settingsFilePath()).archiveName);
+        const QString archive = parser.isSet(archiveOption) ? parser.value(archiveOption)
+                                                            : readStoredSettings().archiveName;
+        return extractAndConvert(nativeArgument(archive).toStdString());
     }
     if (recodeSet) {
         if (files.isEmpty())

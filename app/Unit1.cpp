@@ -4,13 +4,15 @@
 #include "app/BackgroundJob.h"
 #include "app/BuildConfig.h"
 #include "app/Dialogs.h"
-#include "app/JobMessages.h"
+#include "app/Messages.h"
 #include "app/ShellLaunch.h"
+#include "app/ShownNames.h"
 #include "app/Unit2.h"
 #include "app/WindowLoader.h"
-#include "convert/RecodeJob.h"
 #include "extract/ExtractArchive.h"
-#include "extract/OneClickJob.h"
+#include "jobs/DefaultFileList.h"
+#include "jobs/OneClickJob.h"
+#include "jobs/RecodeJob.h"
 #include "settings/SettingsFile.h"
 #include "shortcut/DesktopLauncher.h"
 #include "ui_Unit1.h"
@@ -26,7 +28,13 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include <cerrno>
+#include <system_error>
+#include <unistd.h>
+
 namespace lindrel {
+namespace fs = std::filesystem;
+
 namespace {
 
 QFileDialog* makeOpenDialog(QWidget* parent, const char* name, const QString& caption,
@@ -64,11 +72,6 @@ QString launcherIcon()
     return QString();
 }
 
-QString fieldName(int setting)
-{
-    return setting == 0 ? QStringLiteral("Файл архива") : QStringLiteral("Файл %1").arg(setting);
-}
-
 // A control's hint with the key that does the same.
 QString withShortcut(const QString& hint, const QKeySequence& key)
 {
@@ -76,29 +79,35 @@ QString withShortcut(const QString& hint, const QKeySequence& key)
     return hint.isEmpty() ? keyText : hint + QStringLiteral(" (") + keyText + u')';
 }
 
-// The question before rewriting files the program was handed: every name, up to a screenful.
-QString handedFilesQuestion(const QStringList& paths)
-{
-    constexpr qsizetype kShown = 15;
-    QStringList names;
-    for (const QString& path : paths.mid(0, kShown))
-        names << QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    if (paths.size() > kShown)
-        names << QStringLiteral("… и ещё %1").arg(paths.size() - kShown);
-    return QStringLiteral("Перекодировать эти файлы? Каждый из них будет перезаписан в кодировке "
-                          "Win(1251).\n\n")
-           + names.join(u'\n');
-}
-
 // The remembered folder when asked for and still there, else the process's current folder.
-QString startFolder(TForm1::StartFolder start)
+fs::path startFolder(TForm1::StartFolder start)
 {
     if (start == TForm1::StartFolder::Saved) {
         const QString saved = readWorkFolder(settingsFilePath());
         if (!saved.isEmpty() && QFileInfo(saved).isDir())
-            return saved;
+            return QFile::encodeName(saved).toStdString();
     }
-    return QDir::currentPath();
+    std::error_code failed;
+    return fs::current_path(failed);
+}
+
+fs::path nativePathOf(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+std::vector<fs::path> nativePathsOf(const QStringList& paths)
+{
+    std::vector<fs::path> native;
+    for (const QString& path : paths)
+        native.push_back(nativePathOf(path));
+    return native;
+}
+
+// The folder as Qt's widgets take it; a name that is not UTF-8 is shown as well as Qt can.
+QString qtPath(const fs::path& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
 }
 
 } // namespace
@@ -137,25 +146,11 @@ TForm1::TForm1(StartFolder start, QWidget* parent)
     FileListFields = {ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5,
                       ui->Edit6, ui->Edit7, ui->Edit8, ui->Edit9};
 
-    OpenDialog1 = makeOpenDialog(this, "OpenDialog1",
-                                 QStringLiteral("Выберите файл для перекодировки"),
-                                 {QStringLiteral("Текстовые файлы (*.txt)")}, QStringLiteral("txt"));
-    OpenDialog2 = makeOpenDialog(
-        this, "OpenDialog2", QStringLiteral("Выберите архив"),
-        {QStringLiteral("WinRAR file (*.rar)"), QStringLiteral("WinZIP file (*.zip)")},
-        QStringLiteral("rar"));
-    FolderDialog = new QFileDialog(this, QStringLiteral("Выберите рабочую папку"));
-    FolderDialog->setObjectName(QStringLiteral("FolderDialog"));
-    FolderDialog->setFileMode(QFileDialog::Directory);
-    FolderDialog->setOption(QFileDialog::ShowDirsOnly);
-
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     Timer1->start();
-
-    Form2 = new TForm2(this);
 
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -175,8 +170,10 @@ TForm1::TForm1(StartFolder start, QWidget* parent)
     addShortcuts();
 
     // A remembered folder that cannot be entered leaves the process where it is.
-    if (!useWorkFolder(startFolder(start)))
-        useWorkFolder(QDir::currentPath());
+    if (!useWorkFolder(startFolder(start))) {
+        std::error_code failed;
+        useWorkFolder(fs::current_path(failed));
+    }
     FormCreate();
 }
 
@@ -186,15 +183,17 @@ void TForm1::FormCreate()
 {
     // A settings file that cannot be read (a pipe, a huge file) is reported once, at the start,
     // once the window is up; the defaults are used meanwhile.
-    QString problem;
+    FileError problem;
     LoadSettings(&problem);
-    if (!problem.isEmpty())
-        QTimer::singleShot(0, this, [problem] { Dialogs::reportError(problem); });
+    if (problem.failed()) {
+        const QString text = settingsProblemText(problem);
+        QTimer::singleShot(0, this, [text] { Dialogs::reportError(text); });
+    }
 }
 
-void TForm1::LoadSettings(QString* problem)
+void TForm1::LoadSettings(FileError* problem)
 {
-    const Settings settings = readSettingsFile(settingsFilePath(), problem);
+    const Settings settings = readStoredSettings(problem);
     ArchiveName = settings.archiveName;
     ui->Edit1->setText(ArchiveName);
     for (int i = 0; i < 8; ++i) {
@@ -212,19 +211,54 @@ bool TForm1::SaveSettings()
 
     const int unstorable = firstUnstorableSetting(settings);
     if (unstorable >= 0) {
-        Dialogs::reportError(QStringLiteral("В поле «%1» есть знаки, которые нельзя записать в "
-                                            "кодировке Windows-1251. Настройки не сохранены.")
-                                 .arg(fieldName(unstorable)));
+        Dialogs::reportError(unstorableSettingText(unstorable));
         return false;
     }
-    const QString path = settingsFilePath();
-    QString error;
-    if (!writeSettingsFile(path, settings, &error)) {
-        Dialogs::reportError(error);
+    SettingsError error;
+    if (!writeSettingsFile(settingsFilePath(), settings, &error)) {
+        Dialogs::reportError(settingsErrorText(error));
         return false;
     }
-    ArchiveName = readSettingsFile(path).archiveName;
+    ArchiveName = readStoredSettings().archiveName;
     return true;
+}
+
+QFileDialog* TForm1::chosenFileDialog()
+{
+    if (!OpenDialog1)
+        OpenDialog1 = makeOpenDialog(this, "OpenDialog1",
+                                     QStringLiteral("Выберите файл для перекодировки"),
+                                     {QStringLiteral("Текстовые файлы (*.txt)")},
+                                     QStringLiteral("txt"));
+    return OpenDialog1;
+}
+
+QFileDialog* TForm1::archiveDialog()
+{
+    if (!OpenDialog2)
+        OpenDialog2 = makeOpenDialog(
+            this, "OpenDialog2", QStringLiteral("Выберите архив"),
+            {QStringLiteral("WinRAR file (*.rar)"), QStringLiteral("WinZIP file (*.zip)")},
+            QStringLiteral("rar"));
+    return OpenDialog2;
+}
+
+QFileDialog* TForm1::folderDialog()
+{
+    if (!FolderDialog) {
+        FolderDialog = new QFileDialog(this, QStringLiteral("Выберите рабочую папку"));
+        FolderDialog->setObjectName(QStringLiteral("FolderDialog"));
+        FolderDialog->setFileMode(QFileDialog::Directory);
+        FolderDialog->setOption(QFileDialog::ShowDirsOnly);
+    }
+    return FolderDialog;
+}
+
+TForm2* TForm1::aboutWindow()
+{
+    if (!Form2)
+        Form2 = new TForm2(this);
+    return Form2;
 }
 
 void TForm1::SpeedButton3Click()
@@ -304,64 +338,64 @@ void TForm1::addShortcuts()
 
 void TForm1::SpeedButton5Click()
 {
-    OpenDialog2->setDirectory(m_workFolder);
-    if (OpenDialog2->exec() != QDialog::Accepted)
+    QFileDialog* dialog = archiveDialog();
+    dialog->setDirectory(qtPath(m_workFolder));
+    if (dialog->exec() != QDialog::Accepted)
         return;
     // An archive in the working folder is named as before; one elsewhere needs its path.
-    const QFileInfo archive(OpenDialog2->selectedFiles().value(0));
-    const bool inWorkFolder =
-        QFileInfo(archive.absolutePath()).canonicalFilePath() == QFileInfo(m_workFolder).canonicalFilePath();
+    const QFileInfo archive(dialog->selectedFiles().value(0));
+    const bool inWorkFolder = QFileInfo(archive.absolutePath()).canonicalFilePath() ==
+                              QFileInfo(qtPath(m_workFolder)).canonicalFilePath();
     ui->Edit1->setText(inWorkFolder ? archive.fileName() : archive.absoluteFilePath());
 }
 
 void TForm1::SpeedButton2Click()
 {
     // Said only once the launcher is in place: a missing desktop folder gives its error alone.
-    QString error;
-    if (!writeDesktopLauncher(launcherForThisProgram(m_workFolder, launcherIcon()), findDesktopFolder(),
-                              &error)) {
-        Dialogs::reportError(error);
+    LauncherError error;
+    if (!writeDesktopLauncher(launcherForThisProgram(qtPath(m_workFolder), launcherIcon()),
+                              findDesktopFolder(), &error)) {
+        Dialogs::reportError(launcherErrorText(error));
         return;
     }
-    Dialogs::showMessage(QStringLiteral("Ярлык программы будет добавлен на рабочий стол"));
+    Dialogs::showMessage(launcherWrittenText());
 }
 
 void TForm1::Label1Click()
 {
-    FolderDialog->setDirectory(m_workFolder);
-    if (FolderDialog->exec() != QDialog::Accepted)
+    QFileDialog* dialog = folderDialog();
+    dialog->setDirectory(qtPath(m_workFolder));
+    if (dialog->exec() != QDialog::Accepted)
         return;
-    chooseWorkFolder(FolderDialog->selectedFiles().value(0));
+    chooseWorkFolder(dialog->selectedFiles().value(0));
 }
 
 void TForm1::chooseWorkFolder(const QString& folder)
 {
     const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    const QString shown = QDir::toNativeSeparators(path);
     if (!canStoreWorkFolder(path)) {
-        Dialogs::reportError(QStringLiteral("Имя папки «%1» нельзя записать в файл настроек в "
-                                            "кодировке Windows-1251. Папка не выбрана.")
-                                 .arg(shown));
+        Dialogs::reportError(workFolderUnstorableText(path));
         return;
     }
-    if (!useWorkFolder(path)) {
-        Dialogs::reportError(QStringLiteral("Не удалось перейти в папку «%1». Папка не выбрана.").arg(shown));
+    if (!useWorkFolder(nativePathOf(path))) {
+        Dialogs::reportError(workFolderUnusableText(path));
         return;
     }
     Timer1Timer();
-    QString error;
+    SettingsError error;
     if (!writeWorkFolder(settingsFilePath(), path, &error))
-        Dialogs::reportError(error);
+        Dialogs::reportError(settingsErrorText(error));
 }
 
-bool TForm1::useWorkFolder(const QString& folder)
+bool TForm1::useWorkFolder(const fs::path& folder)
 {
-    if (!QDir::setCurrent(folder))
+    if (::chdir(folder.c_str()) != 0)
         return false;
-    m_workFolder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-    OpenDialog1->setDirectory(m_workFolder);
-    OpenDialog2->setDirectory(m_workFolder);
-    const QString shown = QDir::toNativeSeparators(m_workFolder);
+    std::error_code failed;
+    m_workFolder = fs::current_path(failed); // as the system names it, links resolved
+    if (failed)
+        m_workFolder = folder.lexically_normal();
+    const QString shown = shownPath(m_workFolder);
     // A long path keeps its start and its end; the hint holds it whole.
     const int room = width() - ui->Label1->x() - 8;
     ui->Label1->setText(ui->Label1->fontMetrics().elidedText(shown, Qt::ElideMiddle, room));
@@ -377,7 +411,8 @@ void TForm1::Timer1Timer()
     ui->Label6->setToolTip(ui->Label6->text()); // the hint shows the previous tick's list
 
     // While the chosen-file dialog is open, its current selection.
-    ui->Label4->setText(OpenDialog1->isVisible() ? OpenDialog1->selectedFiles().value(0) : m_chosenFile);
+    const bool choosing = OpenDialog1 && OpenDialog1->isVisible();
+    ui->Label4->setText(choosing ? OpenDialog1->selectedFiles().value(0) : m_chosenFile);
     ui->Label4->adjustSize();
 
     ui->SpeedButton4->setToolTip(withShortcut(QStringLiteral("Извлечь все файлы из архива ") + ArchiveName
@@ -438,7 +473,7 @@ QStringList TForm1::fileListNames() const
 void TForm1::Button1Click()
 {
     const QStringList names = fileListNames();
-    const QString folder = QDir::currentPath();
+    const fs::path folder = m_workFolder;
     runFileCommand([names, folder] {
         return listConversionMessage(recodeListed(folder, names, OnFailure::Stop));
     });
@@ -451,28 +486,31 @@ void TForm1::Button2Click()
 
 void TForm1::Button3Click()
 {
-    Form2->exec();
+    aboutWindow()->exec();
 }
 
 void TForm1::Button4Click()
 {
-    OpenDialog1->setDirectory(m_workFolder);
-    if (OpenDialog1->exec() != QDialog::Accepted)
+    QFileDialog* dialog = chosenFileDialog();
+    dialog->setDirectory(qtPath(m_workFolder));
+    if (dialog->exec() != QDialog::Accepted)
         return;
-    const QString chosen = OpenDialog1->selectedFiles().value(0);
+    const QString chosen = dialog->selectedFiles().value(0);
     m_chosenFile = chosen;
-    OpenDialog1->selectFile(chosen); // offered again next time
-    runFileCommand([chosen] {
+    dialog->selectFile(chosen); // offered again next time
+    const fs::path path = nativePathOf(chosen);
+    runFileCommand([path] {
         FileOutcome outcome;
-        outcome.name = chosen;
-        outcome.verdict = RecodeFile(chosen, &outcome.error, SourceEncoding::Detect, &outcome.source);
+        outcome.name = path;
+        outcome.verdict = RecodeFile(path, &outcome.error, SourceEncoding::Detect, &outcome.source);
         return chosenFileMessage(outcome);
     });
 }
 
 void TForm1::recodeFiles(const QStringList& paths)
 {
-    runFileCommand([paths] { return droppedFilesMessage(recodeEach(paths, OnFailure::GoOn)); });
+    const std::vector<fs::path> files = nativePathsOf(paths);
+    runFileCommand([files] { return droppedFilesMessage(recodeEach(files, OnFailure::GoOn)); });
 }
 
 void TForm1::recodeHandedFiles(const QStringList& paths)
@@ -484,7 +522,7 @@ void TForm1::recodeHandedFiles(const QStringList& paths)
 
 void TForm1::SpeedButton6Click()
 {
-    ShellLaunch(QUrl::fromLocalFile(m_workFolder));
+    ShellLaunch(QUrl::fromLocalFile(qtPath(m_workFolder)));
 }
 
 void TForm1::Label10Click()
@@ -502,12 +540,13 @@ void TForm1::SpeedButton4Click()
     if (m_busy)
         return;
     LoadSettings();
-    const QString archive = ArchiveName;
-    const QString folder = m_workFolder;
+    const fs::path archive = nativePathOf(ArchiveName);
+    const fs::path folder = m_workFolder;
     // Silent when it worked; a failure is reported.
     runFileCommand([archive, folder] {
-        QString error;
-        return JobMessage{!extractTextFiles(archive, folder, &error), error};
+        ExtractionError error;
+        extractTextFiles(archive, folder, &error);
+        return extractionMessage(error);
     });
 }
 
@@ -518,8 +557,8 @@ void TForm1::SpeedButton1Click()
     ui->ProgressBar1->setValue(0); // a failed run before left its bar where it stopped
     ui->Panel3->show();
     LoadSettings();
-    const QString archive = ArchiveName;
-    const QString folder = m_workFolder;
+    const fs::path archive = nativePathOf(ArchiveName);
+    const fs::path folder = m_workFolder;
     setBusy(true);
     runJob<OneClickStep, OneClickReport>(
         this,
@@ -545,7 +584,7 @@ void TForm1::SpeedButton1Click()
             Dialogs::showMessage(message.text);
             // The files as they were found, whatever the letter case of their names.
             for (const FileOutcome& outcome : report.recoding.outcomes.mid(0, 4))
-                ShellLaunch(QUrl::fromLocalFile(QDir(folder).absoluteFilePath(outcome.name)));
+                ShellLaunch(QUrl::fromLocalFile(qtPath(fs::absolute(outcome.name))));
             emit commandFinished();
             close();
         },

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -18,6 +19,7 @@ class TForm1;
 namespace lindrel {
 
 class TForm2;
+struct FileError;
 struct JobMessage;
 struct OneClickStep;
 
@@ -40,7 +42,7 @@ public:
     static StartFolder startFolderFor(const QStringList& arguments);
 
     // The folder every command works in; also the process's current folder.
-    QString workFolder() const { return m_workFolder; }
+    const std::filesystem::path& workFolder() const { return m_workFolder; }
 
     // The archive name as last read from the settings file.
     QString archiveName() const { return ArchiveName; }
@@ -94,7 +96,7 @@ private:
     void chooseWorkFolder(const QString& folder);
     // Makes `folder` the working folder of every command and of the process.
     // False, changing nothing, when the folder cannot be entered.
-    bool useWorkFolder(const QString& folder);
+    bool useWorkFolder(const std::filesystem::path& folder);
     // The window's keyboard shortcuts, each shown in its control's hint.
     void addShortcuts();
     // The settings panel covers the file commands: shown, they can neither take the focus nor
@@ -104,7 +106,7 @@ private:
     void updateCommands();
 
     // The settings file to and from the fields and ArchiveName.
-    void LoadSettings(QString* problem = nullptr);
+    void LoadSettings(FileError* problem = nullptr);
     bool SaveSettings();
 
     // The texts of Edit2 … Edit9, in list order.
@@ -116,6 +118,12 @@ private:
     // The progress bar's value once the one-click run has reached `step`.
     static int progressAfter(const OneClickStep& step);
 
+    // Windows not on screen at first are made when first wanted, so the window starts quickly.
+    QFileDialog* chosenFileDialog();
+    QFileDialog* archiveDialog();
+    QFileDialog* folderDialog();
+    TForm2* aboutWindow();
+
     std::unique_ptr<Ui::TForm1> ui;
     std::array<QLineEdit*, 8> FileListFields{};
     QFileDialog* OpenDialog1 = nullptr; // the chosen file
@@ -125,7 +133,7 @@ private:
     QString ArchiveName;
     QString m_chosenFile; // the file last accepted in OpenDialog1
     TForm2* Form2 = nullptr;
-    QString m_workFolder; // absolute, without a trailing "/"
+    std::filesystem::path m_workFolder; // absolute, without a trailing "/"
     bool m_busy = false;
     bool m_shown = false;
 };

@@ -8,6 +8,7 @@
 //
 //   build/default/bench/bench_extract --benchmark_counters_tabular=true
 
+#include "app/Messages.h"
 #include "extract/ExtractArchive.h"
 
 #include <QByteArray>
@@ -92,9 +93,10 @@ void BM_ExtractTextFiles(benchmark::State& state)
 {
     ArchiveFixture fixture(state.range(0), int(state.range(1)));
     for (auto _ : state) {
-        QString error;
-        if (!extractTextFiles(fixture.archive, fixture.out, &error))
-            state.SkipWithError(qPrintable(error));
+        ExtractionError error;
+        if (!extractTextFiles(QFile::encodeName(fixture.archive).toStdString(),
+                              QFile::encodeName(fixture.out).toStdString(), &error))
+            state.SkipWithError(qPrintable(extractionErrorText(error)));
     }
     state.SetBytesProcessed(state.iterations() * state.range(1) * state.range(0));
 }

@@ -2,7 +2,8 @@
 // recoding of the eight files, as the window runs it between the click and its closing message.
 // Files go to $LINDREL_BENCH_DIR, or the system's temporary folder.
 
-#include "extract/OneClickJob.h"
+#include "jobs/OneClickJob.h"
+#include "jobs/DefaultFileList.h"
 #include "settings/SettingsFile.h"
 #include "archives/Rar5Writer.h"
 
@@ -41,7 +42,9 @@ void BM_OneClickRun(benchmark::State& state)
     archive.close();
 
     for (auto _ : state) {
-        if (extractAndConvert(archive.fileName(), dir.path()).failed())
+        if (extractAndConvert(QFile::encodeName(archive.fileName()).toStdString(),
+                              QFile::encodeName(dir.path()).toStdString())
+                .failed())
             state.SkipWithError("the one-click run failed");
     }
 }

@@ -4,6 +4,7 @@
 //
 //   build/default/bench/bench_recode --benchmark_counters_tabular=true
 
+#include "app/Messages.h"
 #include "convert/CodePages.h"
 #include "convert/RecodeFile.h"
 #include "convert/TextDetector.h"
@@ -133,8 +134,8 @@ void BM_RecodeFile(benchmark::State& state)
         fixture.reset();
         state.ResumeTiming();
         FileError error;
-        if (RecodeFile(fixture.path, &error) == RecodeOutcome::Failed)
-            state.SkipWithError(qPrintable(error.message()));
+        if (RecodeFile(QFile::encodeName(fixture.path).toStdString(), &error) == RecodeOutcome::Failed)
+            state.SkipWithError(qPrintable(fileErrorText(error)));
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }

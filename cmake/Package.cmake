@@ -1,13 +1,8 @@
 # The Debian package: cmake --build build/default --target package, or cpack -G DEB in the build
 # folder, gives lindrel_<version>_<arch>.deb with prefix /usr. Included after the install rules.
 
-# The maker's web address and mail, from the one place the program shows them.
-file(STRINGS ${PROJECT_SOURCE_DIR}/app/AppInfo.h _lindrel_web_url
-    REGEX "makerWebUrl\\(\\).*\"https?://")
-string(REGEX REPLACE ".*\"(https?://[^\"]*)\".*" "\\1" _lindrel_web_url "${_lindrel_web_url}")
-file(STRINGS ${PROJECT_SOURCE_DIR}/app/AppInfo.h _lindrel_email REGEX "makerEmail\\(\\).*\"")
-string(REGEX REPLACE ".*\"([^\"]*@[^\"]*)\".*" "\\1" _lindrel_email "${_lindrel_email}")
-set(_lindrel_maintainer "Korvex GROUP <${_lindrel_email}>")
+set(_lindrel_web_url ${LINDREL_MAKER_WEB_URL})
+set(_lindrel_maintainer "${LINDREL_MAKER} <${LINDREL_MAKER_EMAIL}>")
 
 # The release date, from the metainfo template, for the Debian changelog.
 file(STRINGS ${PROJECT_SOURCE_DIR}/app/resources/${LINDREL_APP_ID}.metainfo.xml.in
@@ -26,10 +21,10 @@ Upstream-Contact: ${_lindrel_maintainer}
 Source: ${_lindrel_web_url}
 
 Files: *
-Copyright: 2004-2026 Korvex GROUP
+Copyright: 2004-2026 ${LINDREL_MAKER}
 License: Freeware
  Lindrel is freeware: the program is free of charge. All other rights are
- reserved by Korvex GROUP.
+ reserved by ${LINDREL_MAKER}.
 ")
 # A package with a version of its own (no Debian revision) is native: its changelog is
 # changelog.gz, not changelog.Debian.gz.
@@ -89,7 +84,7 @@ install(FILES ${_lindrel_doc}/lindrel.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/m
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lindrel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "Korvex GROUP")
+set(CPACK_PACKAGE_VENDOR ${LINDREL_MAKER})
 set(CPACK_PACKAGE_CONTACT ${_lindrel_maintainer})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -5,8 +5,6 @@
 #include "fileio/FileDescriptor.h"
 #include "fileio/SafeRewrite.h"
 
-#include <QFile>
-
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
@@ -18,33 +16,20 @@ namespace {
 
 constexpr std::size_t kBlockSize = 1 << 20;
 
-QString kindOfSpecialFile(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return QStringLiteral("папка");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("канал (FIFO)");
-    if (S_ISSOCK(mode))
-        return QStringLiteral("сокет");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("устройство");
-    return QStringLiteral("особый файл");
-}
-
 bool sameState(const struct stat& a, const struct stat& b)
 {
-    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
-           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ino == b.st_ino;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
 // One rewrite of one file: reads it block by block, once for the verdict and the 866 recoding
 // together, and again only for UTF-8 and KOI8-R.
 class Rewrite {
 public:
-    Rewrite(const QString& name, FileError* error, SafeRewrite::Links links)
-        : m_name(name)
+    Rewrite(const FilePlace& place, FileError* error, const CancelToken* cancel)
+        : m_place(place)
         , m_error(error)
-        , m_links(links)
+        , m_cancel(cancel)
         , m_in(new char[kBlockSize])
         , m_out(new char[TextRecoder::maxOutput(kBlockSize)])
     {
@@ -53,17 +38,16 @@ public:
     RecodeOutcome run(SourceEncoding from, TextKind* source);
 
 private:
-    RecodeOutcome fail(FileError::Step step, const QString& reason = {})
+    RecodeOutcome fail(FileError failure)
     {
+        failure.path = m_place.shown();
         if (m_error)
-            *m_error = FileError{step, m_name, reason};
+            *m_error = std::move(failure);
         return RecodeOutcome::Failed;
     }
-    RecodeOutcome failRewrite(const SafeRewrite& out)
+    RecodeOutcome fail(FileError::Step step, int systemError = 0)
     {
-        return fail(out.failure() == SafeRewrite::Failure::Create ? FileError::Step::Create
-                                                                  : FileError::Step::Write,
-                    out.errorString());
+        return fail(FileError::system(step, {}, systemError));
     }
 
     bool open();
@@ -78,9 +62,9 @@ private:
     RecodeOutcome recodeFromCp866(TextDetector* detector, TextKind* source);
     RecodeOutcome convert(UnicodeRecoder::Source from);
 
-    const QString m_name;
+    const FilePlace& m_place;
     FileError* m_error;
-    const SafeRewrite::Links m_links;
+    const CancelToken* m_cancel;
     FileDescriptor m_fd;
     struct stat m_start {};
     qint64 m_read = 0;
@@ -90,22 +74,35 @@ private:
 
 bool Rewrite::open()
 {
-    if (m_name.isEmpty()) {
-        fail(FileError::Step::Open, systemReason(ENOENT));
+    // The kind of file first: a pipe, a socket or a device is never opened, so no writer
+    // waiting on a pipe is released and nothing of its data is taken.
+    struct stat st {};
+    if (::fstatat(m_place.folder(), m_place.name().c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        fail(FileError::Step::Open, errno);
         return false;
     }
-    // Without blocking: opening a pipe for reading would wait for a writer.
-    m_fd.reset(::open(QFile::encodeName(m_name).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (S_ISLNK(st.st_mode)) {
+        fail(FileError::Step::Changed); // the link was followed: this one came meanwhile
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        FileError error = FileError::system(FileError::Step::NotRegular, {}, 0);
+        error.fileType = st.st_mode & S_IFMT;
+        fail(std::move(error));
+        return false;
+    }
+    m_fd.reset(::openat(m_place.folder(), m_place.name().c_str(),
+                        O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
     if (!m_fd.isOpen()) {
-        fail(FileError::Step::Open, systemReason(errno));
+        fail(FileError::Step::Open, errno);
         return false;
     }
     if (::fstat(m_fd.get(), &m_start) != 0) {
-        fail(FileError::Step::Open, systemReason(errno));
+        fail(FileError::Step::Open, errno);
         return false;
     }
-    if (!S_ISREG(m_start.st_mode)) {
-        fail(FileError::Step::NotRegular, kindOfSpecialFile(m_start.st_mode));
+    if (m_start.st_dev != st.st_dev || m_start.st_ino != st.st_ino) {
+        fail(FileError::Step::Changed); // another file took the name between the two looks
         return false;
     }
     return true;
@@ -113,6 +110,10 @@ bool Rewrite::open()
 
 qint64 Rewrite::readBlock()
 {
+    if (isCancelled(m_cancel)) {
+        fail(FileError::Step::Cancelled);
+        return -1;
+    }
     for (;;) {
         const ssize_t got = ::read(m_fd.get(), m_in.get(), kBlockSize);
         if (got >= 0) {
@@ -125,7 +126,7 @@ qint64 Rewrite::readBlock()
             return got;
         }
         if (errno != EINTR) {
-            fail(FileError::Step::Read, systemReason(errno));
+            fail(FileError::Step::Read, errno);
             return -1;
         }
     }
@@ -136,7 +137,7 @@ bool Rewrite::rewind()
     m_read = 0;
     if (::lseek(m_fd.get(), 0, SEEK_SET) == 0)
         return true;
-    fail(FileError::Step::Read, systemReason(errno));
+    fail(FileError::Step::Read, errno);
     return false;
 }
 
@@ -156,8 +157,8 @@ bool Rewrite::unchanged()
 template <typename Recode, typename Stopped>
 RecodeOutcome Rewrite::stream(SafeRewrite& out, Recode recode, Stopped stopped)
 {
-    if (!out.open())
-        return failRewrite(out);
+    if (!out.open(m_fd.get(), m_start))
+        return fail(out.error());
     for (;;) {
         const qint64 got = readBlock();
         if (got < 0)
@@ -168,7 +169,7 @@ RecodeOutcome Rewrite::stream(SafeRewrite& out, Recode recode, Stopped stopped)
         if (!end)
             return stopped();
         if (!out.write(m_out.get(), end - m_out.get()))
-            return failRewrite(out);
+            return fail(out.error());
     }
     return unchanged() ? RecodeOutcome::Recoded : RecodeOutcome::Failed;
 }
@@ -176,8 +177,10 @@ RecodeOutcome Rewrite::stream(SafeRewrite& out, Recode recode, Stopped stopped)
 // Writes what the recoder still owes (ending at `end`) and installs the new version.
 RecodeOutcome Rewrite::install(SafeRewrite& out, const char* end)
 {
+    if (isCancelled(m_cancel))
+        return fail(FileError::Step::Cancelled);
     if (!out.write(m_out.get(), end - m_out.get()) || !out.commit())
-        return failRewrite(out);
+        return fail(out.error());
     return RecodeOutcome::Recoded;
 }
 
@@ -185,7 +188,7 @@ RecodeOutcome Rewrite::install(SafeRewrite& out, const char* end)
 // installed only when the detector agrees, and otherwise thrown away unseen.
 RecodeOutcome Rewrite::recodeFromCp866(TextDetector* detector, TextKind* source)
 {
-    SafeRewrite out(m_name, m_links);
+    SafeRewrite out(m_place);
     TextRecoder recoder;
     const RecodeOutcome read = stream(
         out,
@@ -220,14 +223,15 @@ RecodeOutcome Rewrite::recodeFromCp866(TextDetector* detector, TextKind* source)
 
 RecodeOutcome Rewrite::convert(UnicodeRecoder::Source from)
 {
-    SafeRewrite out(m_name, m_links);
+    SafeRewrite out(m_place);
     UnicodeRecoder recoder(from);
     const auto unconvertible = [this, &recoder] {
         const UnicodeRecoder::Failure failure = recoder.failure();
-        const QString what = failure.invalidUtf8
-                                 ? QStringLiteral("в строке %1 испорченная последовательность UTF-8 (байт %2)")
-                                 : QStringLiteral("в строке %1 знак «%2»");
-        return fail(FileError::Step::Unconvertible, what.arg(failure.line).arg(failure.character));
+        FileError error = FileError::system(FileError::Step::Unconvertible, {}, 0);
+        error.line = failure.line;
+        error.character = failure.character;
+        error.brokenUtf8 = failure.invalidUtf8;
+        return fail(std::move(error));
     };
     const RecodeOutcome read = stream(
         out,
@@ -273,10 +277,23 @@ RecodeOutcome Rewrite::run(SourceEncoding from, TextKind* source)
 
 } // namespace
 
-RecodeOutcome RecodeFile(const QString& name, FileError* error, SourceEncoding from, TextKind* source,
-                         SafeRewrite::Links links)
+RecodeOutcome RecodeFile(const std::filesystem::path& name, FileError* error, SourceEncoding from,
+                         TextKind* source, const CancelToken* cancel)
 {
-    return Rewrite(name, error, links).run(from, source);
+    FileError unreachable;
+    const std::optional<FilePlace> place = FilePlace::resolve(name, &unreachable);
+    if (!place) {
+        if (error)
+            *error = unreachable;
+        return RecodeOutcome::Failed;
+    }
+    return RecodeFile(*place, error, from, source, cancel);
+}
+
+RecodeOutcome RecodeFile(const FilePlace& place, FileError* error, SourceEncoding from,
+                         TextKind* source, const CancelToken* cancel)
+{
+    return Rewrite(place, error, cancel).run(from, source);
 }
 
 } // namespace lindrel

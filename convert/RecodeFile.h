@@ -1,10 +1,11 @@
 #pragma once
 
 #include "convert/TextDetector.h"
-#include "fileio/FileErrors.h"
-#include "fileio/SafeRewrite.h"
+#include "fileio/CancelToken.h"
+#include "fileio/FileError.h"
+#include "fileio/FilePlace.h"
 
-#include <QString>
+#include <filesystem>
 
 namespace lindrel {
 
@@ -18,20 +19,26 @@ enum class RecodeOutcome {
 enum class SourceEncoding { Detect, Cp866, Cp1251, Utf8, Koi8r };
 
 // Recodes the file `name` in place into code page 1251 with CR LF line breaks. A name without a
-// folder is taken in the current folder; a symbolic link is followed.
+// folder is taken in the current folder; a symbolic link is followed, once (FilePlace).
 //
 // What the file is decides what is done (see TextDetector): text in code page 866 or plain
 // ASCII is recoded (TextRecoder); UTF-8 and KOI8-R are converted (UnicodeRecoder); text already
-// in code page 1251 is not touched. A file that is not a regular file, not a text, whose code
-// page the bytes do not tell for certain, that holds a character 1251 cannot, or that changes
-// while it is read, is refused and left as it was. `from` overrides the detector.
+// in code page 1251 is not touched. A file that is not a regular file (which is never opened),
+// not a text, whose code page the bytes do not tell for certain, that holds a character 1251
+// cannot, or that changes while it is read, is refused and left as it was. `from` overrides the
+// detector.
 //
-// The file is streamed through a bounded buffer and replaced only by its complete new version:
-// on any failure it keeps its old content and `error` receives the failed step, the file and
-// the reason. `source` receives what the text was taken for. With Links::Replace a symbolic link
-// at `name` is refused, and one swapped in meanwhile is replaced, never written through.
-RecodeOutcome RecodeFile(const QString& name, FileError* error = nullptr,
+// The file is streamed through a bounded buffer and replaced only by its complete new version
+// (SafeRewrite): on any failure it keeps its old content and `error` receives the failed step,
+// the file and the reason. `source` receives what the text was taken for. `cancel` is looked at
+// between blocks; a cancelled rewrite leaves the file as it was (step Cancelled).
+RecodeOutcome RecodeFile(const std::filesystem::path& name, FileError* error = nullptr,
                          SourceEncoding from = SourceEncoding::Detect, TextKind* source = nullptr,
-                         SafeRewrite::Links links = SafeRewrite::Links::Follow);
+                         const CancelToken* cancel = nullptr);
+
+// The same for the file at `place`.
+RecodeOutcome RecodeFile(const FilePlace& place, FileError* error = nullptr,
+                         SourceEncoding from = SourceEncoding::Detect, TextKind* source = nullptr,
+                         const CancelToken* cancel = nullptr);
 
 } // namespace lindrel

@@ -1,8 +1,6 @@
 #include "extract/ArchiveEntries.h"
 
 #include "extract/EntryName.h"
-#include "extract/ExtractionMessages.h"
-#include "fileio/FileErrors.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -44,9 +42,8 @@ void ArchiveEntries::Free::operator()(archive* a) const
     archive_read_free(a);
 }
 
-ArchiveEntries::ArchiveEntries(int fd, const ExtractionMessages& messages)
+ArchiveEntries::ArchiveEntries(int fd)
     : m_fd(fd)
-    , m_messages(messages)
 {
 }
 
@@ -57,13 +54,15 @@ bool ArchiveEntries::open(ArchiveLayout::Format format)
     // Every pass reads the same open file, so the archive cannot change its identity between
     // passes.
     if (::lseek(m_fd, 0, SEEK_SET) != 0) {
-        m_error = m_messages.cannotOpen(systemReason(errno));
+        m_error.kind = ExtractionError::Kind::CannotOpen;
+        m_error.systemError = errno;
         return false;
     }
     m_archive.reset(archive_read_new());
     archive* a = m_archive.get();
     if (!a) {
-        m_error = m_messages.cannotExtract(systemReason(ENOMEM));
+        m_error.kind = ExtractionError::Kind::CannotOpen;
+        m_error.systemError = ENOMEM;
         return false;
     }
     int supported = ARCHIVE_FATAL;
@@ -78,27 +77,40 @@ bool ArchiveEntries::open(ArchiveLayout::Format format)
         supported = archive_read_support_format_zip(a);
         break;
     case ArchiveLayout::Format::Other:
-        m_error = m_messages.notAnArchive();
+        m_error.kind = ExtractionError::Kind::NotAnArchive;
         return false;
     }
     const bool zip = format == ArchiveLayout::Format::Zip;
     if (supported < ARCHIVE_WARN ||
         (zip && archive_read_set_options(a, readerNameOptions()) != ARCHIVE_OK)) {
-        m_error = m_messages.cannotExtract(libraryReason());
+        m_error.kind = ExtractionError::Kind::CannotRead;
+        m_error.libraryReason = libraryReason();
         return false;
     }
     if (archive_read_open_fd(a, m_fd, kReadBlock) != ARCHIVE_OK) {
-        m_error = archive_errno(a) == kNotUnderstood ? m_messages.notAnArchive()
-                                                     : m_messages.cannotOpen(libraryReason());
+        if (archive_errno(a) == kNotUnderstood) {
+            m_error.kind = ExtractionError::Kind::NotAnArchive;
+        } else {
+            m_error.kind = ExtractionError::Kind::CannotOpen;
+            m_error.libraryReason = libraryReason();
+        }
         return false;
     }
     return true;
 }
 
-ArchiveEntries::Step ArchiveEntries::failWith(const QString& message)
+ArchiveEntries::Step ArchiveEntries::failWith(ExtractionError::Kind kind, const QString& entry)
 {
-    m_error = message;
+    m_error.kind = kind;
+    m_error.entry = entry;
     return Step::Failed;
+}
+
+ArchiveEntries::Step ArchiveEntries::failDamaged(const QString& entry)
+{
+    m_error.damage = ExtractionError::Damage::Library;
+    m_error.libraryReason = libraryReason();
+    return failWith(ExtractionError::Kind::Damaged, entry);
 }
 
 ArchiveEntries::Step ArchiveEntries::next(Entry* entry)
@@ -111,28 +123,28 @@ ArchiveEntries::Step ArchiveEntries::next(Entry* entry)
     if (result != ARCHIVE_OK && result != ARCHIVE_WARN) {
         // Archives with encrypted headers fail here, before any entry.
         if (archive_read_has_encrypted_entries(a) > 0)
-            return failWith(m_messages.encrypted({}));
-        return failWith(m_messages.damaged({}, libraryReason()));
+            return failWith(ExtractionError::Kind::Encrypted);
+        return failDamaged({});
     }
     ++m_index;
     m_header = e;
     const std::optional<QString> name = readEntryName(a, e);
     if (!name)
-        return failWith(m_messages.unreadableName());
+        return failWith(ExtractionError::Kind::UnreadableName);
     entry->name = m_name = *name;
     if (archive_entry_is_encrypted(e))
-        return failWith(m_messages.encrypted(entry->name));
+        return failWith(ExtractionError::Kind::Encrypted, entry->name);
     entry->path = parseEntryPath(entry->name);
     if (!entry->path.inside)
-        return failWith(m_messages.pointsOutside(entry->name));
+        return failWith(ExtractionError::Kind::PointsOutside, entry->name);
 
     entry->kind = kindOf(e);
     const bool textName = entry->kind != Entry::Kind::Folder && !entry->path.isEmpty() &&
                           isTextFileName(entry->path.parts.last());
     if (textName && entry->kind == Entry::Kind::Link)
-        return failWith(m_messages.isLink(entry->name));
+        return failWith(ExtractionError::Kind::IsLink, entry->name);
     if (textName && entry->kind == Entry::Kind::Special)
-        return failWith(m_messages.isSpecial(entry->name));
+        return failWith(ExtractionError::Kind::IsSpecial, entry->name);
     entry->selected = textName && entry->kind == Entry::Kind::File;
     return Step::Entry;
 }
@@ -141,7 +153,7 @@ bool ArchiveEntries::skipData()
 {
     if (archive_read_data_skip(m_archive.get()) == ARCHIVE_OK)
         return true;
-    m_error = m_messages.damaged(m_name, libraryReason());
+    failDamaged(m_name);
     return false;
 }
 
@@ -158,15 +170,10 @@ ArchiveLayout::Format ArchiveEntries::format() const
     return ArchiveLayout::Format::Other;
 }
 
-bool ArchiveEntries::isEmptyArchive() const
-{
-    return archive_format(m_archive.get()) == ARCHIVE_FORMAT_EMPTY;
-}
-
 QString ArchiveEntries::libraryReason() const
 {
     const char* text = archive_error_string(m_archive.get());
-    return text ? QString::fromUtf8(text) : QStringLiteral("неизвестная ошибка");
+    return text ? QString::fromUtf8(text) : QString();
 }
 
 } // namespace lindrel

@@ -2,6 +2,7 @@
 
 #include "extract/ArchiveLayout.h"
 #include "extract/EntryPath.h"
+#include "extract/ExtractionError.h"
 
 #include <QString>
 
@@ -11,8 +12,6 @@ struct archive;
 struct archive_entry;
 
 namespace lindrel {
-
-class ExtractionMessages;
 
 // One entry of an archive, as far as extraction cares.
 struct Entry {
@@ -31,13 +30,13 @@ class ArchiveEntries {
 public:
     enum class Step { Entry, End, Failed };
 
-    ArchiveEntries(int fd, const ExtractionMessages& messages);
+    explicit ArchiveEntries(int fd);
     ~ArchiveEntries();
     ArchiveEntries(const ArchiveEntries&) = delete;
     ArchiveEntries& operator=(const ArchiveEntries&) = delete;
 
     // Opens a reader for `format` alone (never another format found inside the data); false
-    // when the archive cannot be read at all, and error() says why.
+    // when the archive cannot be read at all, and error() says why (its archive left empty).
     bool open(ArchiveLayout::Format format);
     Step next(Entry* entry);
     // The entry's position in the archive: 0 for the first header next() read, and so on.
@@ -50,25 +49,24 @@ public:
     archive_entry* header() const { return m_header; }
     // The format libarchive took the archive for, once open.
     ArchiveLayout::Format format() const;
-    bool isEmptyArchive() const;
 
-    QString error() const { return m_error; }
+    const ExtractionError& error() const { return m_error; }
     // libarchive's words for its last failure.
     QString libraryReason() const;
 
 private:
-    Step failWith(const QString& message);
+    Step failWith(ExtractionError::Kind kind, const QString& entry = {});
+    Step failDamaged(const QString& entry);
 
     struct Free {
         void operator()(archive* a) const;
     };
     int m_fd;
-    const ExtractionMessages& m_messages;
     std::unique_ptr<archive, Free> m_archive;
     int m_index = -1;
     archive_entry* m_header = nullptr;
     QString m_name; // of the entry returned last
-    QString m_error;
+    ExtractionError m_error;
 };
 
 } // namespace lindrel

@@ -1,7 +1,6 @@
 #include "extract/ArchiveLayout.h"
 
 #include "extract/EntryName.h"
-#include "fileio/FileErrors.h"
 
 #include <QByteArray>
 
@@ -18,28 +17,29 @@ const char kRar5Signature[] = "Rar!\x1A\x07\x01\x00"; // 8 bytes
 constexpr quint64 kRar5MaxHeader = 2 * 1024 * 1024;   // larger headers libarchive refuses
 constexpr qint64 kZipEndSearch = 22 + 0xFFFF;         // end record plus the longest comment
 
-QString endMissing()
-{
-    return QStringLiteral("нет конца архива");
-}
+using Damage = ExtractionError::Damage;
 
-QString volumesMissing()
-{
-    return QStringLiteral("нет остальных томов многотомного архива");
-}
-
-QString badBlock()
-{
-    return QStringLiteral("повреждён заголовок блока");
-}
-
-ArchiveLayout verdict(ArchiveLayout::Verdict v, const QString& reason = {},
-                      const QString& entry = {})
+ArchiveLayout damaged(Damage damage)
 {
     ArchiveLayout layout;
-    layout.verdict = v;
-    layout.reason = reason;
+    layout.verdict = ArchiveLayout::Verdict::Damaged;
+    layout.damage = damage;
+    return layout;
+}
+
+ArchiveLayout encrypted(const QString& entry = {})
+{
+    ArchiveLayout layout;
+    layout.verdict = ArchiveLayout::Verdict::Encrypted;
     layout.entry = entry;
+    return layout;
+}
+
+ArchiveLayout unreadable(int systemError)
+{
+    ArchiveLayout layout;
+    layout.verdict = ArchiveLayout::Verdict::Unreadable;
+    layout.systemError = systemError;
     return layout;
 }
 
@@ -223,7 +223,7 @@ ArchiveLayout checkRar5(FileBytes& file, qint64 pos)
     Entries entries;
     for (;;) {
         if (pos >= file.size())
-            return verdict(ArchiveLayout::Verdict::Damaged, endMissing());
+            return damaged(Damage::EndMissing);
         // CRC32, then the header size as a variable-length integer.
         const QByteArray start = file.read(pos, 4 + 10);
         if (file.error() != 0)
@@ -231,13 +231,12 @@ ArchiveLayout checkRar5(FileBytes& file, qint64 pos)
         Fields lead(start, 4);
         const quint64 headerSize = lead.vint();
         if (!lead.ok())
-            return verdict(ArchiveLayout::Verdict::Damaged,
-                           start.size() < 14 ? endMissing() : badBlock());
+            return damaged(start.size() < 14 ? Damage::EndMissing : Damage::BadBlock);
         if (headerSize == 0 || headerSize > kRar5MaxHeader)
-            return verdict(ArchiveLayout::Verdict::Damaged, badBlock());
+            return damaged(Damage::BadBlock);
         const qint64 headerStart = pos + lead.pos();
         if (qint64(headerSize) > file.size() - headerStart)
-            return verdict(ArchiveLayout::Verdict::Damaged, endMissing());
+            return damaged(Damage::EndMissing);
         const QByteArray header = file.read(headerStart, qint64(headerSize));
         if (file.error() != 0)
             break;
@@ -248,32 +247,32 @@ ArchiveLayout checkRar5(FileBytes& file, qint64 pos)
         const quint64 extraSize = (flags & 0x0001) ? f.vint() : 0;
         const quint64 dataSize = (flags & 0x0002) ? f.vint() : 0;
         if (!f.ok() || extraSize > quint64(header.size() - f.pos()))
-            return verdict(ArchiveLayout::Verdict::Damaged, badBlock());
+            return damaged(Damage::BadBlock);
 
         if (type == Encryption)
-            return verdict(ArchiveLayout::Verdict::Encrypted);
+            return encrypted();
         if (type == File) {
             const Rar5File entry = rar5File(header, f.pos());
             if (!entry.ok)
-                return verdict(ArchiveLayout::Verdict::Damaged, badBlock());
+                return damaged(Damage::BadBlock);
             if (extraSize > 0 &&
                 rar5ExtraHasEncryption(header, header.size() - qsizetype(extraSize)))
-                return verdict(ArchiveLayout::Verdict::Encrypted, {}, entry.name);
+                return encrypted(entry.name);
             entries.add(entry.name, entry.storedCrc);
         }
         if (type == End) {
             const quint64 endFlags = f.vint();
             if (f.ok() && (endFlags & 0x0001)) // a volume, and not the last one
-                return verdict(ArchiveLayout::Verdict::Damaged, volumesMissing());
+                return damaged(Damage::VolumesMissing);
             return sound(ArchiveLayout::Format::Rar5, entries);
         }
 
         const qint64 dataStart = headerStart + qint64(headerSize);
         if (dataSize > quint64(file.size() - dataStart))
-            return verdict(ArchiveLayout::Verdict::Damaged, endMissing());
+            return damaged(Damage::EndMissing);
         pos = dataStart + qint64(dataSize);
     }
-    return verdict(ArchiveLayout::Verdict::Unreadable, systemReason(file.error()));
+    return unreadable(file.error());
 }
 
 struct Rar4File {
@@ -323,40 +322,40 @@ ArchiveLayout checkRar4(FileBytes& file, qint64 pos)
         if (file.error() != 0)
             break;
         if (head.size() < 7)
-            return verdict(ArchiveLayout::Verdict::Damaged, endMissing());
+            return damaged(Damage::EndMissing);
         Fields f(head, 2);
         const quint64 type = f.number(1);
         const quint64 flags = f.number(2);
         const quint64 headSize = f.number(2);
         if (headSize < 7)
-            return verdict(ArchiveLayout::Verdict::Damaged, badBlock());
+            return damaged(Damage::BadBlock);
         quint64 blockSize = headSize;
         if (flags & LongBlock) {
             if (headSize < 11)
-                return verdict(ArchiveLayout::Verdict::Damaged, badBlock());
+                return damaged(Damage::BadBlock);
             if (head.size() < 11)
-                return verdict(ArchiveLayout::Verdict::Damaged, endMissing());
+                return damaged(Damage::EndMissing);
             blockSize += f.number(4);
             if ((type == File || type == Service) && (flags & LargeFile)) {
                 if (headSize < 36)
-                    return verdict(ArchiveLayout::Verdict::Damaged, badBlock());
+                    return damaged(Damage::BadBlock);
                 if (head.size() < 36)
-                    return verdict(ArchiveLayout::Verdict::Damaged, endMissing());
+                    return damaged(Damage::EndMissing);
                 Fields high(head, 32);
                 // A high part beyond the file's size would also wrap the sum around, to zero
                 // at worst, and the walk would never move on.
                 const quint64 highSize = high.number(4);
                 if (highSize > quint64(file.size()) >> 32)
-                    return verdict(ArchiveLayout::Verdict::Damaged, endMissing());
+                    return damaged(Damage::EndMissing);
                 blockSize += highSize << 32;
             }
         }
         if (type == Main && (flags & MainPassword))
-            return verdict(ArchiveLayout::Verdict::Encrypted);
+            return encrypted();
         if (type == End)
             return sound(ArchiveLayout::Format::Rar4, entries);
         if (blockSize > quint64(file.size() - pos))
-            return verdict(ArchiveLayout::Verdict::Damaged, endMissing());
+            return damaged(Damage::EndMissing);
         // Service blocks (comments, ACLs, streams) share the file header's layout, but
         // libarchive returns no entry for them.
         if (type == File) {
@@ -365,14 +364,14 @@ ArchiveLayout checkRar4(FileBytes& file, qint64 pos)
                 break;
             const Rar4File entry = rar4File(header, flags);
             if (!entry.ok)
-                return verdict(ArchiveLayout::Verdict::Damaged, badBlock());
+                return damaged(Damage::BadBlock);
             if (flags & FileEncrypted)
-                return verdict(ArchiveLayout::Verdict::Encrypted, {}, entry.name);
+                return encrypted(entry.name);
             entries.add(entry.name, entry.storedCrc);
         }
         pos += qint64(blockSize);
     }
-    return verdict(ArchiveLayout::Verdict::Unreadable, systemReason(file.error()));
+    return unreadable(file.error());
 }
 
 ArchiveLayout checkZip(FileBytes& file)
@@ -380,11 +379,11 @@ ArchiveLayout checkZip(FileBytes& file)
     const qint64 from = qMax<qint64>(0, file.size() - kZipEndSearch);
     const QByteArray tail = file.read(from, file.size() - from);
     if (file.error() != 0)
-        return verdict(ArchiveLayout::Verdict::Unreadable, systemReason(file.error()));
+        return unreadable(file.error());
     for (qsizetype at = tail.size() - 22; at >= 0; --at)
         if (std::memcmp(tail.constData() + at, "PK\x05\x06", 4) == 0)
             return sound(ArchiveLayout::Format::Zip);
-    return verdict(ArchiveLayout::Verdict::Damaged, endMissing());
+    return damaged(Damage::EndMissing);
 }
 
 } // namespace
@@ -394,7 +393,7 @@ ArchiveLayout checkArchiveLayout(int fd)
     FileBytes file(fd);
     const QByteArray start = file.read(0, 8);
     if (file.error() != 0)
-        return verdict(ArchiveLayout::Verdict::Unreadable, systemReason(file.error()));
+        return unreadable(file.error());
     // The archive's own first bytes decide; a signature found further in is another archive
     // stored inside this one. Self-extracting archives are not taken.
     if (start.startsWith(QByteArray(kRar5Signature, 8)))
@@ -404,7 +403,7 @@ ArchiveLayout checkArchiveLayout(int fd)
     if (start.startsWith("PK\x03\x04") || start.startsWith("PK\x07\x08PK\x03\x04") ||
         start.startsWith("PK\x05\x06"))
         return checkZip(file);
-    return verdict(ArchiveLayout::Verdict::Sound); // Format::Other: not an archive we read
+    return ArchiveLayout(); // Format::Other: not an archive we read
 }
 
 } // namespace lindrel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "extract/ExtractionError.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,8 +17,8 @@ struct ArchiveLayout {
     enum class Verdict {
         Sound,
         Encrypted,  // `entry` names the encrypted entry; empty when the headers are encrypted
-        Damaged,    // `reason` says what is wrong
-        Unreadable, // reading failed; `reason` is the system's
+        Damaged,    // `damage` says what is wrong
+        Unreadable, // reading failed; `systemError` says why
     };
     // The format walked, for a sound archive. libarchive may read another: a RAR 5 archive
     // that ends in a stored ZIP archive is ZIP to it.
@@ -24,7 +26,8 @@ struct ArchiveLayout {
     Verdict verdict = Verdict::Sound;
     Format format = Format::Other;
     QString entry;
-    QString reason;
+    ExtractionError::Damage damage = ExtractionError::Damage::Library;
+    int systemError = 0;
     // For a sound RAR 4 or RAR 5 archive that libarchive reads as such, one item per entry in
     // the order in which archive_read_next_header returns them (one per file header: folders
     // and a repeated name included, service headers not): the CRC32 of an entry stored without

@@ -1,6 +1,6 @@
 #include "extract/StagingFolder.h"
 
-#include <QFile>
+#include <QByteArray>
 #include <QRandomGenerator>
 
 #include <QList>
@@ -65,7 +65,7 @@ StagingFolder::~StagingFolder()
     if (m_fd < 0)
         return;
     ::close(m_fd);
-    removeStaging(m_targetFd, QFile::encodeName(m_name));
+    removeStaging(m_targetFd, QByteArray::fromStdString(m_name));
 }
 
 bool StagingFolder::create(int targetFd)
@@ -73,10 +73,9 @@ bool StagingFolder::create(int targetFd)
     m_targetFd = targetFd;
     removeAbandonedStaging(targetFd);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = QString::fromLatin1(kPrefix) + QStringLiteral("%1-%2")
-                                 .arg(::getpid())
-                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        const QByteArray native = QFile::encodeName(name);
+        const QByteArray native = kPrefix + QByteArray::number(::getpid()) + '-' +
+                                  QByteArray::number(QRandomGenerator::global()->generate(), 16)
+                                      .rightJustified(8, '0');
         if (::mkdirat(targetFd, native.constData(), 0700) != 0) {
             if (errno == EEXIST)
                 continue;
@@ -90,21 +89,21 @@ bool StagingFolder::create(int targetFd)
             return false;
         }
         m_fd = fd;
-        m_name = name;
+        m_name = native.toStdString();
         return true;
     }
     errno = EEXIST;
     return false;
 }
 
-QString StagingFolder::fileName(int index)
+std::string StagingFolder::fileName(int index)
 {
-    return QString::number(index);
+    return std::to_string(index);
 }
 
 int StagingFolder::createFile(int index)
 {
-    return ::openat(m_fd, QFile::encodeName(fileName(index)).constData(),
+    return ::openat(m_fd, fileName(index).c_str(),
                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
 }
 

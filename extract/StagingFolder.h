@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <string>
 
 namespace lindrel {
 
@@ -17,11 +17,11 @@ public:
     // Makes the folder in the folder open as `targetFd`; false with errno set on failure.
     bool create(int targetFd);
     int fd() const { return m_fd; }
-    QString name() const { return m_name; }
+    const std::string& name() const { return m_name; }
 
     // A new file in the folder for the entry numbered `index`, open for writing; -1 with errno.
     int createFile(int index);
-    static QString fileName(int index);
+    static std::string fileName(int index);
 
     // Flushes everything written in the folder to disk at once.
     bool flush();
@@ -29,7 +29,7 @@ public:
 private:
     int m_targetFd = -1;
     int m_fd = -1;
-    QString m_name;
+    std::string m_name;
 };
 
 } // namespace lindrel

@@ -1,7 +1,5 @@
 #include "fileio/FileAttributes.h"
 
-#include "fileio/FileErrors.h"
-
 #include <acl/libacl.h>
 #include <attr/libattr.h>
 
@@ -21,33 +19,41 @@ int keepsAttribute(const char* name, struct error_context* context)
     return attr_copy_check_permissions(name, context);
 }
 
+bool fail(FileError* error, FileError::Cause cause, int systemError)
+{
+    error->cause = cause;
+    error->systemError = systemError;
+    return false;
+}
+
 } // namespace
 
-QString keepFileAttributes(int source, int target, const QByteArray& sourcePath)
+bool keepFileAttributes(int source, int target, FileError* error)
 {
+    using Cause = FileError::Cause;
     struct stat st {};
     if (::fstat(source, &st) != 0)
-        return systemReason(errno);
+        return fail(error, Cause::System, errno);
     if (::fchown(target, st.st_uid, st.st_gid) != 0) {
         if (errno != EPERM || ::geteuid() == 0)
-            return QStringLiteral("Its owner cannot be kept: %1").arg(systemReason(errno));
+            return fail(error, Cause::OwnerNotKept, errno);
         if (::fchown(target, uid_t(-1), st.st_gid) != 0 && errno != EPERM)
-            return QStringLiteral("Its group cannot be kept: %1").arg(systemReason(errno));
+            return fail(error, Cause::GroupNotKept, errno);
     }
-    const char* from = sourcePath.constData();
-    if (::perm_copy_fd(from, source, "", target, nullptr) != 0)
-        return QStringLiteral("Its access control list cannot be kept: ") + systemReason(errno);
-    if (::attr_copy_fd(from, source, "", target, keepsAttribute, nullptr) != 0)
-        return QStringLiteral("Its extended attributes cannot be kept: ") + systemReason(errno);
+    // The libraries take paths only for their own messages, which are off (no context).
+    if (::perm_copy_fd("", source, "", target, nullptr) != 0)
+        return fail(error, Cause::AclNotKept, errno);
+    if (::attr_copy_fd("", source, "", target, keepsAttribute, nullptr) != 0)
+        return fail(error, Cause::AttributesNotKept, errno);
     // An ACL carries the sticky bit nowhere; perm_copy_fd() copies setuid and setgid where the
     // file system has no ACLs. The group bits are the ACL's mask by now.
     struct stat now {};
     if (::fstat(target, &now) != 0)
-        return systemReason(errno);
+        return fail(error, Cause::System, errno);
     const mode_t wanted = (now.st_mode & 0777) | (st.st_mode & S_ISVTX);
     if ((now.st_mode & 07777) != wanted && ::fchmod(target, wanted) != 0)
-        return systemReason(errno);
-    return {};
+        return fail(error, Cause::System, errno);
+    return true;
 }
 
 } // namespace lindrel

@@ -1,29 +1,43 @@
 #include "fileio/NameMatch.h"
 
-#include <QFile>
+#include <QString>
 
+#include <algorithm>
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace lindrel {
+namespace {
 
-NameIndex::NameIndex(const QStringList& names)
+QByteArray folded(const QByteArray& name)
 {
-    for (const QString& name : names)
+    const QString text = QString::fromUtf8(name);
+    if (text.toUtf8() != name)
+        return '\0' + name; // not UTF-8: no case to fold, and no folded name looks like it
+    return text.toCaseFolded().toUtf8();
+}
+
+} // namespace
+
+NameIndex::NameIndex(const QList<QByteArray>& names)
+{
+    for (const QByteArray& name : names)
         add(name);
 }
 
-void NameIndex::add(const QString& name)
+void NameIndex::add(const QByteArray& name)
 {
-    QStringList& spellings = m_byFoldedName[name.toCaseFolded()];
+    QList<QByteArray>& spellings = m_byFoldedName[folded(name)];
     if (!spellings.contains(name))
         spellings << name;
 }
 
-NameMatch NameIndex::match(const QString& wanted) const
+NameMatch NameIndex::match(const QByteArray& wanted) const
 {
     NameMatch match;
     match.name = wanted;
-    match.candidates = m_byFoldedName.value(wanted.toCaseFolded());
+    match.candidates = m_byFoldedName.value(folded(wanted));
     if (match.candidates.contains(wanted)) {
         match.verdict = NameMatch::Verdict::Exact;
         match.candidates.clear();
@@ -35,26 +49,26 @@ NameMatch NameIndex::match(const QString& wanted) const
         match.candidates.clear();
     } else if (match.candidates.size() > 1) {
         match.verdict = NameMatch::Verdict::Ambiguous;
-        match.candidates.sort();
+        std::sort(match.candidates.begin(), match.candidates.end());
     }
     return match;
 }
 
-NameMatch matchName(const QStringList& existing, const QString& wanted)
+QList<QByteArray> namesInFolder(int folderFd)
 {
-    return NameIndex(existing).match(wanted);
-}
-
-QStringList namesInFolder(const QString& folder)
-{
-    QStringList names;
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
+    QList<QByteArray> names;
+    const int fd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return names;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return names;
+    }
     while (const dirent* entry = ::readdir(dir)) {
         const QByteArray name(entry->d_name);
         if (name != "." && name != "..")
-            names << QFile::decodeName(name);
+            names << name;
     }
     ::closedir(dir);
     return names;

@@ -1,13 +1,14 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
-#include <QString>
-#include <QStringList>
+#include <QList>
 
 namespace lindrel {
 
 // Finding a file by a name whose letter case may differ, as on systems where "ut1.txt" and
-// "UT1.TXT" name the same file.
+// "UT1.TXT" name the same file. Names are the file system's bytes; a name that is not UTF-8
+// has no letter case and matches only itself.
 struct NameMatch {
     enum class Verdict {
         Exact,     // `name` is spelled exactly as asked
@@ -16,25 +17,23 @@ struct NameMatch {
         Ambiguous, // several files differ only in case and none is spelled as asked
     };
     Verdict verdict = Verdict::None;
-    QString name;
-    QStringList candidates; // Ambiguous: the names that match
+    QByteArray name;
+    QList<QByteArray> candidates; // Ambiguous: the names that match, sorted
 };
 
 // The names in one folder, looked up whatever their letter case in constant time.
 class NameIndex {
 public:
-    explicit NameIndex(const QStringList& names = {});
-    void add(const QString& name);
-    NameMatch match(const QString& wanted) const;
+    explicit NameIndex(const QList<QByteArray>& names = {});
+    void add(const QByteArray& name);
+    NameMatch match(const QByteArray& wanted) const;
 
 private:
-    QHash<QString, QStringList> m_byFoldedName;
+    QHash<QByteArray, QList<QByteArray>> m_byFoldedName;
 };
 
-// Picks from `existing` (the names in one folder) the one that `wanted` names.
-NameMatch matchName(const QStringList& existing, const QString& wanted);
-
-// The names in `folder` (not "." and ".."), or an empty list when it cannot be read.
-QStringList namesInFolder(const QString& folder);
+// The names in the folder open as `folderFd` (not "." and ".."), or an empty list when it
+// cannot be read.
+QList<QByteArray> namesInFolder(int folderFd);
 
 } // namespace lindrel

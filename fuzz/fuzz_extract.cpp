@@ -273,13 +273,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Sandbox& box = sandbox();
     box.prepare(data, size);
 
-    QString error;
+    ExtractionError error;
+    std::vector<std::filesystem::path> extractedPaths;
+    const bool ok = extractTextFiles(box.archive, box.target, &error, &extractedPaths);
+    FUZZ_CHECK(ok || error.failed());
+    FUZZ_CHECK(!ok || !extractedPaths.empty());
     QStringList extracted;
-    const bool ok = extractTextFiles(QFile::decodeName(QByteArray::fromStdString(box.archive)),
-                                     QFile::decodeName(QByteArray::fromStdString(box.target)),
-                                     &error, &extracted);
-    FUZZ_CHECK(ok || !error.isEmpty());
-    FUZZ_CHECK(!ok || !extracted.isEmpty());
+    for (const std::filesystem::path& path : extractedPaths)
+        extracted << QFile::decodeName(QByteArray::fromStdString(path.native()));
 
     // Nothing appeared beside the target folder, and the folder beside it is as it was.
     FUZZ_CHECK(namesIn(box.root) ==

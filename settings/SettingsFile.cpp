@@ -1,23 +1,24 @@
 #include "settings/SettingsFile.h"
 
-#include "fileio/FileDescriptor.h"
-#include "fileio/FileErrors.h"
-#include "fileio/SafeRewrite.h"
 #include "convert/CodePages.h"
+#include "fileio/FileDescriptor.h"
+#include "fileio/FilePlace.h"
+#include "fileio/SafeRewrite.h"
 #include "settings/ProfileText.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <functional>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace lindrel {
+namespace fs = std::filesystem;
+
 namespace {
 
 constexpr char kSection[] = "advanset";
@@ -29,51 +30,56 @@ QByteArray listKey(int position) // 1 to 8
     return "filetxt" + QByteArray::number(position);
 }
 
-QString archiveDefault()
-{
-    return QStringLiteral("!region.rar");
-}
-
 // The file's text: empty when there is none, or when what lies at the path must not be read,
 // which `problem` then says.
-ProfileText readProfile(const QString& path, QString* problem)
+ProfileText readProfile(const fs::path& path, FileError* problem)
 {
-    const QByteArray native = QFile::encodeName(path);
-    // O_NONBLOCK: opening a FIFO would otherwise wait for a writer that never comes.
-    const FileDescriptor fd(
-        ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    auto refuse = [&](const QString& reason) {
-        *problem = cannotOpenFile(path, reason) + QStringLiteral(" The default settings are used.");
+    const auto refuse = [&](int systemError, FileError::Cause cause = FileError::Cause::System) {
+        *problem = FileError::because(FileError::Step::Open, path, cause, systemError);
         return ProfileText(QByteArray());
     };
-    if (!fd.isOpen()) {
-        if (errno == ENOENT || errno == ENOTDIR)
-            return ProfileText(QByteArray()); // no file yet
-        return refuse(systemReason(errno));
+    FileError unreachable;
+    const std::optional<FilePlace> place = FilePlace::resolve(path, &unreachable);
+    if (!place) {
+        if (unreachable.systemError == ENOENT || unreachable.systemError == ENOTDIR)
+            return ProfileText(QByteArray()); // no folder yet
+        return refuse(unreachable.systemError);
     }
+    // The kind first: a FIFO or a device is never opened.
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0)
-        return refuse(systemReason(errno));
+    if (::fstatat(place->folder(), place->name().c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT)
+            return ProfileText(QByteArray()); // no file yet
+        return refuse(errno);
+    }
     if (S_ISDIR(st.st_mode))
-        return refuse(systemReason(EISDIR));
+        return refuse(EISDIR);
     if (!S_ISREG(st.st_mode))
-        return refuse(QStringLiteral("Not a regular file"));
+        return refuse(0, FileError::Cause::NotRegularFile);
+    const FileDescriptor fd(::openat(place->folder(), place->name().c_str(),
+                                     O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.isOpen())
+        return refuse(errno);
+    if (::fstat(fd.get(), &st) != 0)
+        return refuse(errno);
+    if (!S_ISREG(st.st_mode))
+        return refuse(0, FileError::Cause::NotRegularFile);
     if (st.st_size > kLargestSettingsFile)
-        return refuse(systemReason(EFBIG));
+        return refuse(EFBIG);
     // Reads until the end, which must come by the limit: the file may grow meanwhile.
     QByteArray text(qsizetype(st.st_size) + 1, Qt::Uninitialized);
     qsizetype size = 0;
     for (;;) {
         if (size == text.size()) {
             if (size > kLargestSettingsFile)
-                return refuse(systemReason(EFBIG));
+                return refuse(EFBIG);
             text.resize(qMin<qsizetype>(kLargestSettingsFile + 1, size * 2));
         }
         const ssize_t got = ::read(fd.get(), text.data() + size, size_t(text.size() - size));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return refuse(systemReason(errno));
+            return refuse(errno);
         if (got == 0)
             break;
         size += got;
@@ -90,76 +96,66 @@ std::optional<QByteArray> storable(const QString& value)
     return toCp1251(value);
 }
 
-// "Unable to write to rad_ir.ini", with the file and the reason when they are known.
-bool failToWrite(QString* error, const QString& path = {}, const QString& reason = {})
+bool fail(SettingsError* error, SettingsError::Kind kind, FileError file = {})
 {
-    if (!error)
-        return false;
-    *error = QStringLiteral("Unable to write to rad_ir.ini");
-    if (!path.isEmpty())
-        *error += QStringLiteral(". \"%1\". %2").arg(printable(nativePath(path)), reason);
+    if (error) {
+        error->kind = kind;
+        error->file = std::move(file);
+    }
     return false;
 }
 
 // Rewrites `path` completely with the keys that `edit` sets and every other byte as it was.
-bool editProfile(const QString& path, QString* error,
+bool editProfile(const fs::path& path, SettingsError* error,
                  const std::function<void(ProfileText& profile)>& edit)
 {
     // A file that is not read must not be replaced: its other lines would be lost.
-    QString problem;
+    FileError problem;
     ProfileText profile = readProfile(path, &problem);
-    if (!problem.isEmpty())
-        return failToWrite(error, path, QStringLiteral("It cannot be read as a settings file."));
+    if (problem.failed())
+        return fail(error, SettingsError::Kind::Unreadable, problem);
     edit(profile);
 
     // A larger file would not be read back: the next start would lose every setting.
+    FileError file;
+    file.path = path;
     if (profile.text().size() > kLargestSettingsFile)
-        return failToWrite(error, path, QStringLiteral("It would grow past 1 MiB."));
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return failToWrite(error, path, systemReason(errno));
-    SafeRewrite file(path);
-    if (!file.open() || !file.write(profile.text()) || !file.commit())
-        return failToWrite(error, path, file.errorString());
+        return fail(error, SettingsError::Kind::TooLarge, file);
+    std::error_code made;
+    fs::create_directories(path.parent_path(), made);
+    const std::optional<FilePlace> place = FilePlace::resolve(path, &file);
+    if (!place)
+        return fail(error, SettingsError::Kind::Write, file);
+    SafeRewrite out(*place);
+    if (!out.open() || !out.write(profile.text()) || !out.commit())
+        return fail(error, SettingsError::Kind::Write, out.error());
     return true;
 }
 
 } // namespace
 
-const std::array<QString, 8>& DefaultFileList()
+fs::path settingsFilePath()
 {
-    static const std::array<QString, 8> names = {
-        QStringLiteral("UT1.TXT"),   QStringLiteral("UT2.TXT"),   QStringLiteral("INTER.TXT"),
-        QStringLiteral("N_KAN.TXT"), QStringLiteral("SIMON.TXT"), QStringLiteral("TRK.TXT"),
-        QStringLiteral("ATVK.TXT"),  QStringLiteral("ICTV.TXT"),
-    };
-    return names;
+    return fs::path(
+        QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+            .toStdString()) /
+           "lindrel" / "rad_ir.ini";
 }
 
-Settings Settings::defaults()
+Settings readSettingsFile(const fs::path& path, const Settings& defaults, FileError* problem)
 {
-    return {archiveDefault(), DefaultFileList()};
-}
-
-QString settingsFilePath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/lindrel/rad_ir.ini");
-}
-
-Settings readSettingsFile(const QString& path, QString* problem)
-{
-    QString found;
+    FileError found;
     const ProfileText profile = readProfile(path, &found);
-    if (problem && !found.isEmpty())
+    if (problem && found.failed())
         *problem = found;
     auto read = [&profile](QByteArrayView key, const QString& fallback) {
         const auto value = profile.value(kSection, key);
         return value ? fromCp1251(*value) : fallback;
     };
     Settings settings;
-    settings.archiveName = read(kArchiveKey, archiveDefault());
+    settings.archiveName = read(kArchiveKey, defaults.archiveName);
     for (int i = 0; i < 8; ++i)
-        settings.fileList[i] = read(listKey(i + 1), DefaultFileList()[i]);
+        settings.fileList[i] = read(listKey(i + 1), defaults.fileList[i]);
     return settings;
 }
 
@@ -173,10 +169,13 @@ int firstUnstorableSetting(const Settings& settings)
     return -1;
 }
 
-bool writeSettingsFile(const QString& path, const Settings& settings, QString* error)
+bool writeSettingsFile(const fs::path& path, const Settings& settings, SettingsError* error)
 {
-    if (firstUnstorableSetting(settings) >= 0)
-        return failToWrite(error);
+    if (const int field = firstUnstorableSetting(settings); field >= 0) {
+        if (error)
+            error->field = field;
+        return fail(error, SettingsError::Kind::Unstorable);
+    }
     return editProfile(path, error, [&settings](ProfileText& profile) {
         profile.setValue(kSection, kArchiveKey, *storable(settings.archiveName));
         for (int i = 0; i < 8; ++i)
@@ -184,9 +183,9 @@ bool writeSettingsFile(const QString& path, const Settings& settings, QString* e
     });
 }
 
-QString readWorkFolder(const QString& path)
+QString readWorkFolder(const fs::path& path)
 {
-    QString problem;
+    FileError problem;
     const auto value = readProfile(path, &problem).value(kSection, kWorkFolderKey);
     return value ? fromCp1251(*value) : QString();
 }
@@ -201,10 +200,10 @@ bool canStoreWorkFolder(const QString& folder)
     return probe.value(kSection, kWorkFolderKey) == value;
 }
 
-bool writeWorkFolder(const QString& path, const QString& folder, QString* error)
+bool writeWorkFolder(const fs::path& path, const QString& folder, SettingsError* error)
 {
     if (!canStoreWorkFolder(folder))
-        return failToWrite(error);
+        return fail(error, SettingsError::Kind::Unstorable);
     return editProfile(path, error, [&folder](ProfileText& profile) {
         profile.setValue(kSection, kWorkFolderKey, *storable(folder));
     });

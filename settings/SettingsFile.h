@@ -1,8 +1,11 @@
 #pragma once
 
+#include "fileio/FileError.h"
+
 #include <QString>
 
 #include <array>
+#include <filesystem>
 
 namespace lindrel {
 
@@ -10,26 +13,38 @@ namespace lindrel {
 struct Settings {
     QString archiveName;
     std::array<QString, 8> fileList;
-
-    static Settings defaults();
 };
 
-// The built-in names of the file list, in order; also what extract-and-convert recodes.
-const std::array<QString, 8>& DefaultFileList();
+// Why the settings could not be stored; nothing was changed.
+struct SettingsError {
+    enum class Kind {
+        None,
+        Unstorable, // `field` holds a character code page 1251 cannot (0: the archive, 1 to 8)
+        Unreadable, // the file is not one the program reads (`file` says why); it is kept
+        TooLarge,   // the file would grow past kLargestSettingsFile
+        Write,      // the rewrite failed: `file`
+    };
+    Kind kind = Kind::None;
+    int field = -1;
+    FileError file; // its path is set whenever the file is known
+
+    bool failed() const { return kind != Kind::None; }
+};
 
 // "rad_ir.ini" in the per-user configuration folder ($XDG_CONFIG_HOME/lindrel, else
 // ~/.config/lindrel), whatever folder the program runs in.
-QString settingsFilePath();
+std::filesystem::path settingsFilePath();
 
 // The largest settings file read; a larger one is left alone.
 constexpr qint64 kLargestSettingsFile = 1 << 20;
 
 // Reads the settings from `path`, key by key; a missing file, section or key gives that
-// setting's default. Never writes, never fails, never waits: only a regular file of up to
-// kLargestSettingsFile bytes is read. For anything else at `path` (a FIFO, a device, a folder, a
-// larger file, one that cannot be read) every setting has its default and `problem`, when given,
-// receives a text to show; it is left untouched when there is nothing to report.
-Settings readSettingsFile(const QString& path, QString* problem = nullptr);
+// setting's value in `defaults`. Never writes, never fails, never waits: only a regular file of
+// up to kLargestSettingsFile bytes is read, and nothing else is opened. For anything else at
+// `path` (a FIFO, a device, a folder, a larger file, one that cannot be read) every setting is
+// its default and `problem`, when given, says why; it is left untouched when all is well.
+Settings readSettingsFile(const std::filesystem::path& path, const Settings& defaults,
+                          FileError* problem = nullptr);
 
 // Which setting code page 1251 cannot store: -1 for none, 0 for the archive name, 1 to 8 for
 // the list positions.
@@ -37,21 +52,22 @@ int firstUnstorableSetting(const Settings& settings);
 
 // Stores all nine settings in one complete rewrite of `path` (creating its folder and the file
 // when missing), keeping every other line of the file byte for byte. Either all are stored or
-// nothing changes; then `error` receives "Unable to write to rad_ir.ini". Whatever
-// readSettingsFile() would not read is not replaced, nor written.
-bool writeSettingsFile(const QString& path, const Settings& settings, QString* error);
+// nothing changes, and `error` says why. Whatever readSettingsFile() would not read is not
+// replaced, nor written.
+bool writeSettingsFile(const std::filesystem::path& path, const Settings& settings,
+                       SettingsError* error);
 
 // The folder last chosen in the window (key "workfolder" of the same section); empty when none
 // is stored or the file is not read.
-QString readWorkFolder(const QString& path);
+QString readWorkFolder(const std::filesystem::path& path);
 
 // Whether the settings file can store `folder` and give it back unchanged: code page 1251, one
 // line, no blanks at either end (reading drops them).
 bool canStoreWorkFolder(const QString& folder);
 
 // Stores `folder` under "workfolder" in one complete rewrite of `path`, like writeSettingsFile():
-// the nine other settings and every other line stay byte for byte. Either it is stored or nothing
-// changes; then `error` receives "Unable to write to rad_ir.ini".
-bool writeWorkFolder(const QString& path, const QString& folder, QString* error);
+// the nine other settings and every other line stay byte for byte.
+bool writeWorkFolder(const std::filesystem::path& path, const QString& folder,
+                     SettingsError* error);
 
 } // namespace lindrel

@@ -1,6 +1,6 @@
 #include "shortcut/DesktopLauncher.h"
 
-#include "fileio/FileErrors.h"
+#include "fileio/FilePlace.h"
 #include "fileio/SafeRewrite.h"
 
 #include <QCoreApplication>
@@ -10,12 +10,6 @@
 
 namespace lindrel {
 namespace {
-
-QString saveError(const QString& path, const SafeRewrite& out)
-{
-    return out.failure() == SafeRewrite::Failure::Create ? cannotCreateFile(path, out.errorString())
-                                                         : cannotWriteFile(path, out.errorString());
-}
 
 // An argument of the Exec key must be quoted when it holds any of these, or a control character.
 bool needsQuoting(const QString& argument)
@@ -127,7 +121,7 @@ QString desktopEntryText(const LauncherInfo& info)
     return text;
 }
 
-QString findDesktopFolder()
+std::filesystem::path findDesktopFolder()
 {
     // Qt answers ~/Desktop when user-dirs.dirs names no desktop, and takes a relative entry as
     // it stands, which would then be sought in the current folder.
@@ -139,31 +133,33 @@ QString findDesktopFolder()
         return {};
     if (desktop.canonicalFilePath() == QFileInfo(QDir::homePath()).canonicalFilePath())
         return {};
-    return location;
+    return QFile::encodeName(location).toStdString();
 }
 
-bool writeDesktopLauncher(const LauncherInfo& info, const QString& desktopFolder, QString* error)
+bool writeDesktopLauncher(const LauncherInfo& info, const std::filesystem::path& desktopFolder,
+                          LauncherError* error)
 {
-    const auto failWith = [error](const QString& message) {
-        if (error)
-            *error = message;
+    const auto fail = [error](LauncherError::Kind kind, FileError file = {}) {
+        if (error) {
+            error->kind = kind;
+            error->file = std::move(file);
+        }
         return false;
     };
-    if (desktopFolder.isEmpty())
-        return failWith(QStringLiteral("Не найдена папка рабочего стола"));
+    if (desktopFolder.empty())
+        return fail(LauncherError::Kind::NoDesktopFolder);
 
-    const QString path = QDir(desktopFolder).filePath(desktopLauncherFileName());
-    SafeRewrite out(path);
-    if (!out.open() || !out.write(desktopEntryText(info).toUtf8()))
-        return failWith(saveError(path, out));
+    const std::filesystem::path path = desktopFolder / desktopLauncherFileName().toStdString();
+    FileError unreachable;
+    const std::optional<FilePlace> place = FilePlace::resolve(path, &unreachable);
+    if (!place)
+        return fail(LauncherError::Kind::File, unreachable);
+    SafeRewrite out(*place);
     // A replaced launcher keeps its permission bits, a new one gets the usual ones; either gets
     // its execute bits before it takes the launcher's name, so it is never seen without them.
-    if (!out.addExecuteBits()) {
-        return failWith(QStringLiteral("Cannot make file \"%1\" executable. %2")
-                                   .arg(nativePath(path), out.errorString()));
-    }
-    if (!out.commit())
-        return failWith(saveError(path, out));
+    if (!out.open() || !out.write(desktopEntryText(info).toUtf8()) || !out.addExecuteBits() ||
+        !out.commit())
+        return fail(LauncherError::Kind::File, out.error());
     return true;
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "fileio/FileError.h"
+
 #include <QString>
+
+#include <filesystem>
 
 namespace lindrel {
 
@@ -26,16 +30,27 @@ QString desktopLauncherFileName(); // "Lindrel.desktop"
 QString desktopEntryText(const LauncherInfo& info);
 
 // The user's desktop folder as the desktop itself finds it (XDG_DESKTOP_DIR in user-dirs.dirs,
-// else ~/Desktop), or an empty string when there is none: when that folder does not exist, is
+// else ~/Desktop), or an empty path when there is none: when that folder does not exist, is
 // not absolute, or is the home folder itself, which is how user-dirs.dirs switches the desktop
 // off.
-QString findDesktopFolder();
+std::filesystem::path findDesktopFolder();
+
+// Why the launcher was not written.
+struct LauncherError {
+    enum class Kind {
+        None,
+        NoDesktopFolder, // there is no desktop folder: nothing was written anywhere
+        File,            // writing the launcher failed: `file` says where and why
+    };
+    Kind kind = Kind::None;
+    FileError file;
+};
 
 // Writes the launcher as "Lindrel.desktop" into `desktopFolder` and makes it executable, which
 // desktops want before they trust a launcher. An existing launcher of that name is replaced;
 // until the new one is complete the old one stays as it was. An empty `desktopFolder` means
-// there is none: nothing is written anywhere. On failure `error` receives the message for the
-// user, naming the file's full path and the system's reason.
-bool writeDesktopLauncher(const LauncherInfo& info, const QString& desktopFolder, QString* error);
+// there is none: nothing is written anywhere.
+bool writeDesktopLauncher(const LauncherInfo& info, const std::filesystem::path& desktopFolder,
+                          LauncherError* error);
 
 } // namespace lindrel

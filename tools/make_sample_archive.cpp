@@ -3,13 +3,13 @@
 //
 //   lindrel_make_sample_archive OUT.rar FILE...
 
-#include "fileio/SafeRewrite.h"
 #include "archives/Rar5Writer.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSet>
 
 #include <cstdio>
@@ -51,8 +51,9 @@ int main(int argc, char* argv[])
     }
 
     const QString out = QFile::decodeName(argv[1]);
-    lindrel::SafeRewrite archive(out);
-    if (!archive.open() || !archive.write(writer.archive()) || !archive.commit())
+    QSaveFile archive(out);
+    if (!archive.open(QIODevice::WriteOnly) || archive.write(writer.archive()) < 0 ||
+        !archive.commit())
         return fail(QStringLiteral("Cannot write file \"%1\". %2")
                         .arg(QDir::toNativeSeparators(QFileInfo(out).absoluteFilePath()),
                              archive.errorString()));

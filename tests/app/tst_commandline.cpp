@@ -2,6 +2,7 @@
 
 #include "archives/Rar5Writer.h"
 #include "convert/TextRecoder.h"
+#include "jobs/DefaultFileList.h"
 #include "settings/SettingsFile.h"
 #include "support/TestFiles.h"
 

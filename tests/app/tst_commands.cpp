@@ -7,6 +7,7 @@
 #include "app/Unit1.h"
 #include "convert/TextRecoder.h"
 #include "app/ShellLaunch.h"
+#include "jobs/DefaultFileList.h"
 #include "settings/SettingsFile.h"
 #include "archives/Rar5Writer.h"
 #include "support/TestFiles.h"
@@ -54,10 +55,10 @@ class TestCommands : public QObject {
 
     void storeArchiveName(const QString& name)
     {
-        Settings settings = Settings::defaults();
+        Settings settings = defaultSettings();
         settings.archiveName = name;
         settings.fileList = {QStringLiteral("OTHER.TXT")}; // the run ignores the configured list
-        QString error;
+        SettingsError error;
         QVERIFY(writeSettingsFile(settingsFilePath(), settings, &error));
     }
 

@@ -9,6 +9,7 @@
 #include "app/Unit2.h"
 #include "archives/Rar5Writer.h"
 #include "convert/TextRecoder.h"
+#include "jobs/DefaultFileList.h"
 #include "settings/SettingsFile.h"
 #include "support/ModalHelper.h"
 #include "support/TestFiles.h"

@@ -1,3 +1,4 @@
+#include "app/Messages.h"
 #include "extract/ExtractArchive.h"
 #include "archives/Rar4Writer.h"
 #include "archives/Rar5Writer.h"
@@ -80,6 +81,20 @@ QString filled(QString message, const QStringList& values)
     for (qsizetype i = 0; i < values.size(); ++i)
         message.replace(QLatin1Char('%') + QString::number(i + 1), values.at(i));
     return message;
+}
+
+// The extraction as the program reports it: the message it shows, and the files it wrote.
+bool extract(const QString& archive, const QString& target, QString* error,
+             QStringList* extracted = nullptr)
+{
+    ExtractionError failure;
+    std::vector<std::filesystem::path> files;
+    const bool ok = extractTextFiles(test::native(archive), test::native(target), &failure, &files);
+    if (error)
+        *error = ok ? QString() : extractionErrorText(failure);
+    if (extracted)
+        *extracted = test::fromNative(files);
+    return ok;
 }
 
 Recipe bytes(const QByteArray& archive)
@@ -259,7 +274,7 @@ QString extractWithFileSizeLimit(const QString& archive, const QString& target, 
     return test::runInChild(
         [&] {
             QString error;
-            return extractTextFiles(archive, target, &error) ? QStringLiteral("ok") : error;
+            return extract(archive, target, &error) ? QStringLiteral("ok") : error;
         },
         {limit, false});
 }
@@ -467,7 +482,7 @@ private slots:
 
         QString error;
         QStringList extracted;
-        QVERIFY2(extractTextFiles(archive, scene.target, &error, &extracted), qPrintable(error));
+        QVERIFY2(extract(archive, scene.target, &error, &extracted), qPrintable(error));
 
         QStringList expectedPaths;
         for (const auto& file : files)
@@ -803,7 +818,7 @@ private slots:
 
         QString error;
         QStringList extracted;
-        QVERIFY(!extractTextFiles(archive, target, &error, &extracted));
+        QVERIFY(!extract(archive, target, &error, &extracted));
 
         const QString expected =
             filled(message, {native(archive), native(scene.target), scene.outside});
@@ -831,7 +846,7 @@ private slots:
 
         QString error;
         QStringList extracted;
-        QVERIFY(!extractTextFiles(archive, scene.target, &error, &extracted));
+        QVERIFY(!extract(archive, scene.target, &error, &extracted));
         QVERIFY2(
             error.startsWith(QStringLiteral("Не удаётся извлечь файлы из архива \"%1\". Он повреждён или "
                                             "неполон в файле \"UT2.TXT\": ZIP bad CRC")
@@ -858,7 +873,7 @@ private slots:
         const bool xattrs = ::setxattr(native.constData(), "user.lindrel", "kept", 4, 0) == 0;
 
         QString error;
-        QVERIFY2(extractTextFiles(archive, scene.target, &error), qPrintable(error));
+        QVERIFY2(extract(archive, scene.target, &error), qPrintable(error));
         QCOMPARE(readBytes(path), QByteArray("new\r\n"));
         struct stat st {};
         QCOMPARE(::stat(native.constData(), &st), 0);
@@ -906,7 +921,7 @@ private slots:
             QVERIFY(QFile::link(target, victim));
         });
         QString error;
-        const bool ok = extractTextFiles(archive, scene.target, &error);
+        const bool ok = extract(archive, scene.target, &error);
         setBeforeInstallHook({});
         QCOMPARE(snapshot(scene.outside), outside);
         QCOMPARE(ok, extracts);
@@ -950,12 +965,12 @@ private slots:
         test::CurrentFolder inside(start);
 
         QString error;
-        QVERIFY2(extractTextFiles(QStringLiteral("my region.rar"), scene.target, &error),
+        QVERIFY2(extract(QStringLiteral("my region.rar"), scene.target, &error),
                  qPrintable(error));
         QCOMPARE(readBytes(scene.target + QStringLiteral("/UT1.TXT")), QByteArray("1"));
         QCOMPARE(QDir::currentPath(), start);
 
-        QVERIFY(!extractTextFiles(QStringLiteral("my"), scene.target, &error));
+        QVERIFY(!extract(QStringLiteral("my"), scene.target, &error));
         QCOMPARE(error, QStringLiteral("Не удаётся открыть архив \"%1\". No such file or directory")
                             .arg(native(start + QStringLiteral("/my"))));
     }
@@ -1037,7 +1052,7 @@ private slots:
         const QString target = dir.filePath(QStringLiteral("work"));
         QVERIFY(QDir().mkdir(target));
         QString error;
-        QVERIFY2(extractTextFiles(archive, target, &error), qPrintable(error));
+        QVERIFY2(extract(archive, target, &error), qPrintable(error));
         QCOMPARE(readBytes(target + QStringLiteral("/UT1.TXT")),
                  readBytes(listings + QStringLiteral("/UT1.TXT")));
         QCOMPARE(readBytes(target + QStringLiteral("/INTER.TXT")),

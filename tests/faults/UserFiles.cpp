@@ -1,6 +1,8 @@
 #include "faults/UserFiles.h"
 
 #include "convert/TextRecoder.h"
+#include "app/Messages.h"
+#include "jobs/DefaultFileList.h"
 #include "settings/SettingsFile.h"
 #include "archives/Rar5Writer.h"
 #include "support/TestFiles.h"
@@ -340,9 +342,9 @@ Job settingsJob(const QString& root, qint64 oldSize)
         writeBytes(scratchPath, old);
         before = Content::of(old);
     }
-    QString error;
-    if (!writeSettingsFile(scratchPath, typedSettings(), &error))
-        qFatal("cannot make the new settings: %s", qPrintable(error));
+    SettingsError error;
+    if (!writeSettingsFile(test::native(scratchPath), typedSettings(), &error))
+        qFatal("cannot make the new settings: %s", qPrintable(settingsErrorText(error)));
     job.files << UserFile{path,
                           {{oldSize >= 0 ? QStringLiteral("old") : QStringLiteral("none"), before},
                            {QStringLiteral("new"), Content::of(readBytes(scratchPath))}}};

@@ -1,7 +1,11 @@
 // A rewrite replaces a file by its complete new version and keeps what belongs to the file
 // rather than to its content: owner, group, permission bits, access control list, extended
-// attributes. Links::Replace never writes through a link at the name or a swapped folder.
+// attributes. It works on the folder opened once: a link the user gave is followed once, a link
+// at a name found in a folder is refused, and anything that takes the name meanwhile (a newer
+// file, a link, a folder) is left as it is.
 
+#include "app/Messages.h"
+#include "fileio/FileDescriptor.h"
 #include "fileio/SafeRewrite.h"
 #include "support/TestFiles.h"
 
@@ -22,11 +26,12 @@
 using namespace lindrel;
 using test::readBytes;
 using test::writeBytes;
-using Links = SafeRewrite::Links;
-
-Q_DECLARE_METATYPE(lindrel::SafeRewrite::Links)
 
 namespace {
+
+// How the file's place is found: from a path the user gave (a link at its end followed once),
+// or as a name in a folder opened before (a link there refused).
+enum class Links { Follow, Replace };
 
 const char* modeName(Links links)
 {
@@ -35,13 +40,32 @@ const char* modeName(Links links)
 
 constexpr Links kBothModes[] = {Links::Follow, Links::Replace};
 
+// The place of `path` found as `links` says.
+FilePlace placeOf(const QString& path, Links links)
+{
+    FileError error;
+    const QFileInfo info(path);
+    std::optional<FilePlace> place;
+    if (links == Links::Follow) {
+        place = FilePlace::resolve(test::native(path), &error);
+    } else {
+        const FileDescriptor folder(openFolder(test::native(info.absolutePath())));
+        place = FilePlace::inFolder(folder.get(), test::native(info.fileName()), test::native(path),
+                                    &error);
+    }
+    if (!place)
+        qFatal("no place for %s: %s", qPrintable(path), qPrintable(fileErrorText(error)));
+    return std::move(*place);
+}
+
 // Rewrites `path` with `text`; `error` receives the reason of a failure.
 bool rewrite(const QString& path, Links links, const QByteArray& text, QString* error = nullptr)
 {
-    SafeRewrite out(path, links);
+    const FilePlace place = placeOf(path, links);
+    SafeRewrite out(place);
     const bool done = out.open() && out.write(text) && out.commit();
     if (!done && error)
-        *error = out.errorString();
+        *error = fileErrorReason(out.error());
     return done;
 }
 
@@ -362,31 +386,40 @@ private slots:
                  QStringList());
     }
 
-    // A link swapped in for the name while the new version is written is replaced as a name.
-    void linkSwappedInIsReplaced_data()
+    // A link swapped in for the name while the new version is written is left as it is: the
+    // name no longer leads to the file that was read, so nothing is written through it or over it.
+    void linkSwappedInIsLeft_data()
     {
+        QTest::addColumn<Links>("links");
         QTest::addColumn<QString>("linkTo"); // in the outside folder
-        QTest::newRow("a link to a file outside") << QStringLiteral("target.txt");
-        QTest::newRow("a link to a folder outside") << QStringLiteral(".");
-        QTest::newRow("a link to nothing") << QStringLiteral("missing.txt");
+        for (Links links : kBothModes) {
+            QTest::addRow("%s: a link to a file outside", modeName(links))
+                << links << QStringLiteral("target.txt");
+            QTest::addRow("%s: a link to a folder outside", modeName(links))
+                << links << QStringLiteral(".");
+            QTest::addRow("%s: a link to nothing", modeName(links))
+                << links << QStringLiteral("missing.txt");
+        }
     }
 
-    void linkSwappedInIsReplaced()
+    void linkSwappedInIsLeft()
     {
+        QFETCH(Links, links);
         QFETCH(QString, linkTo);
         const QString target = m_outside->filePath(QStringLiteral("target.txt"));
         writeBytes(target, "outside");
         writeBytes(file(), "old");
 
-        SafeRewrite out(file(), Links::Replace);
+        const FilePlace place = placeOf(file(), links);
+        SafeRewrite out(place);
         QVERIFY(out.open());
         QVERIFY(out.write(QByteArray("new")));
         QVERIFY(QFile::remove(file()));
         QVERIFY(QFile::link(m_outside->filePath(linkTo), file()));
-        QVERIFY2(out.commit(), qPrintable(out.errorString()));
+        QVERIFY(!out.commit());
+        QCOMPARE(out.error().step, FileError::Step::Changed);
 
-        QVERIFY(!QFileInfo(file()).isSymLink());
-        QCOMPARE(readBytes(file()), QByteArray("new"));
+        QVERIFY(QFileInfo(file()).isSymLink());
         QCOMPARE(readBytes(target), QByteArray("outside"));
         QCOMPARE(test::strayFiles(m_outside->path(), {QStringLiteral("target.txt")}),
                  QStringList());
@@ -412,19 +445,21 @@ private slots:
         if (oldFile)
             writeBytes(path, "old");
 
-        SafeRewrite out(path, Links::Replace);
+        const FilePlace place = placeOf(path, Links::Replace);
+        SafeRewrite out(place);
         QVERIFY(out.open());
         QVERIFY(out.write(QByteArray("new")));
         QVERIFY(QDir().rename(folder, moved));
         QVERIFY(QFile::link(m_outside->path(), folder));
-        QVERIFY2(out.commit(), qPrintable(out.errorString()));
+        QVERIFY2(out.commit(), qPrintable(fileErrorText(out.error())));
 
         QCOMPARE(readBytes(moved + QStringLiteral("/listing.txt")), QByteArray("new"));
         QCOMPARE(test::strayFiles(m_outside->path(), {}), QStringList());
         QCOMPARE(test::strayFiles(moved, {QStringLiteral("listing.txt")}), QStringList());
     }
 
-    // A failure leaves the old file as it was and no temporary file behind.
+    // A failure leaves the old file as it was, or whatever took its name meanwhile, and no
+    // temporary file behind.
     void failureLeavesTheOldFile_data()
     {
         QTest::addColumn<Links>("links");
@@ -434,6 +469,11 @@ private slots:
                 << links << QStringLiteral("size limit");
             QTest::addRow("%s: a folder took the name before the commit", modeName(links))
                 << links << QStringLiteral("folder");
+            QTest::addRow("%s: a newer file renamed over it", modeName(links))
+                << links << QStringLiteral("newer");
+            QTest::addRow("%s: a line appended to it", modeName(links))
+                << links << QStringLiteral("appended");
+            QTest::addRow("%s: removed", modeName(links)) << links << QStringLiteral("removed");
         }
     }
 
@@ -456,14 +496,35 @@ private slots:
             QCOMPARE(readBytes(file()), old);
             QCOMPARE(statOf(file()).st_mode & 07777, mode_t(0640));
         } else {
-            SafeRewrite out(file(), links);
+            const FilePlace place = placeOf(file(), links);
+            SafeRewrite out(place);
             QVERIFY(out.open());
             QVERIFY(out.write(text));
-            QVERIFY(QFile::remove(file()));
-            QVERIFY(QDir().mkpath(file()));
+            const QString newer = m_dir->filePath(QStringLiteral("newer"));
+            QByteArray after;
+            if (cause == QLatin1String("folder")) {
+                QVERIFY(QFile::remove(file()));
+                QVERIFY(QDir().mkpath(file()));
+            } else if (cause == QLatin1String("newer")) {
+                after = "a newer text\r\n";
+                writeBytes(newer, after);
+                QCOMPARE(::rename(native(newer).constData(), native(file()).constData()), 0);
+            } else if (cause == QLatin1String("appended")) {
+                after = old + "one line more\r\n";
+                QFile appending(file());
+                QVERIFY(appending.open(QIODevice::Append));
+                QCOMPARE(appending.write("one line more\r\n"), qint64(15));
+            } else {
+                QVERIFY(QFile::remove(file()));
+            }
             QVERIFY(!out.commit());
-            QCOMPARE(out.failure(), SafeRewrite::Failure::Create);
-            QVERIFY(QFileInfo(file()).isDir());
+            QCOMPARE(out.error().step, FileError::Step::Changed);
+            if (cause == QLatin1String("folder"))
+                QVERIFY(QFileInfo(file()).isDir());
+            else if (cause == QLatin1String("removed"))
+                QVERIFY(!QFileInfo::exists(file()));
+            else
+                QCOMPARE(readBytes(file()), after);
         }
         QCOMPARE(test::strayFiles(m_dir->path(), {QStringLiteral("listing.txt")}), QStringList());
     }
@@ -499,10 +560,11 @@ private slots:
             QCOMPARE(::mkfifo(native(file()).constData(), 0644), 0);
         }
         const struct stat before = statOf(file());
-        SafeRewrite out(file(), links);
+        const FilePlace place = placeOf(file(), links);
+        SafeRewrite out(place);
         QVERIFY(!out.open());
-        QCOMPARE(out.failure(), SafeRewrite::Failure::Create);
-        QCOMPARE(out.errorString(), reason);
+        QCOMPARE(out.error().step, FileError::Step::Create);
+        QCOMPARE(fileErrorReason(out.error()), reason);
         QCOMPARE(statOf(file()).st_ino, before.st_ino);
         QCOMPARE(test::strayFiles(m_dir->path(), {QStringLiteral("listing.txt")}), QStringList());
     }

@@ -1,4 +1,6 @@
+#include "app/Messages.h"
 #include "convert/CodePages.h"
+#include "jobs/DefaultFileList.h"
 #include "settings/ProfileText.h"
 #include "settings/SettingsFile.h"
 #include "support/TestFiles.h"
@@ -27,6 +29,25 @@ using SaveSetUp = std::function<void(const QString& file, const QString& folder)
 Q_DECLARE_METATYPE(SaveSetUp)
 
 namespace {
+
+// The settings as the window reads and stores them, with the texts it would show.
+Settings readSettings(const QString& path, QString* problem = nullptr)
+{
+    FileError found;
+    const Settings settings = readSettingsFile(test::native(path), defaultSettings(), &found);
+    if (problem && found.failed())
+        *problem = settingsProblemText(found);
+    return settings;
+}
+
+bool writeSettings(const QString& path, const Settings& settings, QString* error)
+{
+    SettingsError failure;
+    const bool done = writeSettingsFile(test::native(path), settings, &failure);
+    if (!done && error)
+        *error = settingsErrorText(failure);
+    return done;
+}
 
 Settings someSettings()
 {
@@ -97,9 +118,10 @@ private slots:
     void livesInTheUsersConfigFolder()
     {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path()));
-        QCOMPARE(settingsFilePath(), m_dir.filePath(QStringLiteral("lindrel/rad_ir.ini")));
+        QCOMPARE(test::fromNative(settingsFilePath()), m_dir.filePath(QStringLiteral("lindrel/rad_ir.ini")));
         qunsetenv("XDG_CONFIG_HOME");
-        QCOMPARE(settingsFilePath(), QDir::homePath() + QStringLiteral("/.config/lindrel/rad_ir.ini"));
+        QCOMPARE(test::fromNative(settingsFilePath()),
+                 QDir::homePath() + QStringLiteral("/.config/lindrel/rad_ir.ini"));
     }
 
     void readsKeysWithTheirDefaults_data()
@@ -140,7 +162,7 @@ private slots:
             writeBytes(path(), file);
         }
         QString problem;
-        const Settings settings = readSettingsFile(path(), &problem);
+        const Settings settings = readSettings(path(), &problem);
         QCOMPARE(problem, QString());
         QCOMPARE(settings.archiveName, archive);
         QCOMPARE(QStringList(settings.fileList.begin(), settings.fileList.end()), list);
@@ -151,8 +173,8 @@ private slots:
     void newFileHoldsTheNineKeys()
     {
         QString error;
-        QVERIFY(writeSettingsFile(path(), Settings::defaults(), &error));
-        QCOMPARE(readBytes(path()), "[advanset]\r\n" + settingsLines(Settings::defaults()));
+        QVERIFY(writeSettings(path(), defaultSettings(), &error));
+        QCOMPARE(readBytes(path()), "[advanset]\r\n" + settingsLines(defaultSettings()));
     }
 
     // Every line the program does not write stays byte for byte; its keys are replaced on their
@@ -198,9 +220,9 @@ private slots:
         QDir().mkpath(QFileInfo(path()).path());
         writeBytes(path(), before);
         QString error;
-        QVERIFY2(writeSettingsFile(path(), s, &error), qPrintable(error));
+        QVERIFY2(writeSettings(path(), s, &error), qPrintable(error));
         QCOMPARE(readBytes(path()), after);
-        QVERIFY(readSettingsFile(path()) == s);
+        QVERIFY(readSettings(path()) == s);
     }
 
     void valuesRoundTripWhole()
@@ -209,8 +231,8 @@ private slots:
         s.archiveName = QString(5000, u'я') + QStringLiteral(".rar"); // past any 2047 limit
         s.fileList[0] = QStringLiteral("№1 «ТВ» — Ёё.txt");
         QString error;
-        QVERIFY(writeSettingsFile(path(), s, &error));
-        QVERIFY(readSettingsFile(path()) == s);
+        QVERIFY(writeSettings(path(), s, &error));
+        QVERIFY(readSettings(path()) == s);
     }
 
     void refusesWhatCodePage1251CannotHold_data()
@@ -226,11 +248,11 @@ private slots:
     {
         QFETCH(int, field);
         QFETCH(QString, text);
-        Settings s = Settings::defaults();
+        Settings s = defaultSettings();
         (field == 0 ? s.archiveName : s.fileList[field - 1]) = text;
         QCOMPARE(firstUnstorableSetting(s), field);
         QString error;
-        QVERIFY(!writeSettingsFile(path(), s, &error));
+        QVERIFY(!writeSettings(path(), s, &error));
         QVERIFY(!QFileInfo::exists(path()));
     }
 
@@ -261,13 +283,13 @@ private slots:
         QDir().mkpath(QFileInfo(path()).path());
         writeBytes(path(), file);
         QString problem;
-        const Settings loaded = readSettingsFile(path(), &problem);
+        const Settings loaded = readSettings(path(), &problem);
         QCOMPARE(problem, QString());
         if (file.endsWith("filerar=end.rar\r\n"))
             QCOMPARE(loaded.archiveName, QStringLiteral("end.rar"));
         QString error;
-        QVERIFY(writeSettingsFile(path(), someSettings(), &error));
-        QVERIFY(readSettingsFile(path()) == someSettings());
+        QVERIFY(writeSettings(path(), someSettings(), &error));
+        QVERIFY(readSettings(path()) == someSettings());
     }
 
     // What is not a regular file of reasonable size is never read, so that nothing can hang or
@@ -311,12 +333,12 @@ private slots:
         const QByteArray before = identityOf(path());
 
         QString problem;
-        QVERIFY(readSettingsFile(path(), &problem) == Settings::defaults());
+        QVERIFY(readSettings(path(), &problem) == defaultSettings());
         const QString shown = QStringLiteral("Cannot open file \"%1\". %2 The default settings are used.");
         QCOMPARE(problem, shown.arg(QDir::toNativeSeparators(path()), reason));
 
         QString error;
-        QVERIFY(!writeSettingsFile(path(), someSettings(), &error));
+        QVERIFY(!writeSettings(path(), someSettings(), &error));
         QVERIFY2(error.startsWith(QStringLiteral("Unable to write to rad_ir.ini. \"%1\". ")
                                       .arg(QDir::toNativeSeparators(path()))),
                  qPrintable(error));
@@ -368,13 +390,13 @@ private slots:
             error = test::runInChild(
                 [&] {
                     QString childError;
-                    return writeSettingsFile(path(), someSettings(), &childError)
+                    return writeSettings(path(), someSettings(), &childError)
                                ? QStringLiteral("ok")
                                : childError;
                 },
                 {sizeLimit, false});
         } else {
-            QVERIFY(!writeSettingsFile(path(), someSettings(), &error));
+            QVERIFY(!writeSettings(path(), someSettings(), &error));
         }
         QVERIFY2(error.startsWith(QStringLiteral("Unable to write to rad_ir.ini. \"%1\". ")
                                       .arg(QDir::toNativeSeparators(path()))),

@@ -1,3 +1,4 @@
+#include "app/Messages.h"
 #include "shortcut/DesktopLauncher.h"
 #include "support/TestFiles.h"
 
@@ -141,6 +142,22 @@ QString useDesktop(const QTemporaryDir& root, Environment& env)
     return desktop;
 }
 
+// Writes the launcher as the window does, with the message it would show.
+bool writeLauncher(const LauncherInfo& info, const QString& folder, QString* error)
+{
+    LauncherError failure;
+    const bool done = writeDesktopLauncher(info, test::native(folder), &failure);
+    if (!done && error)
+        *error = launcherErrorText(failure);
+    return done;
+}
+
+QString desktopFolder()
+{
+    const std::filesystem::path folder = findDesktopFolder();
+    return folder.empty() ? QString() : test::fromNative(folder);
+}
+
 // Writes the launcher in a child process and returns its error text, or "ok". The child runs as
 // nobody when we are root, so that permissions bind, and may write at most `sizeLimit` bytes
 // to any file.
@@ -150,7 +167,7 @@ QString writeInChild(const LauncherInfo& info, const QString& folder, bool asNob
     return test::runInChild(
         [&] {
             QString error;
-            return writeDesktopLauncher(info, folder, &error) ? QStringLiteral("ok") : error;
+            return writeLauncher(info, folder, &error) ? QStringLiteral("ok") : error;
         },
         {sizeLimit, asNobody});
 }
@@ -273,7 +290,7 @@ private slots:
         // A relative entry must not be taken in the current folder.
         test::CurrentFolder inside(root.filePath(QStringLiteral("home")));
 
-        QCOMPARE(findDesktopFolder(), expected.isNull() ? QString() : root.filePath(expected));
+        QCOMPARE(desktopFolder(), expected.isNull() ? QString() : root.filePath(expected));
     }
 
     void writesTheLauncherIntoTheDesktopFolder()
@@ -286,8 +303,8 @@ private slots:
 
         QString error;
         QVERIFY2(
-            writeDesktopLauncher(launcherFor(program, QStringLiteral("example.korvex.Lindrel")),
-                                 findDesktopFolder(), &error),
+            writeLauncher(launcherFor(program, QStringLiteral("example.korvex.Lindrel")),
+                                 desktopFolder(), &error),
             qPrintable(error));
 
         const QString launcher = desktop + QStringLiteral("/Lindrel.desktop");
@@ -330,7 +347,7 @@ private slots:
         const LauncherInfo info = launcherFor(QStringLiteral("/opt/new place/lindrel"), QString());
 
         QString error;
-        QVERIFY2(writeDesktopLauncher(info, desktop, &error), qPrintable(error));
+        QVERIFY2(writeLauncher(info, desktop, &error), qPrintable(error));
         QCOMPARE(readBytes(launcher), desktopEntryText(info).toUtf8());
         QCOMPARE(fileMode(launcher), mode_t(newMode));
         QCOMPARE(test::strayFiles(desktop, {QStringLiteral("Lindrel.desktop")}), QStringList());
@@ -350,7 +367,7 @@ private slots:
         const QString program = root.filePath(folder + QStringLiteral("/lindrel"));
 
         QString error;
-        QVERIFY2(writeDesktopLauncher(launcherFor(program, icon), root.path(), &error),
+        QVERIFY2(writeLauncher(launcherFor(program, icon), root.path(), &error),
                  qPrintable(error));
         QProcess check;
         check.setProcessChannelMode(QProcess::MergedChannels);
@@ -386,7 +403,7 @@ private slots:
         setMode(program, 0755);
 
         QString error;
-        QVERIFY2(writeDesktopLauncher(launcherFor(program, QString()), root.path(), &error),
+        QVERIFY2(writeLauncher(launcherFor(program, QString()), root.path(), &error),
                  qPrintable(error));
         QProcess launch;
         launch.setProcessChannelMode(QProcess::MergedChannels);
@@ -408,10 +425,10 @@ private slots:
         test::CurrentFolder inside(root.filePath(QStringLiteral("work")));
         const bool rootLauncherWasThere = QFileInfo::exists(QStringLiteral("/Lindrel.desktop"));
 
-        const QString folder = findDesktopFolder();
+        const QString folder = desktopFolder();
         QCOMPARE(folder, QString());
         QString error;
-        QVERIFY(!writeDesktopLauncher(
+        QVERIFY(!writeLauncher(
             launcherFor(QStringLiteral("/opt/lindrel/lindrel"), QString()), folder, &error));
         QCOMPARE(error, QStringLiteral("Не найдена папка рабочего стола"));
         for (const char* name : {"home", "config", "work"})

@@ -13,6 +13,25 @@
 
 namespace lindrel::test {
 
+std::filesystem::path native(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString fromNative(const std::filesystem::path& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+}
+
+QStringList fromNative(const std::vector<std::filesystem::path>& paths)
+{
+    QStringList texts;
+    for (const std::filesystem::path& path : paths)
+        texts << fromNative(path);
+    return texts;
+}
+
+
 QByteArray readBytes(const QString& path)
 {
     QFile file(path);

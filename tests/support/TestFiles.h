@@ -4,10 +4,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <filesystem>
 #include <functional>
 #include <sys/resource.h>
+#include <vector>
 
 namespace lindrel::test {
+
+// A path as the program takes it, the file system's bytes, and back.
+std::filesystem::path native(const QString& path);
+QString fromNative(const std::filesystem::path& path);
+QStringList fromNative(const std::vector<std::filesystem::path>& paths);
 
 QByteArray readBytes(const QString& path);
 void writeBytes(const QString& path, const QByteArray& bytes);

@@ -1,0 +1,495 @@
+#include "app/Messages.h"
+
+#include "app/ShownNames.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include <sys/stat.h>
+
+namespace lindrel {
+namespace fs = std::filesystem;
+
+namespace {
+
+// The reason of a failure on a file, as the system or the program says it.
+QString reasonText(FileError::Cause cause, int systemError)
+{
+    switch (cause) {
+    case FileError::Cause::System:
+        break;
+    case FileError::Cause::NotRegularFile:
+        return QStringLiteral("Not a regular file");
+    case FileError::Cause::SymbolicLink:
+        return QStringLiteral("Is a symbolic link");
+    case FileError::Cause::OwnerNotKept:
+        return QStringLiteral("Its owner cannot be kept: ") + systemReason(systemError);
+    case FileError::Cause::GroupNotKept:
+        return QStringLiteral("Its group cannot be kept: ") + systemReason(systemError);
+    case FileError::Cause::AclNotKept:
+        return QStringLiteral("Its access control list cannot be kept: ") + systemReason(systemError);
+    case FileError::Cause::AttributesNotKept:
+        return QStringLiteral("Its extended attributes cannot be kept: ") + systemReason(systemError);
+    }
+    return systemReason(systemError);
+}
+
+QString reasonText(const FileError& error)
+{
+    return fileErrorReason(error);
+}
+
+QString kindOfSpecialFile(unsigned fileType)
+{
+    switch (fileType) {
+    case S_IFDIR:
+        return QStringLiteral("папка");
+    case S_IFIFO:
+        return QStringLiteral("канал (FIFO)");
+    case S_IFSOCK:
+        return QStringLiteral("сокет");
+    case S_IFCHR:
+    case S_IFBLK:
+        return QStringLiteral("устройство");
+    }
+    return QStringLiteral("особый файл");
+}
+
+QString cannotOpenFile(const fs::path& path, const QString& reason)
+{
+    return QStringLiteral("Cannot open file \"%1\". %2").arg(shownPath(path), reason);
+}
+
+QString cannotCreateFile(const fs::path& path, const QString& reason)
+{
+    return QStringLiteral("Cannot create file \"%1\". %2").arg(shownPath(path), reason);
+}
+
+QString cannotWriteFile(const fs::path& path, const QString& reason)
+{
+    return QStringLiteral("Cannot write file \"%1\". %2").arg(shownPath(path), reason);
+}
+
+QString joinedNames(const std::vector<fs::path>& names)
+{
+    QStringList shown;
+    for (const fs::path& name : names)
+        shown << shownName(name);
+    return shown.join(QStringLiteral(", "));
+}
+
+// The names of `paths` in a sentence: "A.TXT, B.TXT."
+QString listOf(const std::vector<fs::path>& paths)
+{
+    QStringList names;
+    for (const fs::path& path : paths)
+        names << shownFileName(path);
+    return names.join(QStringLiteral(", ")) + u'.';
+}
+
+// The paragraphs that say what became of the files that were not plain 866 text.
+QString verdictParagraphs(const RecodeReport& report)
+{
+    QString text;
+    const auto paragraph = [&text](const QString& lead, const std::vector<fs::path>& paths) {
+        if (!paths.empty())
+            text += QStringLiteral("\n\n") + lead + listOf(paths);
+    };
+    paragraph(QStringLiteral("Эти файлы были в кодировке UTF-8 и перекодированы в Win(1251): "),
+              report.namesFrom(TextKind::Utf8));
+    paragraph(QStringLiteral("Эти файлы были в кодировке KOI8-R и перекодированы в Win(1251): "),
+              report.namesFrom(TextKind::Koi8r));
+    paragraph(QStringLiteral("Эти файлы уже были в кодировке Win(1251) и оставлены без изменений: "),
+              report.namesWith(RecodeOutcome::AlreadyCp1251));
+    return text;
+}
+
+// After a stop: what was done before it and what was not reached.
+QString stopParagraphs(const RecodeReport& report)
+{
+    QString text;
+    std::vector<fs::path> done = report.namesWith(RecodeOutcome::Recoded);
+    for (const fs::path& name : report.namesWith(RecodeOutcome::AlreadyCp1251))
+        done.push_back(name);
+    if (!done.empty())
+        text += QStringLiteral("\n\nДо остановки обработаны: ") + listOf(done);
+    if (!report.notReached.empty())
+        text += QStringLiteral("\n\nНе обработаны: ") + listOf(report.notReached);
+    return text;
+}
+
+QString firstError(const RecodeReport& report)
+{
+    for (const FileOutcome& outcome : report.outcomes)
+        if (outcome.verdict == RecodeOutcome::Failed)
+            return outcomeErrorText(outcome);
+    return {};
+}
+
+QString damageText(const ExtractionError& error)
+{
+    switch (error.damage) {
+    case ExtractionError::Damage::Library:
+        break;
+    case ExtractionError::Damage::EndMissing:
+        return QStringLiteral("нет конца архива");
+    case ExtractionError::Damage::VolumesMissing:
+        return QStringLiteral("нет остальных томов многотомного архива");
+    case ExtractionError::Damage::BadBlock:
+        return QStringLiteral("повреждён заголовок блока");
+    case ExtractionError::Damage::BlocksOutOfOrder:
+        return QStringLiteral("блоки данных идут не по порядку");
+    case ExtractionError::Damage::CrcMismatch:
+        return QStringLiteral("данные не совпадают со своей контрольной суммой CRC");
+    case ExtractionError::Damage::SizeMismatch:
+        return QStringLiteral("длина данных не совпадает с указанной");
+    }
+    return error.libraryReason.isEmpty() ? QStringLiteral("неизвестная ошибка")
+                                         : error.libraryReason;
+}
+
+QString mebibytes(qint64 size)
+{
+    return QString::number((size + (1 << 20) - 1) >> 20);
+}
+
+// The extraction's texts before names are made printable; `archive` is its full path.
+QString extractionText(const ExtractionError& e)
+{
+    using Kind = ExtractionError::Kind;
+    const QString archive = shownPath(e.archive);
+    const auto cannotExtract = [&archive](const QString& reason) {
+        return QStringLiteral("Не удаётся извлечь файлы из архива \"%1\". %2").arg(archive, reason);
+    };
+    const auto duringExtraction = [&](const QString& what) {
+        return what.arg(shownPath(e.path), archive, reasonText(e.cause, e.systemError));
+    };
+    switch (e.kind) {
+    case Kind::None:
+        break;
+    case Kind::CannotOpen: {
+        QString reason = e.libraryReason;
+        if (e.cause == FileError::Cause::NotRegularFile)
+            reason = QStringLiteral("Это не обычный файл.");
+        else if (e.systemError != 0)
+            reason = systemReason(e.systemError);
+        return QStringLiteral("Не удаётся открыть архив \"%1\". %2").arg(archive, reason);
+    }
+    case Kind::CannotRead:
+        return cannotExtract(e.libraryReason.isEmpty() ? QStringLiteral("неизвестная ошибка")
+                                                       : e.libraryReason);
+    case Kind::CannotExtractInto:
+        return QStringLiteral("Не удаётся извлечь архив \"%1\" в папку \"%2\". %3")
+            .arg(archive, shownPath(e.path), systemReason(e.systemError));
+    case Kind::NotAnArchive:
+        return cannotExtract(QStringLiteral("Это не архив RAR или ZIP."));
+    case Kind::HoldsNoText:
+        return cannotExtract(QStringLiteral("В нём нет ни одного файла *.txt."));
+    case Kind::UnreadableName:
+        return cannotExtract(QStringLiteral("Имя одного из файлов в нём не читается."));
+    case Kind::Damaged:
+        if (e.entry.isEmpty())
+            return cannotExtract(QStringLiteral("Он повреждён или неполон: %1").arg(damageText(e)));
+        return cannotExtract(QStringLiteral("Он повреждён или неполон в файле \"%1\": %2")
+                                 .arg(e.entry, damageText(e)));
+    case Kind::Encrypted:
+        if (e.entry.isEmpty())
+            return cannotExtract(QStringLiteral("Он зашифрован."));
+        return cannotExtract(QStringLiteral("Файл \"%1\" в нём зашифрован.").arg(e.entry));
+    case Kind::PointsOutside:
+        return cannotExtract(
+            QStringLiteral("Файл \"%1\" в нём указывает за пределы папки.").arg(e.entry));
+    case Kind::IsLink:
+        return cannotExtract(QStringLiteral("Файл \"%1\" в нём — ссылка.").arg(e.entry));
+    case Kind::IsSpecial:
+        return cannotExtract(
+            QStringLiteral("Файл \"%1\" в нём — устройство или другой особый файл.").arg(e.entry));
+    case Kind::LiesInLink:
+        return cannotExtract(QStringLiteral("Файл \"%1\" в нём лежит в \"%2\", а это ссылка в архиве.")
+                                 .arg(e.entry, e.inArchive));
+    case Kind::LiesInFile:
+        return cannotExtract(
+            QStringLiteral("Файл \"%1\" в нём лежит в \"%2\", а это не папка в архиве.")
+                .arg(e.entry, e.inArchive));
+    case Kind::ThroughLink:
+        return cannotExtract(
+            QStringLiteral("Файл \"%1\" в нём был бы записан через символьную ссылку \"%2\".")
+                .arg(e.entry, shownPath(e.path)));
+    case Kind::CannotCreateFolder:
+        return duringExtraction(
+            QStringLiteral("Не удаётся создать папку \"%1\" при извлечении из архива \"%2\". %3"));
+    case Kind::CannotCreateFile:
+        return duringExtraction(
+            QStringLiteral("Не удаётся создать файл \"%1\" при извлечении из архива \"%2\". %3"));
+    case Kind::CannotWriteFile:
+        return duringExtraction(
+            QStringLiteral("Не удаётся записать файл \"%1\" при извлечении из архива \"%2\". %3"));
+    case Kind::NoRoom:
+        return QStringLiteral("Не удаётся записать файл \"%1\" при извлечении из архива \"%2\". Его "
+                              "%3 МиБ оставили бы на диске меньше %4 МиБ свободного места "
+                              "(свободно %5 МиБ).")
+            .arg(shownPath(e.path), archive, mebibytes(e.bytes), mebibytes(e.reserve),
+                 mebibytes(e.freeBytes));
+    case Kind::SeveralSpellings: {
+        QStringList candidates;
+        for (const QByteArray& name : e.candidates)
+            candidates << shownName(name.toStdString());
+        return cannotExtract(QStringLiteral("Файл \"%1\" в нём заменил бы один из нескольких "
+                                            "файлов в \"%2\", имена которых отличаются только "
+                                            "регистром букв: %3.")
+                                 .arg(e.entry, shownPath(e.path), candidates.join(QStringLiteral(", "))));
+    }
+    case Kind::Cancelled:
+        return QStringLiteral("Извлечение из архива \"%1\" остановлено. Файлы в папке не изменены.")
+            .arg(archive);
+    }
+    return {};
+}
+
+} // namespace
+
+QString fileErrorReason(const FileError& error)
+{
+    return reasonText(error.cause, error.systemError);
+}
+
+QString fileErrorText(const FileError& error)
+{
+    using Step = FileError::Step;
+    const QString file = shownPath(error.path);
+    switch (error.step) {
+    case Step::None:
+        break;
+    case Step::Open:
+        return cannotOpenFile(error.path, reasonText(error));
+    case Step::Create:
+        return cannotCreateFile(error.path, reasonText(error));
+    case Step::Read:
+        return QStringLiteral("Stream read error: \"%1\". %2").arg(file, reasonText(error));
+    case Step::Write:
+        return QStringLiteral("Stream write error: \"%1\". %2").arg(file, reasonText(error));
+    case Step::MakeExecutable:
+        return QStringLiteral("Cannot make file \"%1\" executable. %2").arg(file, reasonText(error));
+    case Step::NotRegular:
+        return QStringLiteral("«%1» — %2, а не обычный файл. Он не перекодирован.")
+            .arg(file, kindOfSpecialFile(error.fileType));
+    case Step::NotText:
+        return QStringLiteral("Файл «%1» — не текстовый файл. Он оставлен без изменений.").arg(file);
+    case Step::Undecided:
+        return QStringLiteral("По содержимому файла «%1» нельзя уверенно определить его кодировку. "
+                              "Он оставлен без изменений.")
+            .arg(file);
+    case Step::Unconvertible: {
+        const QString what =
+            error.brokenUtf8
+                ? QStringLiteral("в строке %1 испорченная последовательность UTF-8 (байт %2)")
+                : QStringLiteral("в строке %1 знак «%2»");
+        return QStringLiteral("В файле «%1» %2, которого нет в кодировке Windows-1251. Файл "
+                              "оставлен без изменений.")
+            .arg(file, what.arg(error.line).arg(printable(error.character)));
+    }
+    case Step::Changed:
+        return QStringLiteral("Файл «%1» изменялся, пока его читали. Он оставлен без изменений: "
+                              "попробуйте ещё раз, когда запись в него закончится.")
+            .arg(file);
+    case Step::Ambiguous:
+        return QStringLiteral("Файл «%1» не выбран: в папке есть несколько файлов, имена которых "
+                              "отличаются только регистром букв: %2. Оставьте один из них.")
+            .arg(file, joinedNames(error.candidates));
+    case Step::OutsideFolder:
+        return QStringLiteral("«%1» — ссылка на файл вне рабочей папки (%2). Он не перекодирован.")
+            .arg(file, shownPath(error.target));
+    case Step::NotAFileName:
+        return QStringLiteral("«%1» — не имя файла: в списке файлов указываются только имена "
+                              "файлов в рабочей папке, без других папок. Он не перекодирован.")
+            .arg(shownName(error.path));
+    case Step::Cancelled:
+        return QStringLiteral("Работа остановлена. Файл «%1» оставлен без изменений.").arg(file);
+    }
+    return {};
+}
+
+QString outcomeErrorText(const FileOutcome& outcome)
+{
+    if (outcome.error.step == FileError::Step::NotAFileName && outcome.position > 0)
+        return QStringLiteral("В поле «Файл %1» указано «%2»: в списке файлов указываются только "
+                              "имена файлов в рабочей папке, без других папок. Файл не "
+                              "перекодирован.")
+            .arg(outcome.position)
+            .arg(shownName(outcome.error.path));
+    return fileErrorText(outcome.error);
+}
+
+QString extractionErrorText(const ExtractionError& error)
+{
+    return printable(extractionText(error));
+}
+
+QString settingsProblemText(const FileError& problem)
+{
+    return cannotOpenFile(problem.path, reasonText(problem)) +
+           QStringLiteral(" The default settings are used.");
+}
+
+QString settingsErrorText(const SettingsError& error)
+{
+    QString text = QStringLiteral("Unable to write to rad_ir.ini");
+    QString reason;
+    switch (error.kind) {
+    case SettingsError::Kind::None:
+    case SettingsError::Kind::Unstorable:
+        return text;
+    case SettingsError::Kind::Unreadable:
+        reason = QStringLiteral("It cannot be read as a settings file.");
+        break;
+    case SettingsError::Kind::TooLarge:
+        reason = QStringLiteral("It would grow past 1 MiB.");
+        break;
+    case SettingsError::Kind::Write:
+        reason = error.file.step == FileError::Step::Changed
+                     ? QStringLiteral("It was changed meanwhile; try again.")
+                     : reasonText(error.file);
+        break;
+    }
+    return text + QStringLiteral(". \"%1\". %2").arg(shownPath(error.file.path), reason);
+}
+
+QString unstorableSettingText(int setting)
+{
+    const QString field =
+        setting == 0 ? QStringLiteral("Файл архива") : QStringLiteral("Файл %1").arg(setting);
+    return QStringLiteral("В поле «%1» есть знаки, которые нельзя записать в кодировке "
+                          "Windows-1251. Настройки не сохранены.")
+        .arg(field);
+}
+
+QString launcherErrorText(const LauncherError& error)
+{
+    switch (error.kind) {
+    case LauncherError::Kind::None:
+        break;
+    case LauncherError::Kind::NoDesktopFolder:
+        return QStringLiteral("Не найдена папка рабочего стола");
+    case LauncherError::Kind::File:
+        switch (error.file.step) {
+        case FileError::Step::Create:
+        case FileError::Step::Open:
+            return cannotCreateFile(error.file.path, reasonText(error.file));
+        case FileError::Step::Write:
+            return cannotWriteFile(error.file.path, reasonText(error.file));
+        default:
+            return fileErrorText(error.file);
+        }
+    }
+    return {};
+}
+
+QString launcherWrittenText()
+{
+    return QStringLiteral("Ярлык программы будет добавлен на рабочий стол");
+}
+
+QString workFolderUnstorableText(const QString& folder)
+{
+    return QStringLiteral("Имя папки «%1» нельзя записать в файл настроек в кодировке "
+                          "Windows-1251. Папка не выбрана.")
+        .arg(printable(QDir::toNativeSeparators(folder)));
+}
+
+QString workFolderUnusableText(const QString& folder)
+{
+    return QStringLiteral("Не удалось перейти в папку «%1». Папка не выбрана.")
+        .arg(printable(QDir::toNativeSeparators(folder)));
+}
+
+QString handedFilesQuestion(const QStringList& paths)
+{
+    constexpr qsizetype kShown = 15;
+    QStringList names;
+    for (const QString& path : paths.mid(0, kShown))
+        names << printable(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    if (paths.size() > kShown)
+        names << QStringLiteral("… и ещё %1").arg(paths.size() - kShown);
+    return QStringLiteral("Перекодировать эти файлы? Каждый из них будет перезаписан в кодировке "
+                          "Win(1251).\n\n") +
+           names.join(u'\n');
+}
+
+JobMessage listConversionMessage(const RecodeReport& report)
+{
+    if (report.failed())
+        return {true, firstError(report) + stopParagraphs(report)};
+    return {false, QStringLiteral("Операция выполнена!") + verdictParagraphs(report)};
+}
+
+JobMessage chosenFileMessage(const FileOutcome& outcome)
+{
+    switch (outcome.verdict) {
+    case RecodeOutcome::Recoded:
+        if (outcome.source == TextKind::Utf8)
+            return {false, QStringLiteral("Избранный файл был в кодировке UTF-8 и отконвертирован успешно")};
+        if (outcome.source == TextKind::Koi8r)
+            return {false, QStringLiteral("Избранный файл был в кодировке KOI8-R и отконвертирован успешно")};
+        return {false, QStringLiteral("Избранный файл отконвертирован успешно")};
+    case RecodeOutcome::AlreadyCp1251:
+        return {false, QStringLiteral("Избранный файл уже в кодировке Win(1251) - он оставлен без изменений")};
+    case RecodeOutcome::Failed:
+        break;
+    }
+    return {true, outcomeErrorText(outcome)};
+}
+
+JobMessage droppedFilesMessage(const RecodeReport& report)
+{
+    if (report.outcomes.size() == 1 && !report.failed())
+        return chosenFileMessage(report.outcomes.first());
+    const std::size_t recoded = report.namesWith(RecodeOutcome::Recoded).size();
+    const QString text = QStringLiteral("Отконвертировано файлов: %1 из %2.")
+                             .arg(recoded)
+                             .arg(report.outcomes.size()) +
+                         verdictParagraphs(report);
+    if (!report.failed())
+        return {false, text};
+    QStringList failures;
+    for (const FileOutcome& outcome : report.outcomes)
+        if (outcome.verdict == RecodeOutcome::Failed)
+            failures << outcomeErrorText(outcome);
+    return {true, text + QStringLiteral("\n\nНе удалось отконвертировать:\n") + failures.join(u'\n')};
+}
+
+JobMessage extractionMessage(const ExtractionError& error)
+{
+    if (!error.failed())
+        return {};
+    return {true, extractionErrorText(error)};
+}
+
+JobMessage oneClickMessage(const OneClickReport& report)
+{
+    if (report.extraction.failed())
+        return {true, extractionErrorText(report.extraction)};
+    if (report.recoding.failed()) {
+        // The files the archive brought that are still as it brought them.
+        const auto key = [](const fs::path& path) { return shownFileName(path).toCaseFolded(); };
+        QSet<QString> untouched;
+        for (const fs::path& name : report.recoding.notReached)
+            untouched.insert(key(name));
+        for (const FileOutcome& outcome : report.recoding.outcomes)
+            if (outcome.verdict == RecodeOutcome::Failed)
+                untouched.insert(key(outcome.name));
+        std::vector<fs::path> extractedNotRecoded;
+        for (const fs::path& path : report.extracted)
+            if (untouched.contains(key(path)))
+                extractedNotRecoded.push_back(path);
+        QString text = firstError(report.recoding);
+        if (!extractedNotRecoded.empty())
+            text += QStringLiteral("\n\nИзвлечены из архива, но не перекодированы: ") +
+                    listOf(extractedNotRecoded);
+        return {true, text};
+    }
+    return {false, QStringLiteral("Операция извлечения и перекодировки завершена успешно!") +
+                       verdictParagraphs(report.recoding)};
+}
+
+} // namespace lindrel

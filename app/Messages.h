@@ -1,0 +1,62 @@
+#pragma once
+
+#include "extract/ExtractionError.h"
+#include "fileio/FileError.h"
+#include "jobs/OneClickJob.h"
+#include "jobs/RecodeJob.h"
+#include "settings/SettingsFile.h"
+#include "shortcut/DesktopLauncher.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace lindrel {
+
+// Every text the program shows in its message boxes, worded here from what the core reports.
+
+// Why a file failed, as the system or the program says it ("Permission denied", "Is a
+// symbolic link", "Its owner cannot be kept: …").
+QString fileErrorReason(const FileError& error);
+// A file's failure: "Cannot open file "…". reason", "Cannot create file "…". reason", "Stream
+// read error" and "Stream write error" with the file and the reason; the rest in Russian.
+QString fileErrorText(const FileError& error);
+// The same for a file of a job, which may name its field of the list.
+QString outcomeErrorText(const FileOutcome& outcome);
+// Why an extraction failed, naming the archive's full path.
+QString extractionErrorText(const ExtractionError& error);
+
+// The settings file could not be read at the start: the defaults are used.
+QString settingsProblemText(const FileError& problem);
+// "Unable to write to rad_ir.ini", with the file and the reason when they are known.
+QString settingsErrorText(const SettingsError& error);
+// A field of the settings panel holds a character code page 1251 cannot store.
+QString unstorableSettingText(int setting);
+
+QString launcherErrorText(const LauncherError& error);
+QString launcherWrittenText();
+
+QString workFolderUnstorableText(const QString& folder);
+QString workFolderUnusableText(const QString& folder);
+
+// The question before rewriting files the program was handed: every name, up to a screenful.
+QString handedFilesQuestion(const QStringList& paths);
+
+// How the window words the end of a command: an error report or a plain message, or nothing
+// when the text is empty.
+struct JobMessage {
+    bool error = false;
+    QString text;
+};
+
+// "Конвертировать список файлов": "Операция выполнена!", or the failure that stopped it.
+JobMessage listConversionMessage(const RecodeReport& report);
+// "Отконвертировать отдельный избранный файл".
+JobMessage chosenFileMessage(const FileOutcome& outcome);
+// Files dropped on the window or handed to the program: one summary for all.
+JobMessage droppedFilesMessage(const RecodeReport& report);
+// Extraction only: silent when it worked.
+JobMessage extractionMessage(const ExtractionError& error);
+// The one-click run.
+JobMessage oneClickMessage(const OneClickReport& report);
+
+} // namespace lindrel

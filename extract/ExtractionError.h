@@ -1,0 +1,67 @@
+#pragma once
+
+#include "fileio/FileError.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+#include <filesystem>
+
+namespace lindrel {
+
+// Why an extraction failed, as data: the program words it where it is shown. `archive` is
+// always set; the other fields as each kind says.
+struct ExtractionError {
+    enum class Kind {
+        None,
+        CannotOpen,         // the archive: `systemError`, or `cause`, or `libraryReason`
+        CannotRead,         // libarchive failed before any entry: `libraryReason`
+        CannotExtractInto,  // the target folder `path`: `systemError`
+        NotAnArchive,       // not a RAR or ZIP archive
+        HoldsNoText,        // no *.txt in it
+        UnreadableName,     // an entry's name cannot be read
+        Damaged,            // `entry` (empty: the archive as a whole), `damage`
+        Encrypted,          // `entry` (empty: the headers are encrypted)
+        PointsOutside,      // `entry` would land outside the folder
+        IsLink,             // `entry`, named *.txt, is a link
+        IsSpecial,          // `entry`, named *.txt, is a device or another special file
+        LiesInLink,         // `entry` lies in `inArchive`, a link of the archive
+        LiesInFile,         // `entry` lies in `inArchive`, which is no folder in the archive
+        ThroughLink,        // `entry` would be written through the symbolic link `path`
+        CannotCreateFolder, // `path`: `systemError`
+        CannotCreateFile,   // `path`: `systemError` or `cause`
+        CannotWriteFile,    // `path`: `systemError`
+        NoRoom,             // `path`: `bytes` would leave less than `reserve` (`freeBytes` free)
+        SeveralSpellings,   // `entry` would replace one of `candidates` in the folder `path`
+        Cancelled,          // the user stopped it; nothing was changed
+    };
+    enum class Damage {
+        Library,          // libarchive's words: `libraryReason`
+        EndMissing,       // the archive ends before its end
+        VolumesMissing,   // a volume of a multi-volume archive, without the others
+        BadBlock,         // a block's header makes no sense
+        BlocksOutOfOrder, // an entry's data blocks do not follow one another
+        CrcMismatch,      // the data do not match their CRC
+        SizeMismatch,     // the data are not as long as the header says
+    };
+
+    Kind kind = Kind::None;
+    std::filesystem::path archive;
+    QString entry; // as the archive names it
+    QString inArchive;
+    std::filesystem::path path;
+    int systemError = 0;
+    FileError::Cause cause = FileError::Cause::System;
+    QString libraryReason;
+    Damage damage = Damage::Library;
+    qint64 bytes = 0;
+    qint64 freeBytes = 0;
+    qint64 reserve = 0;
+    QList<QByteArray> candidates;
+
+    bool failed() const { return kind != Kind::None; }
+};
+
+} // namespace lindrel

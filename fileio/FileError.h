@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <filesystem>
+#include <vector>
+
+namespace lindrel {
+
+// A failure on one file: the step that failed, the file, and why. Data only: the program words
+// it where it is shown.
+struct FileError {
+    enum class Step {
+        None,
+        Open,           // the file cannot be opened for reading
+        Read,           // reading stopped part-way
+        Create,         // the new version cannot be created or cannot take the file's place
+        Write,          // writing the new version stopped part-way
+        MakeExecutable, // the new version cannot be given its execute bits
+        // The file is left untouched, for what it is:
+        NotRegular,    // a folder, a pipe, a device or a socket; `fileType` says which
+        NotText,       // not a text at all (a picture, an archive, a program)
+        Undecided,     // a text whose code page the bytes do not tell for certain
+        Unconvertible, // a character code page 1251 has no place for: `line`, `character`
+        Changed,       // another program changed the file while it was being read
+        OutsideFolder, // a listed name that is a link leading out of the working folder
+        Ambiguous,     // several files differ from a listed name only in letter case
+        NotAFileName,  // a listed name with a folder part: a list holds file names
+        Cancelled,     // the user stopped the work before this file was done
+    };
+
+    // Why, when it is not only the system's error code.
+    enum class Cause {
+        System,            // `systemError` says why
+        NotRegularFile,    // what stands at the name is no regular file
+        SymbolicLink,      // a symbolic link stands at the name
+        OwnerNotKept,      // the new version cannot get the old file's owner: `systemError`
+        GroupNotKept,      // ... its group
+        AclNotKept,        // ... its access control list
+        AttributesNotKept, // ... its extended attributes
+    };
+
+    Step step = Step::None;
+    // As it was given, or as it was found in the working folder; NotAFileName: the listed name.
+    std::filesystem::path path;
+    Cause cause = Cause::System;
+    int systemError = 0; // errno
+
+    unsigned fileType = 0; // NotRegular: S_IFDIR, S_IFIFO, S_IFSOCK, S_IFCHR, S_IFBLK, ...
+    qint64 line = 0;       // Unconvertible: 1-based
+    QString character;     // Unconvertible: the character, or for broken UTF-8 "0xC3"
+    bool brokenUtf8 = false;
+    std::vector<std::filesystem::path> candidates; // Ambiguous: the names that match
+    std::filesystem::path target;                  // OutsideFolder: where the link leads
+
+    bool failed() const { return step != Step::None; }
+
+    static FileError system(Step step, std::filesystem::path path, int error)
+    {
+        FileError e;
+        e.step = step;
+        e.path = std::move(path);
+        e.systemError = error;
+        return e;
+    }
+    static FileError because(Step step, std::filesystem::path path, Cause cause, int error = 0)
+    {
+        FileError e = system(step, std::move(path), error);
+        e.cause = cause;
+        return e;
+    }
+};
+
+} // namespace lindrel

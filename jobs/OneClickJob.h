@@ -1,0 +1,39 @@
+#pragma once
+
+#include "extract/ExtractionError.h"
+#include "fileio/CancelToken.h"
+#include "jobs/RecodeJob.h"
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+namespace lindrel {
+
+// What the one-click job reports as it goes, in this order: Extracted once, FileDone for each
+// file of DefaultFileList that was tried, Finished when all eight are done.
+struct OneClickStep {
+    enum class Kind { Extracted, FileDone, Finished };
+    Kind kind = Kind::Extracted;
+    int file = -1;       // FileDone: the file's position in DefaultFileList, 0 to 7
+    FileOutcome outcome; // FileDone: what became of it
+};
+
+struct OneClickReport {
+    ExtractionError extraction;                   // failed: then nothing was recoded
+    std::vector<std::filesystem::path> extracted; // the full path of each file the extraction wrote
+    RecodeReport recoding;                        // the eight files; stops at the first failure
+
+    bool failed() const { return extraction.failed() || recoding.failed(); }
+};
+
+// The one-click job: extracts every *.txt of the archive `archive` into `folder`, then recodes
+// the eight files of DefaultFileList there (found whatever their letter case, see
+// recodeListed), in order, stopping at the first failure. Nothing is recoded unless the
+// extraction succeeded.
+OneClickReport extractAndConvert(const std::filesystem::path& archive,
+                                 const std::filesystem::path& folder,
+                                 const std::function<void(const OneClickStep&)>& onStep = {},
+                                 const CancelToken* cancel = nullptr);
+
+} // namespace lindrel

@@ -1,0 +1,129 @@
+#include "jobs/RecodeJob.h"
+
+#include "fileio/FileDescriptor.h"
+#include "jobs/ListedFile.h"
+
+#include <QFile>
+
+#include <cerrno>
+
+namespace lindrel {
+namespace fs = std::filesystem;
+
+bool RecodeReport::failed() const
+{
+    return !errors().isEmpty();
+}
+
+std::vector<fs::path> RecodeReport::namesWith(RecodeOutcome verdict) const
+{
+    std::vector<fs::path> names;
+    for (const FileOutcome& outcome : outcomes)
+        if (outcome.verdict == verdict)
+            names.push_back(outcome.name);
+    return names;
+}
+
+std::vector<fs::path> RecodeReport::namesFrom(TextKind source) const
+{
+    std::vector<fs::path> names;
+    for (const FileOutcome& outcome : outcomes)
+        if (outcome.verdict == RecodeOutcome::Recoded && outcome.source == source)
+            names.push_back(outcome.name);
+    return names;
+}
+
+QList<FileError> RecodeReport::errors() const
+{
+    QList<FileError> found;
+    for (const FileOutcome& outcome : outcomes)
+        if (outcome.verdict == RecodeOutcome::Failed)
+            found << outcome.error;
+    return found;
+}
+
+namespace {
+
+// The loop of every job: one outcome per name, in order, until a failure stops it.
+// `nameOf(i)` is the i-th name, empty for an unused field of the list, which is skipped;
+// `recode(i)` recodes it.
+template <typename NameOf, typename Recode>
+RecodeReport runEach(std::size_t count, OnFailure policy, const OutcomeSink& onOutcome,
+                     NameOf nameOf, Recode recode)
+{
+    RecodeReport report;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (nameOf(i).empty())
+            continue;
+        const FileOutcome outcome = recode(i);
+        report.outcomes << outcome;
+        if (onOutcome)
+            onOutcome(outcome);
+        const bool cancelled = outcome.error.step == FileError::Step::Cancelled;
+        if (outcome.verdict == RecodeOutcome::Failed && (policy == OnFailure::Stop || cancelled)) {
+            for (std::size_t rest = i + 1; rest < count; ++rest)
+                if (!nameOf(rest).empty())
+                    report.notReached.push_back(nameOf(rest));
+            break;
+        }
+    }
+    return report;
+}
+
+FileOutcome cancelledOutcome(const fs::path& name)
+{
+    FileOutcome outcome;
+    outcome.name = name;
+    outcome.error = FileError::system(FileError::Step::Cancelled, name, 0);
+    return outcome;
+}
+
+} // namespace
+
+RecodeReport recodeListed(const fs::path& folder, const QStringList& names, OnFailure policy,
+                          const OutcomeSink& onOutcome, const CancelToken* cancel)
+{
+    const FileDescriptor folderFd(openFolder(folder));
+    const int folderError = errno;
+    const auto nameOf = [&](std::size_t i) {
+        const QString& name = names[qsizetype(i)];
+        return name.isEmpty() ? fs::path() : folder / QFile::encodeName(name).toStdString();
+    };
+    return runEach(std::size_t(names.size()), policy, onOutcome, nameOf, [&](std::size_t i) {
+        const fs::path given = nameOf(i);
+        if (isCancelled(cancel))
+            return cancelledOutcome(given);
+        FileOutcome outcome;
+        outcome.name = given;
+        outcome.position = int(i) + 1;
+        if (!folderFd.isOpen()) {
+            outcome.error = FileError::system(FileError::Step::Open, given, folderError);
+            return outcome;
+        }
+        const std::optional<ListedFile> found =
+            findListedFile(folderFd.get(), folder, names[qsizetype(i)], &outcome.error);
+        if (!found)
+            return outcome;
+        outcome.name = found->path;
+        outcome.verdict = RecodeFile(found->place, &outcome.error, SourceEncoding::Detect,
+                                     &outcome.source, cancel);
+        return outcome;
+    });
+}
+
+RecodeReport recodeEach(const std::vector<fs::path>& names, OnFailure policy,
+                        const OutcomeSink& onOutcome, SourceEncoding from,
+                        const CancelToken* cancel)
+{
+    const auto nameOf = [&](std::size_t i) { return names[i]; };
+    return runEach(names.size(), policy, onOutcome, nameOf, [&](std::size_t i) {
+        if (isCancelled(cancel))
+            return cancelledOutcome(names[i]);
+        FileOutcome outcome;
+        outcome.name = names[i];
+        outcome.verdict = RecodeFile(names[i], &outcome.error, from, &outcome.source, cancel);
+        return outcome;
+    });
+}
+
+} // namespace lindrel

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "convert/RecodeFile.h"
+#include "fileio/CancelToken.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+namespace lindrel {
+
+// What became of one file of a job.
+struct FileOutcome {
+    std::filesystem::path name; // as it was given, or as it was found in the working folder
+    int position = 0;           // listed files: the file's place in the list, 1 to 8
+    RecodeOutcome verdict = RecodeOutcome::Failed;
+    TextKind source = TextKind::Unsure; // what the text was taken for
+    FileError error; // when it failed: the step, the file and the reason
+};
+
+// What a job does after a file has failed.
+enum class OnFailure {
+    Stop, // the files after it are not touched (the list conversion, the one-click run)
+    GoOn, // the next file is tried (dropped files, files handed to the program)
+};
+
+struct RecodeReport {
+    QList<FileOutcome> outcomes;                   // one per file tried, in order
+    std::vector<std::filesystem::path> notReached; // after a stop: the names that were not tried
+
+    bool failed() const;
+    std::vector<std::filesystem::path> namesWith(RecodeOutcome verdict) const;
+    // The files recoded or converted from `source`.
+    std::vector<std::filesystem::path> namesFrom(TextKind source) const;
+    QList<FileError> errors() const;
+};
+
+using OutcomeSink = std::function<void(const FileOutcome&)>;
+
+// Recodes `names` one after the other with RecodeFile, in the order given, and hands each
+// outcome to `onOutcome` as it comes. `cancel` stops the job: the file under way is left as it
+// was and fails with step Cancelled, and the job stops there whatever the policy.
+RecodeReport recodeEach(const std::vector<std::filesystem::path>& names, OnFailure policy,
+                        const OutcomeSink& onOutcome = {},
+                        SourceEncoding from = SourceEncoding::Detect,
+                        const CancelToken* cancel = nullptr);
+
+// The list conversion and the one-click run: each name is found in the working folder `folder`
+// with findListedFile (whatever its letter case, links followed only inside the folder) and
+// recoded there. Empty names (unused fields of the list) are skipped. Outcomes carry the path
+// of the file found and its place in the list.
+RecodeReport recodeListed(const std::filesystem::path& folder, const QStringList& names,
+                          OnFailure policy, const OutcomeSink& onOutcome = {},
+                          const CancelToken* cancel = nullptr);
+
+} // namespace lindrel
