@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace lindrel::letterpairs {
+
+// One message of a compiled gettext catalogue, as it is stored. The original is
+// "context\x04msgid" when the message has a context and "msgid\0msgid_plural" when it has plural
+// forms; the translation holds the plural forms one after another, separated by \0.
+struct GettextMessage {
+    QByteArray original;
+    QByteArray translation;
+};
+
+// The messages of a GNU .mo file, in either byte order; nothing, with `error` set, when the bytes
+// are no such file or a table or string lies outside them.
+std::optional<std::vector<GettextMessage>> readGettextCatalogue(const QByteArray& bytes,
+                                                                QString& error);
+
+// The character set the header (the translation of the empty msgid) names in its Content-Type
+// line; empty when it names none.
+QByteArray catalogueCharset(const std::vector<GettextMessage>& messages);
+
+} // namespace lindrel::letterpairs

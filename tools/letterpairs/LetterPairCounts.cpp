@@ -1,0 +1,71 @@
+#include "letterpairs/LetterPairCounts.h"
+
+#include "letterpairs/GettextCatalogue.h"
+
+#include <QList>
+
+namespace lindrel::letterpairs {
+namespace {
+
+int symbolOf(char16_t c)
+{
+    if (c == u'ё' || c == u'Ё')
+        return u'е' - u'а';
+    if (c >= u'а' && c <= u'я')
+        return c - u'а';
+    if (c >= u'А' && c <= u'Я')
+        return c - u'А';
+    return kWordBoundary;
+}
+
+} // namespace
+
+QString symbolName(int symbol)
+{
+    return symbol == kWordBoundary ? QStringLiteral("_") : QString(QChar(u'а' + symbol));
+}
+
+void countLetterPairs(QStringView text, LetterPairCounts& counts)
+{
+    int previous = kWordBoundary;
+    for (const QChar c : text) {
+        const int symbol = symbolOf(c.unicode());
+        if (symbol != kWordBoundary || previous != kWordBoundary)
+            ++counts[previous][symbol];
+        previous = symbol;
+    }
+    if (previous != kWordBoundary)
+        ++counts[previous][kWordBoundary];
+}
+
+bool countCatalogue(const QByteArray& catalogue, LetterPairCounts& counts, QString& error)
+{
+    const std::optional<std::vector<GettextMessage>> messages =
+        readGettextCatalogue(catalogue, error);
+    if (!messages)
+        return false;
+    const QByteArray charset = catalogueCharset(*messages);
+    if (charset.compare("UTF-8", Qt::CaseInsensitive) != 0) {
+        error = QStringLiteral("the catalogue is in \"%1\", not in UTF-8")
+                    .arg(QString::fromLatin1(charset));
+        return false;
+    }
+    for (const GettextMessage& message : *messages) {
+        if (message.original.isEmpty())
+            continue;
+        for (const QByteArray& form : message.translation.split('\0'))
+            countLetterPairs(QString::fromUtf8(form), counts);
+    }
+    return true;
+}
+
+std::uint64_t pairCount(const LetterPairCounts& counts)
+{
+    std::uint64_t sum = 0;
+    for (const auto& row : counts)
+        for (const std::uint64_t n : row)
+            sum += n;
+    return sum;
+}
+
+} // namespace lindrel::letterpairs
