@@ -39,7 +39,7 @@ void setUpApplication(QApplication& app)
     registerResources();
     QApplication::setApplicationName(QStringLiteral("lindrel"));
     QApplication::setApplicationVersion(QStringLiteral(LINDREL_VERSION));
-    QApplication::setOrganizationName(QStringLiteral("Korvex GROUP"));
+    QApplication::setOrganizationName(QStringLiteral(LINDREL_MAKER));
     QApplication::setDesktopFileName(QStringLiteral(LINDREL_APP_ID));
     QIcon icon(QStringLiteral(":/lindrel-32.png"));
     icon.addFile(QStringLiteral(":/lindrel-64.png"));

@@ -6,8 +6,15 @@
 
 #include <QApplication>
 
+#include <fontconfig/fontconfig.h>
+#include <thread>
+
 extern "C" Q_DECL_EXPORT int lindrelRunWindow(int argc, char* argv[])
 {
+    // Reading the font configuration is a good part of the start. It is read on a thread of its
+    // own while the application connects to the display, so the window's first texts find it
+    // ready.
+    std::thread fonts([] { FcInit(); });
     QApplication app(argc, argv);
     lindrel::setUpApplication(app);
     lindrel::TForm1 form;
@@ -18,7 +25,9 @@ extern "C" Q_DECL_EXPORT int lindrelRunWindow(int argc, char* argv[])
     files.removeAll(QLatin1String(lindrel::kSavedFolderOption));
     if (!files.isEmpty())
         form.recodeHandedFiles(files);
-    return app.exec();
+    const int code = app.exec();
+    fonts.join();
+    return code;
 }
 
 static_assert(sizeof(lindrel::kWindowEntryName) == sizeof("lindrelRunWindow"));

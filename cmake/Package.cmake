@@ -35,50 +35,24 @@ file(WRITE ${_lindrel_doc}/changelog
 
  -- ${_lindrel_maintainer}  ${_lindrel_release_time}
 ")
-# The manual page: the command line, in short.
-file(WRITE ${_lindrel_doc}/lindrel.1
-".TH LINDREL 1 \"${_lindrel_release_date}\" \"Lindrel ${PROJECT_VERSION}\" \"User Commands\"
-.SH NAME
-lindrel \\- recode Russian TV listings from code page 866 to 1251
-.SH SYNOPSIS
-.B lindrel
-.RI [ FILE ...]
-.br
-.B lindrel \\-\\-recode
-.IR FILE ...
-.br
-.B lindrel \\-\\-extract\\-and\\-convert
-.RB [ \\-\\-archive
-.IR NAME ]
-.SH DESCRIPTION
-Without options,
-.B lindrel
-opens its window in the current folder; files given alone are recoded there.
-With
-.BR \\-\\-recode ,
-it recodes each
-.I FILE
-in place from code page 866 to code page 1251 with CR LF line breaks.
-With
-.BR \\-\\-extract\\-and\\-convert ,
-it extracts the *.txt files of the archive (the stored one, or
-.IR NAME )
-into the current folder and recodes the eight listings there.
-.PP
-Each file gets one line on standard output, in English so that scripts can parse it:
-\\(lqrecoded: NAME\\(rq, \\(lqleft as it was, already in code page 1251: NAME\\(rq or
-\\(lqerror: REASON\\(rq. Other messages go to standard error.
-.SH EXIT STATUS
-0 when every file was done, 1 when a file or the archive failed, 2 on wrong usage or when the
-window is wanted without a display.
-.SH SEE ALSO
-.B lindrel \\-\\-help
-")
-foreach(file changelog lindrel.1)
-    execute_process(COMMAND gzip -9nf ${_lindrel_doc}/${file} COMMAND_ERROR_IS_FATAL ANY)
-endforeach()
+execute_process(COMMAND gzip -9nf ${_lindrel_doc}/changelog COMMAND_ERROR_IS_FATAL ANY)
 install(FILES ${_lindrel_doc}/copyright ${_lindrel_doc}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lindrel)
+# The manual page, made from the program's own --help and --version by help2man, so that it says
+# what the program says.
+find_program(LINDREL_HELP2MAN help2man REQUIRED)
+execute_process(COMMAND date -u -d "${_lindrel_release_date}" +%s
+    OUTPUT_VARIABLE _lindrel_release_epoch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+add_custom_command(OUTPUT ${_lindrel_doc}/lindrel.1.gz
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${_lindrel_release_epoch}
+        ${LINDREL_HELP2MAN} --no-info --section 1
+        --name "recode Russian TV listings from code page 866 to 1251"
+        --output ${_lindrel_doc}/lindrel.1 $<TARGET_FILE:lindrel>
+    COMMAND gzip -9nf ${_lindrel_doc}/lindrel.1
+    DEPENDS lindrel
+    COMMENT "Making the manual page from lindrel --help"
+    VERBATIM)
+add_custom_target(lindrel_manual ALL DEPENDS ${_lindrel_doc}/lindrel.1.gz)
 install(FILES ${_lindrel_doc}/lindrel.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_GENERATOR DEB)

@@ -9,7 +9,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   # libraries
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libarchive-dev libbenchmark-dev libacl1-dev libattr1-dev
+  libarchive-dev zlib1g-dev libbenchmark-dev libacl1-dev libattr1-dev
   # Qt's own texts in Russian: file dialogs, standard buttons
   qt6-translations-l10n
   # fonts the windows are laid out for
@@ -24,8 +24,10 @@ packages=(
   acl
   # headless GUI tests and screenshots
   xvfb xauth xdotool imagemagick
-  # the Debian package: its dependencies (dpkg-shlibdeps) and its check
-  dpkg-dev lintian
+  # the window-start benchmark watches the X server itself
+  libxcb1-dev
+  # the Debian package: its manual page from --help, its dependencies (dpkg-shlibdeps), its check
+  help2man dpkg-dev lintian
   "$@"
 )
 
