@@ -346,11 +346,12 @@ private slots:
         QCOMPARE(readBytes(path), QByteArray("\x80"));
     }
 
-    // While one command runs, the others cannot start.
+    // While one command runs, the others cannot start. The window is busy from the click until
+    // the job's end reaches it through the event loop, however short the job: a few lines will do.
     void oneCommandAtATime()
     {
         const QByteArray line = test::cp866(QStringLiteral("Анонс: 07:00 Новости\n"));
-        writeBytes(QStringLiteral("UT1.TXT"), line.repeated((64 << 20) / line.size()));
+        writeBytes(QStringLiteral("UT1.TXT"), line.repeated(64));
         for (int i = 1; i < 8; ++i)
             child<QLineEdit>(kListFields[i])->clear();
         QSignalSpy finished(form(), &TForm1::commandFinished);
@@ -360,7 +361,8 @@ private slots:
             QVERIFY2(!child(QString::fromLatin1(name))->isEnabled(), name);
         QTest::mouseClick(child<QAbstractButton>(QStringLiteral("Button1")), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
-        QTest::qWait(50);
+        // A second job would have ended by now.
+        QVERIFY(test::settle());
         QCOMPARE(finished.count(), 1);
         QCOMPARE(shown().size(), 1);
         QVERIFY(child(QStringLiteral("Button1"))->isEnabled());

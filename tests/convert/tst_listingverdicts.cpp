@@ -7,14 +7,15 @@
 #include "convert/TextDetector.h"
 #include "support/TestFiles.h"
 
-#include <QDateTime>
-#include <QFileInfo>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScopedArrayPointer>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace lindrel;
 
@@ -143,6 +144,14 @@ TextKind verdictOf(const QByteArray& bytes)
     return detectTextKind(bytes.constData(), std::size_t(bytes.size()));
 }
 
+struct stat statOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        qFatal("cannot stat %s", qPrintable(path));
+    return st;
+}
+
 } // namespace
 
 class TestListingVerdicts : public QObject {
@@ -267,13 +276,19 @@ private slots:
                  RecodeOutcome::Recoded);
         QCOMPARE(source, TextKind::Cp866);
         const QByteArray once = test::readBytes(path);
-        const QDateTime modified = QFileInfo(path).lastModified();
-        QTest::qWait(20);
+        // A rewrite puts a new file in the name's place, and while the old one is held open,
+        // the new one cannot get its inode.
+        QFile held(path);
+        QVERIFY(held.open(QIODevice::ReadOnly));
+        const struct stat before = statOf(path);
         QCOMPARE(RecodeFile(path, nullptr, SourceEncoding::Detect, &source),
                  RecodeOutcome::AlreadyCp1251);
         QCOMPARE(source, TextKind::Cp1251);
         QCOMPARE(test::readBytes(path), once);
-        QCOMPARE(QFileInfo(path).lastModified(), modified); // not even rewritten
+        const struct stat after = statOf(path);
+        QCOMPARE(after.st_dev, before.st_dev);
+        QCOMPARE(after.st_ino, before.st_ino); // not even rewritten
+        held.close();
         QCOMPARE(test::strayFiles(dir.path(), {QStringLiteral("UT1.TXT")}), QStringList());
 
         // The list goes on past such a file and names it.

@@ -9,14 +9,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <atomic>
-#include <chrono>
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace lindrel;
@@ -60,6 +61,92 @@ QString recodeWithFileSizeLimit(const QString& path, rlim_t limit)
             return RecodeFile(path, &error) == RecodeOutcome::Recoded ? QStringLiteral("ok") : error.message();
         },
         {limit, false});
+}
+
+// What RecodeFile said in a child process, or why it could not be run as asked.
+struct ChildRecoding {
+    QString refusal;
+    RecodeOutcome outcome = RecodeOutcome::Failed;
+    FileError::Step step = FileError::Step::None;
+};
+
+bool isRead(unsigned long long nr)
+{
+    return nr == SYS_read || nr == SYS_pread64 || nr == SYS_readv || nr == SYS_preadv
+#ifdef SYS_preadv2
+           || nr == SYS_preadv2
+#endif
+        ;
+}
+
+// The file a descriptor of process `pid` stands for.
+QString fileBehind(pid_t pid, unsigned long long fd)
+{
+    const QByteArray link = "/proc/" + QByteArray::number(pid) + "/fd/" + QByteArray::number(fd);
+    char target[4096];
+    const ssize_t n = ::readlink(link.constData(), target, sizeof target);
+    return n > 0 ? QFile::decodeName(QByteArray(target, int(n))) : QString();
+}
+
+// Runs RecodeFile on `path` in a child process that this one traces, and does `change` to the
+// file the moment the child first reads it: after the child has opened the file and taken its
+// state, before it has read a byte. The order comes from the system's stops, not from timing.
+ChildRecoding recodeChangedAtFirstRead(const QString& path, const PathStep& change)
+{
+    constexpr int kCannotTrace = 125;
+    const QString file = QFileInfo(path).canonicalFilePath();
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        qFatal("pipe2");
+    const pid_t child = ::fork();
+    if (child < 0)
+        qFatal("fork");
+    if (child == 0) {
+        ::close(report[0]);
+        if (::ptrace(PTRACE_TRACEME, 0, 0, 0) != 0)
+            ::_exit(kCannotTrace);
+        ::raise(SIGSTOP);
+        FileError error;
+        const int result[2] = {int(RecodeFile(path, &error)), int(error.step)};
+        (void)!::write(report[1], result, sizeof result);
+        ::_exit(0);
+    }
+    ::close(report[1]);
+
+    ChildRecoding run;
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFSTOPPED(status)) {
+        run.refusal = QStringLiteral("this system does not let a test trace its child (ptrace)");
+    } else {
+        ::ptrace(PTRACE_SETOPTIONS, child, 0, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+        bool changed = false;
+        int deliver = 0;
+        while (!changed && ::ptrace(PTRACE_SYSCALL, child, 0, deliver) == 0 &&
+               ::waitpid(child, &status, 0) == child && WIFSTOPPED(status)) {
+            deliver = WSTOPSIG(status) == (SIGTRAP | 0x80) ? 0 : WSTOPSIG(status);
+            __ptrace_syscall_info info{};
+            if (deliver != 0 ||
+                ::ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof info, &info) <= 0 ||
+                info.op != PTRACE_SYSCALL_INFO_ENTRY || !isRead(info.entry.nr) ||
+                fileBehind(child, info.entry.args[0]) != file)
+                continue;
+            change(path);
+            changed = true;
+            ::ptrace(PTRACE_DETACH, child, 0, 0);
+        }
+        if (!changed)
+            run.refusal = QStringLiteral("the child never read the file, or could not be traced");
+    }
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    int result[2] = {-1, -1};
+    const bool reported = ::read(report[0], result, sizeof result) == sizeof result;
+    ::close(report[0]);
+    if (run.refusal.isEmpty() && !reported)
+        run.refusal = QStringLiteral("the child ended without a result");
+    run.outcome = RecodeOutcome(result[0]);
+    run.step = FileError::Step(result[1]);
+    return run;
 }
 
 } // namespace
@@ -255,31 +342,60 @@ private slots:
         }
     }
 
-    // A listing another program is still appending to is left as it was, not cut short.
+    // A listing another program writes to while it is read is left as that program made it:
+    // never replaced by a recoding of a piece of it or of an older version.
+    void fileChangingWhileReadIsLeft_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<PathStep>("change");
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray line = test::cp866(QStringLiteral("07:00 Новости\n"));
+        const QByteArray before = line.repeated(64);
+        QTest::newRow("grown")
+            << before
+            << PathStep([line](const QString& path) {
+                   QFile file(path);
+                   QVERIFY(file.open(QIODevice::Append));
+                   QCOMPARE(file.write(line), line.size());
+               })
+            << before + line;
+        QTest::newRow("cut short")
+            << before
+            << PathStep([half = before.size() / 2](const QString& path) {
+                   QVERIFY(QFile::resize(path, half));
+               })
+            << before.left(before.size() / 2);
+        // The size stays; the time of the last change tells.
+        const QByteArray other = test::cp866(QStringLiteral("07:00 Погода \n"));
+        QTest::newRow("rewritten in place, same size")
+            << before
+            << PathStep([other](const QString& path) {
+                   QFile file(path);
+                   QVERIFY(file.open(QIODevice::ReadWrite));
+                   QCOMPARE(file.write(other), other.size());
+               })
+            << other + before.mid(other.size());
+    }
+
     void fileChangingWhileReadIsLeft()
     {
+        QFETCH(QByteArray, before);
+        QFETCH(PathStep, change);
+        QFETCH(QByteArray, after);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("UT1.TXT"));
-        const QByteArray line = test::cp866(QStringLiteral("07:00 Новости\n"));
-        writeBytes(path, line.repeated((32 << 20) / line.size()));
-        std::atomic<bool> done{false};
-        std::thread writer([&] {
-            QFile file(path);
-            if (!file.open(QIODevice::Append))
-                return;
-            while (!done) {
-                file.write(line);
-                file.flush();
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-            }
-        });
-        FileError error;
-        const RecodeOutcome outcome = RecodeFile(path, &error);
-        done = true;
-        writer.join();
-        QCOMPARE(outcome, RecodeOutcome::Failed);
-        QCOMPARE(int(error.step), int(FileError::Step::Changed));
-        QVERIFY(readBytes(path).startsWith(line + line)); // still the 866 text, grown
+        writeBytes(path, before);
+        // Written long ago, so that any write now gives it another time of change.
+        const timespec longAgo[2] = {{946684800, 0}, {946684800, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), longAgo, 0), 0);
+
+        const ChildRecoding run = recodeChangedAtFirstRead(path, change);
+        if (run.refusal.contains(QLatin1String("ptrace")))
+            QSKIP(qPrintable(run.refusal));
+        QVERIFY2(run.refusal.isEmpty(), qPrintable(run.refusal));
+        QCOMPARE(run.outcome, RecodeOutcome::Failed);
+        QCOMPARE(int(run.step), int(FileError::Step::Changed));
+        QCOMPARE(readBytes(path), after); // still the 866 text, as changed
         QCOMPARE(test::strayFiles(dir.path(), {QStringLiteral("UT1.TXT")}), QStringList());
     }
 

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 using namespace lindrel;
 using namespace lindrel::test;
 
@@ -24,8 +26,11 @@ namespace {
 
 constexpr qint64 KiB = 1024;
 constexpr qint64 MiB = 1024 * KiB;
-constexpr qint64 kLargeFile = 256 * MiB;
 constexpr qint64 kListing = 2 * MiB;
+// A kill at a traced point is exact whatever the size. A kill from outside needs a new version
+// that takes long enough to write for a look at the program's open files to find it half done.
+constexpr qint64 kTracedFile = 4 * MiB;
+constexpr qint64 kLargeFile = 128 * MiB;
 
 Kill at(WritePoint point, int file = 1, qint64 bytes = 0)
 {
@@ -45,8 +50,10 @@ class TestKilledWhileWriting : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_root;
-    QTemporaryDir m_archives;
+    QTemporaryDir m_shared; // what every run takes from outside its folder
     ListingArchive m_archive;
+    QString m_largeListing;
+    std::pair<Content, Content> m_largeContents; // as written, as recoded
     Content m_launcher;
 
     void addColumns()
@@ -113,8 +120,10 @@ class TestKilledWhileWriting : public QObject {
 private slots:
     void initTestCase()
     {
-        m_archive = writeListingArchive(m_archives.filePath(QStringLiteral("!region.rar")),
+        m_archive = writeListingArchive(m_shared.filePath(QStringLiteral("!region.rar")),
                                         QList<qint64>(8, kListing));
+        m_largeListing = m_shared.filePath(QStringLiteral("large.txt"));
+        m_largeContents = writeListing(m_largeListing, kLargeFile, 1);
         m_launcher = referenceLauncher();
     }
 
@@ -125,7 +134,7 @@ private slots:
     {
         addColumns();
         QTest::newRow("while writing, a quarter done")
-            << at(WritePoint::Writing, 1, kLargeFile / 4) << states("old") << QString();
+            << at(WritePoint::Writing, 1, kTracedFile / 4) << states("old") << QString();
         QTest::newRow("as the new version is flushed")
             << at(WritePoint::Syncing) << states("old") << QString();
         QTest::newRow("new version linked under a temporary name")
@@ -138,8 +147,26 @@ private slots:
             << fromOutside(kLargeFile / 2) << states("old") << QString();
     }
 
-    // lindrel --recode on a file of 256 MiB.
-    void recode() { killAndCheck(recodeJob(m_root->path(), {kLargeFile})); }
+    // lindrel --recode on a listing of 4 MiB, or of 128 MiB for a kill from outside. The large
+    // listing is written once and linked into each run's folder under a second name: the
+    // program puts a new file in its place and never writes into it.
+    void recode()
+    {
+        QFETCH(Kill, kill);
+        if (kill.how != Kill::How::FromOutside) {
+            killAndCheck(recodeJob(m_root->path(), {kTracedFile}));
+            return;
+        }
+        Job job = recodeJob(m_root->path(), {0});
+        UserFile& listing = job.files[0];
+        QVERIFY(QFile::remove(listing.path));
+        QCOMPARE(::link(QFile::encodeName(m_largeListing).constData(),
+                        QFile::encodeName(listing.path).constData()),
+                 0);
+        listing.states = {{QStringLiteral("old"), m_largeContents.first},
+                          {QStringLiteral("recoded"), m_largeContents.second}};
+        killAndCheck(job);
+    }
 
     void extractAndConvert_data()
     {

@@ -1,9 +1,13 @@
-// The window under load: the list conversion of eight files of 256 MiB and the one-click run on
-// an archive of eight listings of 32 MiB, in the real window on the offscreen platform. While
-// the job runs, the event loop keeps turning (a timer of the test ticks, the window's own status
-// timer ticks, the window repaints), memory stays far below the size of the data, and a burst
-// of clicks on every command starts nothing else and loses nothing. Everything is counted in
-// events, never in milliseconds.
+// The window under load: the list conversion of eight listings and the one-click run on an
+// archive of eight listings, in the real window on the offscreen platform. While the job runs,
+// the event loop keeps turning (a timer of the test ticks, the window's own status timer ticks,
+// the window repaints), memory stays far below the size of the data, and a burst of clicks on
+// every command starts nothing else and loses nothing. Everything is counted in events, never
+// in milliseconds.
+//
+// The data are no larger than these checks need: the first listing of the list, and the
+// archive, are over the memory bound, so that a job holding either whole in memory fails; the
+// rest keeps the job busy for many ticks.
 
 #include "app/Application.h"
 #include "app/Dialogs.h"
@@ -27,9 +31,10 @@ using namespace lindrel::test;
 namespace {
 
 constexpr qint64 MiB = 1024 * 1024;
-// The growth of the test process's memory the job may cause; the data are 2 GiB or 512 MiB.
+// The growth of the test process's memory the job may cause: less than the largest listing of
+// the list, and than the archive.
 constexpr qint64 kMemoryBound = 64 * MiB;
-constexpr int kTickMs = 50;
+constexpr int kTickMs = 10;
 constexpr int kEnoughTicks = 3;
 const char* const kCommands[] = {"Button1", "Button4", "SpeedButton1", "SpeedButton4",
                                  "SpeedButton6"};
@@ -128,21 +133,25 @@ private slots:
     void commandUnderLoad_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<qint64>("fileSize");
+        QTest::addColumn<QList<qint64>>("sizes"); // of the eight listings
         QTest::addColumn<bool>("fromArchive");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("list conversion, eight files of 256 MiB")
-            << "Button1" << 256 * MiB << false << "Операция выполнена!";
-        QTest::newRow("one-click run, archive of eight listings of 32 MiB")
-            << "SpeedButton1" << 32 * MiB << true
+        // The first listing alone is over the memory bound.
+        QList<qint64> oneLarge(8, 8 * MiB);
+        oneLarge[0] = 80 * MiB;
+        QTest::newRow("list conversion, the first of eight files 80 MiB, the others 8 MiB")
+            << "Button1" << oneLarge << false << "Операция выполнена!";
+        // The archive is over the memory bound.
+        QTest::newRow("one-click run, archive of eight listings of 10 MiB")
+            << "SpeedButton1" << QList<qint64>(8, 10 * MiB) << true
             << "Операция извлечения и перекодировки завершена успешно!";
     }
 
     void commandUnderLoad()
     {
         QFETCH(QString, command);
-        QFETCH(qint64, fileSize);
+        QFETCH(QList<qint64>, sizes);
         QFETCH(bool, fromArchive);
         QFETCH(QString, message);
 
@@ -155,13 +164,13 @@ private slots:
             const QByteArray recoded =
                 runInChild([&] {
                     return QString::fromLatin1(contentsToText(
-                        writeListingArchive(archive, QList<qint64>(8, fileSize)).recoded));
+                        writeListingArchive(archive, sizes).recoded));
                 }).toLatin1();
             expected = contentsFromText(recoded);
             QCOMPARE(expected.size(), 8);
         } else {
             for (int i = 0; i < 8; ++i)
-                expected << writeListing(here(names[i]), fileSize, i + 1).second;
+                expected << writeListing(here(names[i]), sizes[i], i + 1).second;
         }
 
         // A window of the test's own: the timers below reach into this function's locals.
@@ -218,8 +227,8 @@ private slots:
         QVERIFY(form.isBusy());
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 300000);
         const qint64 peak = peakReset ? memoryStatus("VmHWM:") : watch.peakRss;
-        // Anything the burst might have set going would show up now.
-        QTest::qWait(10 * kTickMs);
+        // Anything the burst might have set going has shown up by now.
+        QVERIFY(settle());
         ticker.stop();
         modalGuard.stop();
 

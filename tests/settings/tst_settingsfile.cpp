@@ -309,11 +309,11 @@ private slots:
                    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
                })
             << notRegular;
+        // Refused for its size alone, so past its keys it is a hole.
         QTest::newRow("a 2 MiB file")
             << SaveSetUp([](const QString& file, const QString&) {
-                   QByteArray text = "[advanset]\r\nfilerar=big.rar\r\n";
-                   text += QByteArray(2 * kLargestSettingsFile - text.size(), ';');
-                   writeBytes(file, text);
+                   writeBytes(file, "[advanset]\r\nfilerar=big.rar\r\n");
+                   QVERIFY(QFile::resize(file, 2 * kLargestSettingsFile));
                })
             << QString::fromLocal8Bit(std::strerror(EFBIG));
         QTest::newRow("a folder")

@@ -170,7 +170,8 @@ private slots:
         QTRY_COMPARE(errors().size(), 1);
         QVERIFY2(errors()[0].contains(QDir::toNativeSeparators(settingsPath())), qPrintable(errors()[0]));
         QCOMPARE(form()->archiveName(), QStringLiteral("!region.rar"));
-        QTest::qWait(50);
+        // Whatever the start queued besides has run by now.
+        QVERIFY(test::settle());
         QCOMPARE(errors().size(), 1);
     }
 

@@ -4,12 +4,17 @@
 #include "app/ShellLaunch.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
+
+#include <memory>
 
 namespace lindrel::test {
 
@@ -17,6 +22,19 @@ bool showAndWait(QWidget* window)
 {
     window->show();
     return QTest::qWaitForWindowExposed(window);
+}
+
+bool settle(std::chrono::milliseconds timeout)
+{
+    const QDeadlineTimer deadline(timeout);
+    // The window's jobs run on the global pool and hand their ends to this thread's queue.
+    if (!QThreadPool::globalInstance()->waitForDone(int(deadline.remainingTime())))
+        return false;
+    // Queued events arrive in order: once this call has run, so has everything before it.
+    const auto reached = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(
+        qApp, [reached] { *reached = true; }, Qt::QueuedConnection);
+    return QTest::qWaitFor([&reached] { return *reached; }, int(deadline.remainingTime()));
 }
 
 void captionsFit(const QWidget* window, const CaptionRoom& room)

@@ -30,6 +30,12 @@ template <typename T = QWidget> T* findControl(const QWidget* window, const QStr
 // Shows `window` and waits until the window system has exposed it.
 [[nodiscard]] bool showAndWait(QWidget* window);
 
+// Lets whatever the window has set going come to its end: every job on the thread pool, then
+// every event queued for this thread before the call, the jobs' ends among them. A check that
+// something did not happen, made after it, cannot pass by being made too early. False when that
+// takes longer than `timeout`.
+[[nodiscard]] bool settle(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
 // How much the captions of a window may ask of their controls.
 struct CaptionRoom {
     QStringList exceptions; // controls whose captions are not measured
