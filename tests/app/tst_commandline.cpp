@@ -387,9 +387,23 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QStringList>("shows");
-        const QStringList help = {
-            QStringLiteral("--recode"), QStringLiteral("--extract-and-convert"),
-            QStringLiteral("--archive"), QStringLiteral("English on purpose")};
+        // Every option and every kind of line a script may read: the manual page is made
+        // from this text.
+        const QStringList help = {QStringLiteral("Usage: lindrel [options]"),
+                                  QStringLiteral("--recode"),
+                                  QStringLiteral("--from <CODEPAGE>"),
+                                  QStringLiteral("--extract-and-convert"),
+                                  QStringLiteral("--archive <NAME>"),
+                                  QStringLiteral("--saved-folder"),
+                                  QStringLiteral("\"recoded: NAME\""),
+                                  QStringLiteral("\"converted from UTF-8:\nNAME\""),
+                                  QStringLiteral("\"converted from KOI8-R: NAME\""),
+                                  QStringLiteral("\"left as it was, already in code page 1251:\nNAME\""),
+                                  QStringLiteral("\"refused, WHY: NAME\""),
+                                  QStringLiteral("\"error: REASON\""),
+                                  QStringLiteral("\"archive: PATH\""),
+                                  QStringLiteral("\"extracted into: FOLDER\""),
+                                  QStringLiteral("English on purpose")};
         const QStringList version = {QStringLiteral("lindrel " LINDREL_PROJECT_VERSION)};
         QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << help;
         QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << help;
@@ -409,7 +423,6 @@ private slots:
         const QString text = run.lines.join(u'\n');
         for (const QString& part : shows)
             QVERIFY2(text.contains(part), qPrintable(part));
-        QVERIFY(!text.contains(QStringLiteral("--saved-folder"))); // the window's own option
         if (shows.size() == 1)
             QCOMPARE(run.lines, shows);
     }

@@ -136,7 +136,7 @@ private slots:
 
         chooseFolder(listings);
         QCOMPARE(m_window.errors(), QStringList());
-        QCOMPARE(form()->workFolder(), listings);
+        QCOMPARE(test::fromNative(form()->workFolder()), listings);
         QCOMPARE(QDir::currentPath(), listings);
         QCOMPARE(child<QLabel>(QStringLiteral("Label1"))->text(), listings);
         QCOMPARE(readBytes(settingsPath()),
@@ -161,11 +161,11 @@ private slots:
         // Another start: with the option in the remembered folder, without it where it is.
         QVERIFY(QDir::setCurrent(m_window.folder()));
         TForm1 saved(TForm1::StartFolder::Saved);
-        QCOMPARE(saved.workFolder(), listings);
+        QCOMPARE(test::fromNative(saved.workFolder()), listings);
         QCOMPARE(QDir::currentPath(), listings);
         QVERIFY(QDir::setCurrent(m_window.folder()));
         TForm1 current(TForm1::StartFolder::Current);
-        QCOMPARE(current.workFolder(), m_window.folder());
+        QCOMPARE(test::fromNative(current.workFolder()), m_window.folder());
         QCOMPARE(QDir::currentPath(), m_window.folder());
     }
 
@@ -205,7 +205,7 @@ private slots:
         if (!settings.isEmpty())
             storeSettings(settings.replace("%1", QFile::encodeName(m_window.folder())));
         TForm1 window(TForm1::StartFolder::Saved);
-        QCOMPARE(window.workFolder(), m_window.folder());
+        QCOMPARE(test::fromNative(window.workFolder()), m_window.folder());
         QCOMPARE(QDir::currentPath(), m_window.folder());
         QCOMPARE(m_window.errors(), QStringList());
     }
@@ -230,7 +230,7 @@ private slots:
                  QStringList(QStringLiteral("Имя папки «%1» нельзя записать в файл настроек в "
                                             "кодировке Windows-1251. Папка не выбрана.")
                                  .arg(folder)));
-        QCOMPARE(form()->workFolder(), m_window.folder());
+        QCOMPARE(test::fromNative(form()->workFolder()), m_window.folder());
         QCOMPARE(QDir::currentPath(), m_window.folder());
         QVERIFY(!QFileInfo::exists(settingsPath()));
     }

@@ -3,7 +3,7 @@
 // comes in. The fixed listings and the edge cases are in tst_textdetector.
 
 #include "convert/RecodeFile.h"
-#include "convert/RecodeJob.h"
+#include "jobs/RecodeJob.h"
 #include "convert/TextDetector.h"
 #include "support/TestFiles.h"
 
@@ -272,7 +272,7 @@ private slots:
         QRandomGenerator random(5);
         test::writeBytes(path, asFile(TextKind::Cp866, listing(random, Style::Framed, 200)));
         TextKind source = TextKind::Unsure;
-        QCOMPARE(RecodeFile(path, nullptr, SourceEncoding::Detect, &source),
+        QCOMPARE(RecodeFile(test::native(path), nullptr, SourceEncoding::Detect, &source),
                  RecodeOutcome::Recoded);
         QCOMPARE(source, TextKind::Cp866);
         const QByteArray once = test::readBytes(path);
@@ -281,7 +281,7 @@ private slots:
         QFile held(path);
         QVERIFY(held.open(QIODevice::ReadOnly));
         const struct stat before = statOf(path);
-        QCOMPARE(RecodeFile(path, nullptr, SourceEncoding::Detect, &source),
+        QCOMPARE(RecodeFile(test::native(path), nullptr, SourceEncoding::Detect, &source),
                  RecodeOutcome::AlreadyCp1251);
         QCOMPARE(source, TextKind::Cp1251);
         QCOMPARE(test::readBytes(path), once);
@@ -294,9 +294,9 @@ private slots:
         // The list goes on past such a file and names it.
         const QString other = dir.filePath(QStringLiteral("UT2.TXT"));
         test::writeBytes(other, "\x8F\xE0\xA8\xA2\xA5\xE2");
-        const RecodeReport report = recodeEach({path, other}, OnFailure::Stop);
+        const RecodeReport report = recodeEach({test::native(path), test::native(other)}, OnFailure::Stop);
         QVERIFY(!report.failed());
-        QCOMPARE(report.namesWith(RecodeOutcome::AlreadyCp1251), QStringList(path));
+        QCOMPARE(test::fromNative(report.namesWith(RecodeOutcome::AlreadyCp1251)), QStringList(path));
         QCOMPARE(test::readBytes(other), QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2"));
     }
 };

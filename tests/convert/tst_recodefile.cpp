@@ -1,5 +1,5 @@
+#include "app/Messages.h"
 #include "convert/RecodeFile.h"
-#include "convert/RecodeJob.h"
 #include "convert/TextRecoder.h"
 #include "support/TestFiles.h"
 
@@ -35,6 +35,12 @@ QString native(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
+RecodeOutcome recode(const QString& path, FileError* error = nullptr,
+                     SourceEncoding from = SourceEncoding::Detect)
+{
+    return RecodeFile(test::native(path), error, from);
+}
+
 // A text of `size` bytes; past 1 MiB a CR LF pair straddles the first two reading blocks.
 QByteArray largeText(qsizetype size)
 {
@@ -58,7 +64,7 @@ QString recodeWithFileSizeLimit(const QString& path, rlim_t limit)
     return test::runInChild(
         [&] {
             FileError error;
-            return RecodeFile(path, &error) == RecodeOutcome::Recoded ? QStringLiteral("ok") : error.message();
+            return recode(path, &error) == RecodeOutcome::Recoded ? QStringLiteral("ok") : fileErrorText(error);
         },
         {limit, false});
 }
@@ -107,7 +113,7 @@ ChildRecoding recodeChangedAtFirstRead(const QString& path, const PathStep& chan
             ::_exit(kCannotTrace);
         ::raise(SIGSTOP);
         FileError error;
-        const int result[2] = {int(RecodeFile(path, &error)), int(error.step)};
+        const int result[2] = {int(recode(path, &error)), int(error.step)};
         (void)!::write(report[1], result, sizeof result);
         ::_exit(0);
     }
@@ -181,8 +187,8 @@ private slots:
         writeBytes(path, before);
         FileError error;
         // The rules of the recoding itself, whatever the detector would say of such scraps.
-        QVERIFY2(RecodeFile(path, &error, SourceEncoding::Cp866) == RecodeOutcome::Recoded,
-                 qPrintable(error.message()));
+        QVERIFY2(recode(path, &error, SourceEncoding::Cp866) == RecodeOutcome::Recoded,
+                 qPrintable(fileErrorText(error)));
         QCOMPARE(readBytes(path), after);
         QCOMPARE(test::strayFiles(dir.path(), {QStringLiteral("UT1.TXT")}), QStringList());
     }
@@ -193,7 +199,8 @@ private slots:
         writeBytes(dir.filePath(QStringLiteral("INTER.TXT")), test::cp866(QStringLiteral("Интер\n")));
         test::CurrentFolder inside(dir.path());
         FileError error;
-        QVERIFY2(RecodeFile(QStringLiteral("INTER.TXT"), &error) == RecodeOutcome::Recoded, qPrintable(error.message()));
+        QVERIFY2(recode(QStringLiteral("INTER.TXT"), &error) == RecodeOutcome::Recoded,
+                 qPrintable(fileErrorText(error)));
         QCOMPARE(readBytes(dir.filePath(QStringLiteral("INTER.TXT"))), test::cp1251(QStringLiteral("Интер\r\n")));
     }
 
@@ -252,8 +259,8 @@ private slots:
             return;
 
         FileError failure;
-        QCOMPARE(RecodeFile(path, &failure), RecodeOutcome::Failed);
-        const QString error = failure.message();
+        QCOMPARE(recode(path, &failure), RecodeOutcome::Failed);
+        const QString error = fileErrorText(failure);
         QVERIFY2(error.startsWith(expectedMessage.arg(native(path))), qPrintable(error));
         check(path);
         if (QTest::currentTestFailed())
@@ -271,7 +278,7 @@ private slots:
         QVERIFY(QFile::link(target, link));
 
         FileError error;
-        QVERIFY2(RecodeFile(link, &error) == RecodeOutcome::Recoded, qPrintable(error.message()));
+        QVERIFY2(recode(link, &error) == RecodeOutcome::Recoded, qPrintable(fileErrorText(error)));
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(readBytes(target), test::cp1251(QStringLiteral("Первый\r\n")));
         struct stat st {};
@@ -291,55 +298,6 @@ private slots:
         QCOMPARE(error, QStringLiteral("Stream write error: \"%1\". File too large").arg(native(path)));
         QCOMPARE(readBytes(path), before);
         QCOMPARE(test::strayFiles(dir.path(), {QStringLiteral("N_KAN.TXT")}), QStringList());
-    }
-
-    // A listed name finds its file whatever its letter case, inside the working folder only.
-    void listedNamesAreFoundInTheFolder_data()
-    {
-        QTest::addColumn<QStringList>("files");  // in the folder; "name>target" is a link
-        QTest::addColumn<QString>("recoded");     // the file that must be recoded, or empty
-        QTest::addColumn<int>("step");            // the FileError step when refused
-        using Step = FileError::Step;
-        QTest::newRow("another letter case") << QStringList{u"ut1.txt"_qs} << u"ut1.txt"_qs << int(Step::None);
-        QTest::newRow("the exact spelling wins")
-            << QStringList{u"ut1.txt"_qs, u"UT1.TXT"_qs} << u"UT1.TXT"_qs << int(Step::None);
-        QTest::newRow("several spellings, none exact")
-            << QStringList{u"ut1.txt"_qs, u"Ut1.Txt"_qs} << QString() << int(Step::Ambiguous);
-        QTest::newRow("a link inside the folder")
-            << QStringList{u"sub/real.txt"_qs, u"UT1.TXT>sub/real.txt"_qs} << u"sub/real.txt"_qs << int(Step::None);
-        QTest::newRow("a link leading outside")
-            << QStringList{u"UT1.TXT>../outside.txt"_qs} << QString() << int(Step::OutsideFolder);
-    }
-
-    void listedNamesAreFoundInTheFolder()
-    {
-        QFETCH(QStringList, files);
-        QFETCH(QString, recoded);
-        QFETCH(int, step);
-        QTemporaryDir root;
-        const QString folder = root.filePath(QStringLiteral("work"));
-        QVERIFY(QDir().mkpath(folder + QStringLiteral("/sub")));
-        const QByteArray text = test::cp866(QStringLiteral("Программа передач\n"));
-        writeBytes(root.filePath(QStringLiteral("outside.txt")), text);
-        for (const QString& file : files) {
-            const QStringList link = file.split(u'>');
-            if (link.size() == 2)
-                QVERIFY(QFile::link(link[1], QDir(folder).filePath(link[0])));
-            else
-                writeBytes(QDir(folder).filePath(file), text);
-        }
-        const RecodeReport report =
-            recodeListed(folder, {QStringLiteral("UT1.TXT")}, OnFailure::Stop);
-        QCOMPARE(report.outcomes.size(), 1);
-        QCOMPARE(int(report.outcomes[0].error.step), step);
-        QCOMPARE(readBytes(root.filePath(QStringLiteral("outside.txt"))), text);
-        for (const QString& file : files) {
-            const QString name = file.section(u'>', 0, 0);
-            if (file.contains(u'>'))
-                continue;
-            const QByteArray expected = name == recoded ? test::cp1251(QStringLiteral("Программа передач\r\n")) : text;
-            QCOMPARE(readBytes(QDir(folder).filePath(name)), expected);
-        }
     }
 
     // A listing another program writes to while it is read is left as that program made it:
@@ -397,28 +355,6 @@ private slots:
         QCOMPARE(int(run.step), int(FileError::Step::Changed));
         QCOMPARE(readBytes(path), after); // still the 866 text, as changed
         QCOMPARE(test::strayFiles(dir.path(), {QStringLiteral("UT1.TXT")}), QStringList());
-    }
-
-    void listSkipsEmptyNamesAndStopsAtTheFirstFailure()
-    {
-        QTemporaryDir dir;
-        test::CurrentFolder inside(dir.path());
-        writeBytes(QStringLiteral("A.TXT"), test::cp866(QStringLiteral("Анонс")));
-        writeBytes(QStringLiteral("C.TXT"), test::cp866(QStringLiteral("Бокс")));
-        const RecodeReport stopped = recodeEach(
-            {QStringLiteral("A.TXT"), QString(), QStringLiteral("B.TXT"), QStringLiteral("C.TXT")},
-            OnFailure::Stop);
-        QVERIFY(stopped.failed());
-        const QString error = stopped.errors().value(0).message();
-        QCOMPARE(stopped.notReached, QStringList{QStringLiteral("C.TXT")});
-        QVERIFY2(error.startsWith(QStringLiteral("Cannot open file \"%1\"")
-                                      .arg(native(dir.filePath(QStringLiteral("B.TXT"))))),
-                 qPrintable(error));
-        QCOMPARE(readBytes(QStringLiteral("A.TXT")), test::cp1251(QStringLiteral("Анонс")));
-        QCOMPARE(readBytes(QStringLiteral("C.TXT")), test::cp866(QStringLiteral("Бокс"))); // not reached
-
-        QVERIFY(!recodeEach({QString(), QStringLiteral("C.TXT"), QString()}, OnFailure::Stop).failed());
-        QCOMPARE(readBytes(QStringLiteral("C.TXT")), test::cp1251(QStringLiteral("Бокс")));
     }
 };
 

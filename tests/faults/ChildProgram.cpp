@@ -215,7 +215,7 @@ private:
                 return;
             const QString oldPath = readString(tid, call.args[1]);
             int file = 0;
-            // QSaveFile links its unnamed file through /proc/self/fd/N.
+            // An unnamed file is linked through /proc/self/fd/N.
             static const QString self = QStringLiteral("/proc/self/fd/");
             if (oldPath.startsWith(self))
                 file = m_versions.value(oldPath.mid(self.size()).toLongLong()).file;

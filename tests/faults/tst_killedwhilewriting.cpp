@@ -4,9 +4,10 @@
 // complete new version.
 //
 // One gap remains, and the rows that reach it say so: Linux cannot link an unnamed file over an
-// existing one, so QSaveFile links the finished, flushed new version as "NAME.XXXXXX" beside the
-// file and then renames it over the file. Killed between those two calls, the program leaves
-// that complete copy behind; the file itself keeps its old content.
+// existing one, so the program links the finished, flushed new version as "NAME.XXXXXX" beside
+// the file, swaps the two in one step, checks the one it swapped out and removes it. Killed
+// between those calls, the program leaves a complete copy under that name: the new version
+// before the swap, the old one after it. The file itself is always whole.
 
 #include "faults/ChildProgram.h"
 #include "faults/UserFiles.h"
@@ -60,7 +61,7 @@ class TestKilledWhileWriting : public QObject {
     {
         QTest::addColumn<Kill>("kill");
         QTest::addColumn<QStringList>("after");
-        // The state of the complete copy a kill between linking and renaming leaves, or empty.
+        // The state of the complete copy a kill between linking and removing leaves, or empty.
         QTest::addColumn<QString>("copyLeft");
     }
 
@@ -96,12 +97,12 @@ class TestKilledWhileWriting : public QObject {
             left = job.leftovers();
         }
         if (!copyLeft.isEmpty())
-            QEXPECT_FAIL("", "killed between linkat() and rename(): QSaveFile's named copy stays",
+            QEXPECT_FAIL("", "killed between linking and removing: a complete copy stays",
                          Continue);
         QCOMPARE(left, QStringList());
         if (copyLeft.isEmpty())
             return;
-        // What is left is the complete new version under a temporary name, never a part of it.
+        // What is left is a complete version under a temporary name, never a part of one.
         QCOMPARE(left.size(), 1);
         const auto copyOf =
             std::find_if(job.files.cbegin(), job.files.cend(), [&left](const UserFile& file) {
@@ -140,7 +141,7 @@ private slots:
         QTest::newRow("new version linked under a temporary name")
             << at(WritePoint::Linked) << states("old") << "recoded";
         QTest::newRow("right after the rename")
-            << at(WritePoint::Installed) << states("recoded") << QString();
+            << at(WritePoint::Installed) << states("recoded") << "old";
         QTest::newRow("from outside, as soon as it writes")
             << fromOutside(1) << states("old") << QString();
         QTest::newRow("from outside, half written")
@@ -196,7 +197,7 @@ private slots:
         QTest::newRow("new version linked under a temporary name")
             << at(WritePoint::Linked) << states("old") << "new";
         QTest::newRow("right after the rename")
-            << at(WritePoint::Installed) << states("new") << QString();
+            << at(WritePoint::Installed) << states("new") << "old";
     }
 
     // "Применить" in the settings panel of the real window, over a rad_ir.ini of 64 KiB.
@@ -213,7 +214,7 @@ private slots:
         QTest::newRow("new version linked under a temporary name")
             << true << at(WritePoint::Linked) << states("old") << "new";
         QTest::newRow("right after the rename")
-            << true << at(WritePoint::Installed) << states("new") << QString();
+            << true << at(WritePoint::Installed) << states("new") << "old";
         // A new launcher is linked straight under its name: from then on it must be whole,
         // execute bits included.
         QTest::newRow("no launcher yet, right after it is linked")

@@ -14,6 +14,7 @@
 #include "app/Unit1.h"
 #include "app/ShellLaunch.h"
 #include "faults/UserFiles.h"
+#include "jobs/DefaultFileList.h"
 #include "settings/SettingsFile.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
@@ -160,7 +161,7 @@ private slots:
         QStringList names(DefaultFileList().begin(), DefaultFileList().end());
         if (fromArchive) {
             // Made in a child process, so that building it in memory leaves this one's alone.
-            const QString archive = here(Settings::defaults().archiveName);
+            const QString archive = here(defaultSettings().archiveName);
             const QByteArray recoded =
                 runInChild([&] {
                     return QString::fromLatin1(contentsToText(
@@ -262,7 +263,7 @@ private slots:
             QVERIFY2(expected[i].matches(Content::ofFile(here(names[i]))), qPrintable(names[i]));
         QStringList present = names;
         if (fromArchive)
-            present << Settings::defaults().archiveName;
+            present << defaultSettings().archiveName;
         QCOMPARE(strayFiles(m_window.folder(), present + QStringList{QStringLiteral(".config")}),
                  QStringList());
     }

@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "app/Dialogs.h"
 #include "app/Unit1.h"
+#include "jobs/DefaultFileList.h"
 #include "settings/SettingsFile.h"
 #include "support/ModalHelper.h"
 #include "support/TestFiles.h"
