@@ -113,7 +113,8 @@ std::optional<SourceEncoding> sourceEncodingNamed(const QString& name)
     const QString n = name.toLower();
     if (n == QLatin1String("866") || n == QLatin1String("cp866") || n == QLatin1String("ibm866"))
         return SourceEncoding::Cp866;
-    if (n == QLatin1String("1251") || n == QLatin1String("cp1251") || n == QLatin1String("windows-1251"))
+    if (n == QLatin1String("1251") || n == QLatin1String("cp1251") ||
+        n == QLatin1String("windows-1251"))
         return SourceEncoding::Cp1251;
     if (n == QLatin1String("utf-8") || n == QLatin1String("utf8"))
         return SourceEncoding::Utf8;
@@ -240,9 +241,8 @@ int runCommandLine(const QStringList& arguments)
         savedFolderOptionName(),
         QStringLiteral("Open the window in the folder last chosen in it, when it still exists "
                        "(the menu entry starts Lindrel so). Goes with no other option."));
-    parser.addOptions(
-        {helpOption, versionOption, recodeOption, fromOption, runOption, archiveOption,
-         savedFolderOption});
+    parser.addOptions({helpOption, versionOption, recodeOption, fromOption, runOption,
+                       archiveOption, savedFolderOption});
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Files to recode."),
                                  QStringLiteral("[FILE...]"));
 
@@ -261,7 +261,7 @@ int runCommandLine(const QStringList& arguments)
     if (parser.isSet(helpOption)) {
         // Named as the program is known, not by the path it was started with.
         QString help = parser.helpText();
-        help.replace(0, help.indexOf(u'[') , QStringLiteral("Usage: lindrel "));
+        help.replace(0, help.indexOf(u'['), QStringLiteral("Usage: lindrel "));
         out() << help << Qt::flush;
         return 0;
     }

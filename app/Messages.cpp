@@ -28,9 +28,11 @@ QString reasonText(FileError::Cause cause, int systemError)
     case FileError::Cause::GroupNotKept:
         return QStringLiteral("Its group cannot be kept: ") + systemReason(systemError);
     case FileError::Cause::AclNotKept:
-        return QStringLiteral("Its access control list cannot be kept: ") + systemReason(systemError);
+        return QStringLiteral("Its access control list cannot be kept: ") +
+               systemReason(systemError);
     case FileError::Cause::AttributesNotKept:
-        return QStringLiteral("Its extended attributes cannot be kept: ") + systemReason(systemError);
+        return QStringLiteral("Its extended attributes cannot be kept: ") +
+               systemReason(systemError);
     }
     return systemReason(systemError);
 }
@@ -100,8 +102,9 @@ QString verdictParagraphs(const RecodeReport& report)
               report.namesFrom(TextKind::Utf8));
     paragraph(QStringLiteral("Эти файлы были в кодировке KOI8-R и перекодированы в Win(1251): "),
               report.namesFrom(TextKind::Koi8r));
-    paragraph(QStringLiteral("Эти файлы уже были в кодировке Win(1251) и оставлены без изменений: "),
-              report.namesWith(RecodeOutcome::AlreadyCp1251));
+    paragraph(
+        QStringLiteral("Эти файлы уже были в кодировке Win(1251) и оставлены без изменений: "),
+        report.namesWith(RecodeOutcome::AlreadyCp1251));
     return text;
 }
 
@@ -206,8 +209,9 @@ QString extractionText(const ExtractionError& e)
         return cannotExtract(
             QStringLiteral("Файл \"%1\" в нём — устройство или другой особый файл.").arg(e.entry));
     case Kind::LiesInLink:
-        return cannotExtract(QStringLiteral("Файл \"%1\" в нём лежит в \"%2\", а это ссылка в архиве.")
-                                 .arg(e.entry, e.inArchive));
+        return cannotExtract(
+            QStringLiteral("Файл \"%1\" в нём лежит в \"%2\", а это ссылка в архиве.")
+                .arg(e.entry, e.inArchive));
     case Kind::LiesInFile:
         return cannotExtract(
             QStringLiteral("Файл \"%1\" в нём лежит в \"%2\", а это не папка в архиве.")
@@ -226,19 +230,21 @@ QString extractionText(const ExtractionError& e)
         return duringExtraction(
             QStringLiteral("Не удаётся записать файл \"%1\" при извлечении из архива \"%2\". %3"));
     case Kind::NoRoom:
-        return QStringLiteral("Не удаётся записать файл \"%1\" при извлечении из архива \"%2\". Его "
-                              "%3 МиБ оставили бы на диске меньше %4 МиБ свободного места "
-                              "(свободно %5 МиБ).")
+        return QStringLiteral(
+                   "Не удаётся записать файл \"%1\" при извлечении из архива \"%2\". Его "
+                   "%3 МиБ оставили бы на диске меньше %4 МиБ свободного места "
+                   "(свободно %5 МиБ).")
             .arg(shownPath(e.path), archive, mebibytes(e.bytes), mebibytes(e.reserve),
                  mebibytes(e.freeBytes));
     case Kind::SeveralSpellings: {
         QStringList candidates;
         for (const QByteArray& name : e.candidates)
             candidates << shownName(name.toStdString());
-        return cannotExtract(QStringLiteral("Файл \"%1\" в нём заменил бы один из нескольких "
-                                            "файлов в \"%2\", имена которых отличаются только "
-                                            "регистром букв: %3.")
-                                 .arg(e.entry, shownPath(e.path), candidates.join(QStringLiteral(", "))));
+        return cannotExtract(
+            QStringLiteral("Файл \"%1\" в нём заменил бы один из нескольких "
+                           "файлов в \"%2\", имена которых отличаются только "
+                           "регистром букв: %3.")
+                .arg(e.entry, shownPath(e.path), candidates.join(QStringLiteral(", "))));
     }
     case Kind::Cancelled:
         return QStringLiteral("Извлечение из архива \"%1\" остановлено. Файлы в папке не изменены.")
@@ -270,12 +276,14 @@ QString fileErrorText(const FileError& error)
     case Step::Write:
         return QStringLiteral("Stream write error: \"%1\". %2").arg(file, reasonText(error));
     case Step::MakeExecutable:
-        return QStringLiteral("Cannot make file \"%1\" executable. %2").arg(file, reasonText(error));
+        return QStringLiteral("Cannot make file \"%1\" executable. %2")
+            .arg(file, reasonText(error));
     case Step::NotRegular:
         return QStringLiteral("«%1» — %2, а не обычный файл. Он не перекодирован.")
             .arg(file, kindOfSpecialFile(error.fileType));
     case Step::NotText:
-        return QStringLiteral("Файл «%1» — не текстовый файл. Он оставлен без изменений.").arg(file);
+        return QStringLiteral("Файл «%1» — не текстовый файл. Он оставлен без изменений.")
+            .arg(file);
     case Step::Undecided:
         return QStringLiteral("По содержимому файла «%1» нельзя уверенно определить его кодировку. "
                               "Он оставлен без изменений.")
@@ -403,12 +411,12 @@ QString workFolderUnusableText(const QString& folder)
         .arg(printable(QDir::toNativeSeparators(folder)));
 }
 
-QString handedFilesQuestion(const QStringList& paths)
+QString handedFilesQuestion(const std::vector<fs::path>& paths)
 {
-    constexpr qsizetype kShown = 15;
+    constexpr std::size_t kShown = 15;
     QStringList names;
-    for (const QString& path : paths.mid(0, kShown))
-        names << printable(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    for (std::size_t i = 0; i < paths.size() && i < kShown; ++i)
+        names << shownPath(paths[i]);
     if (paths.size() > kShown)
         names << QStringLiteral("… и ещё %1").arg(paths.size() - kShown);
     return QStringLiteral("Перекодировать эти файлы? Каждый из них будет перезаписан в кодировке "
@@ -428,12 +436,15 @@ JobMessage chosenFileMessage(const FileOutcome& outcome)
     switch (outcome.verdict) {
     case RecodeOutcome::Recoded:
         if (outcome.source == TextKind::Utf8)
-            return {false, QStringLiteral("Избранный файл был в кодировке UTF-8 и отконвертирован успешно")};
+            return {false, QStringLiteral(
+                               "Избранный файл был в кодировке UTF-8 и отконвертирован успешно")};
         if (outcome.source == TextKind::Koi8r)
-            return {false, QStringLiteral("Избранный файл был в кодировке KOI8-R и отконвертирован успешно")};
+            return {false, QStringLiteral(
+                               "Избранный файл был в кодировке KOI8-R и отконвертирован успешно")};
         return {false, QStringLiteral("Избранный файл отконвертирован успешно")};
     case RecodeOutcome::AlreadyCp1251:
-        return {false, QStringLiteral("Избранный файл уже в кодировке Win(1251) - он оставлен без изменений")};
+        return {false, QStringLiteral(
+                           "Избранный файл уже в кодировке Win(1251) - он оставлен без изменений")};
     case RecodeOutcome::Failed:
         break;
     }
@@ -455,7 +466,8 @@ JobMessage droppedFilesMessage(const RecodeReport& report)
     for (const FileOutcome& outcome : report.outcomes)
         if (outcome.verdict == RecodeOutcome::Failed)
             failures << outcomeErrorText(outcome);
-    return {true, text + QStringLiteral("\n\nНе удалось отконвертировать:\n") + failures.join(u'\n')};
+    return {true,
+            text + QStringLiteral("\n\nНе удалось отконвертировать:\n") + failures.join(u'\n')};
 }
 
 JobMessage extractionMessage(const ExtractionError& error)

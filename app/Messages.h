@@ -39,7 +39,7 @@ QString workFolderUnstorableText(const QString& folder);
 QString workFolderUnusableText(const QString& folder);
 
 // The question before rewriting files the program was handed: every name, up to a screenful.
-QString handedFilesQuestion(const QStringList& paths);
+QString handedFilesQuestion(const std::vector<std::filesystem::path>& paths);
 
 // How the window words the end of a command: an error report or a plain message, or nothing
 // when the text is empty.

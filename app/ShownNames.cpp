@@ -19,7 +19,8 @@ QString hexDigits(uint value, int width)
 
 QString decoded(const fs::path& path)
 {
-    return decodeKeepingBytes(QByteArrayView(path.native().data(), qsizetype(path.native().size())));
+    return decodeKeepingBytes(
+        QByteArrayView(path.native().data(), qsizetype(path.native().size())));
 }
 
 } // namespace

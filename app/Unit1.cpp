@@ -129,9 +129,9 @@ TForm1::TForm1(QWidget* parent)
 }
 
 TForm1::TForm1(StartFolder start, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                          | Qt::WindowCloseButtonHint)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint)
     , ui(std::make_unique<Ui::TForm1>())
 {
     ui->setupUi(this);
@@ -226,10 +226,9 @@ bool TForm1::SaveSettings()
 QFileDialog* TForm1::chosenFileDialog()
 {
     if (!OpenDialog1)
-        OpenDialog1 = makeOpenDialog(this, "OpenDialog1",
-                                     QStringLiteral("Выберите файл для перекодировки"),
-                                     {QStringLiteral("Текстовые файлы (*.txt)")},
-                                     QStringLiteral("txt"));
+        OpenDialog1 =
+            makeOpenDialog(this, "OpenDialog1", QStringLiteral("Выберите файл для перекодировки"),
+                           {QStringLiteral("Текстовые файлы (*.txt)")}, QStringLiteral("txt"));
     return OpenDialog1;
 }
 
@@ -400,9 +399,10 @@ bool TForm1::useWorkFolder(const fs::path& folder)
     const int room = width() - ui->Label1->x() - 8;
     ui->Label1->setText(ui->Label1->fontMetrics().elidedText(shown, Qt::ElideMiddle, room));
     ui->Label1->adjustSize();
-    ui->Label1->setToolTip(shown + u'\n'
-                           + withShortcut(QStringLiteral("Щёлкните, чтобы выбрать другую рабочую папку"),
-                                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)));
+    ui->Label1->setToolTip(
+        shown + u'\n' +
+        withShortcut(QStringLiteral("Щёлкните, чтобы выбрать другую рабочую папку"),
+                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)));
     return true;
 }
 
@@ -415,8 +415,9 @@ void TForm1::Timer1Timer()
     ui->Label4->setText(choosing ? OpenDialog1->selectedFiles().value(0) : m_chosenFile);
     ui->Label4->adjustSize();
 
-    ui->SpeedButton4->setToolTip(withShortcut(QStringLiteral("Извлечь все файлы из архива ") + ArchiveName
-                                                  + QStringLiteral(" в текущей директории программы"),
+    ui->SpeedButton4->setToolTip(withShortcut(QStringLiteral("Извлечь все файлы из архива ") +
+                                                  ArchiveName +
+                                                  QStringLiteral(" в текущей директории программы"),
                                               QKeySequence(Qt::Key_F6)));
 
     ui->Label6->setText(fileListNames().join(u' '));
@@ -435,8 +436,8 @@ void TForm1::showEvent(QShowEvent* event)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         if (watched == ui->Label10)
             Label10Click();
         else if (watched == ui->Label11)
@@ -459,7 +460,7 @@ void TForm1::dropEvent(QDropEvent* event)
     if (m_busy || files.isEmpty())
         return;
     event->acceptProposedAction();
-    recodeFiles(files);
+    recodeFiles(nativePathsOf(files));
 }
 
 QStringList TForm1::fileListNames() const
@@ -507,16 +508,15 @@ void TForm1::Button4Click()
     });
 }
 
-void TForm1::recodeFiles(const QStringList& paths)
+void TForm1::recodeFiles(const std::vector<fs::path>& paths)
 {
-    const std::vector<fs::path> files = nativePathsOf(paths);
-    runFileCommand([files] { return droppedFilesMessage(recodeEach(files, OnFailure::GoOn)); });
+    runFileCommand([paths] { return droppedFilesMessage(recodeEach(paths, OnFailure::GoOn)); });
 }
 
-void TForm1::recodeHandedFiles(const QStringList& paths)
+void TForm1::recodeHandedFiles(const std::vector<fs::path>& paths)
 {
     // A file manager's "Open with" or a mistyped command must not rewrite files unasked.
-    if (!paths.isEmpty() && Dialogs::askYesNo(handedFilesQuestion(paths)))
+    if (!paths.empty() && Dialogs::askYesNo(handedFilesQuestion(paths)))
         recodeFiles(paths);
 }
 
@@ -567,7 +567,8 @@ void TForm1::SpeedButton1Click()
         },
         [this](const OneClickStep& step) {
             // A file that failed leaves the bar where the run stopped.
-            if (step.kind != OneClickStep::Kind::FileDone || step.outcome.verdict != RecodeOutcome::Failed)
+            if (step.kind != OneClickStep::Kind::FileDone ||
+                step.outcome.verdict != RecodeOutcome::Failed)
                 ui->ProgressBar1->setValue(progressAfter(step));
         },
         [this, folder](const OneClickReport& report) {
@@ -588,7 +589,9 @@ void TForm1::SpeedButton1Click()
             emit commandFinished();
             close();
         },
-        [this](const QString& failure) { finishFileCommand({true, failure}); });
+        [this](const QString& failure) {
+            finishFileCommand({true, failure});
+        });
 }
 
 int TForm1::progressAfter(const OneClickStep& step)
@@ -612,9 +615,12 @@ void TForm1::runFileCommand(std::function<JobMessage()> work)
         return;
     setBusy(true);
     runJob<NoStep, JobMessage>(
-        this, [work = std::move(work)](const std::function<void(const NoStep&)>&) { return work(); },
-        {}, [this](const JobMessage& message) { finishFileCommand(message); },
-        [this](const QString& failure) { finishFileCommand({true, failure}); });
+        this,
+        [work = std::move(work)](const std::function<void(const NoStep&)>&) { return work(); }, {},
+        [this](const JobMessage& message) { finishFileCommand(message); },
+        [this](const QString& failure) {
+            finishFileCommand({true, failure});
+        });
 }
 
 void TForm1::finishFileCommand(const JobMessage& message)

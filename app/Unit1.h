@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QFileDialog;
 class QLineEdit;
@@ -55,10 +56,10 @@ public:
 
     // Recodes the given files like the chosen-file command, with one closing message for all:
     // for files dropped on the window.
-    void recodeFiles(const QStringList& paths);
+    void recodeFiles(const std::vector<std::filesystem::path>& paths);
     // Files handed to the program on its command line: recoded only when the user says yes
     // to a question that names them.
-    void recodeHandedFiles(const QStringList& paths);
+    void recodeHandedFiles(const std::vector<std::filesystem::path>& paths);
 
 signals:
     // A file command has ended, whether it succeeded or failed (its message has been shown).
@@ -126,8 +127,8 @@ private:
 
     std::unique_ptr<Ui::TForm1> ui;
     std::array<QLineEdit*, 8> FileListFields{};
-    QFileDialog* OpenDialog1 = nullptr; // the chosen file
-    QFileDialog* OpenDialog2 = nullptr; // the archive
+    QFileDialog* OpenDialog1 = nullptr;  // the chosen file
+    QFileDialog* OpenDialog2 = nullptr;  // the archive
     QFileDialog* FolderDialog = nullptr; // the working folder
     QTimer* Timer1 = nullptr;
     QString ArchiveName;

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+#include <cstring>
+#include <filesystem>
 #include <fontconfig/fontconfig.h>
 #include <thread>
 
@@ -20,10 +22,13 @@ extern "C" Q_DECL_EXPORT int lindrelRunWindow(int argc, char* argv[])
     lindrel::TForm1 form;
     form.show();
     // Files opened with the program ("Open with" in a file manager) are recoded once the user
-    // agrees; the window's own option is not one of them.
-    QStringList files = QApplication::arguments().mid(1);
-    files.removeAll(QLatin1String(lindrel::kSavedFolderOption));
-    if (!files.isEmpty())
+    // agrees; the window's own option is not one of them. Their names are taken as the bytes
+    // given, whatever Qt would make of them.
+    std::vector<std::filesystem::path> files;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], lindrel::kSavedFolderOption) != 0)
+            files.emplace_back(argv[i]);
+    if (!files.empty())
         form.recodeHandedFiles(files);
     const int code = app.exec();
     fonts.join();

@@ -2,10 +2,10 @@
 // recoding of the eight files, as the window runs it between the click and its closing message.
 // Files go to $LINDREL_BENCH_DIR, or the system's temporary folder.
 
-#include "jobs/OneClickJob.h"
-#include "jobs/DefaultFileList.h"
-#include "settings/SettingsFile.h"
 #include "archives/Rar5Writer.h"
+#include "jobs/DefaultFileList.h"
+#include "jobs/OneClickJob.h"
+#include "settings/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +20,8 @@ namespace {
 QByteArray listing(qsizetype size)
 {
     // "07:30 Фильм "Соколы"" in code page 866.
-    const QByteArray line = QByteArray::fromHex("30373a33302094a8abecac2022918eaaaeabeb22") + "\r\n";
+    const QByteArray line =
+        QByteArray::fromHex("30373a33302094a8abecac2022918eaaaeabeb22") + "\r\n";
     QByteArray text;
     while (text.size() < size)
         text += line;
@@ -30,8 +31,9 @@ QByteArray listing(qsizetype size)
 
 void BM_OneClickRun(benchmark::State& state)
 {
-    const QString base = qEnvironmentVariableIsEmpty("LINDREL_BENCH_DIR") ? QDir::tempPath()
-                                                                           : qEnvironmentVariable("LINDREL_BENCH_DIR");
+    const QString base = qEnvironmentVariableIsEmpty("LINDREL_BENCH_DIR")
+                             ? QDir::tempPath()
+                             : qEnvironmentVariable("LINDREL_BENCH_DIR");
     QTemporaryDir dir(base + QStringLiteral("/lindrel-oneclick-XXXXXX"));
     test::Rar5Writer rar;
     for (const QString& name : DefaultFileList())

@@ -90,8 +90,8 @@ void BM_UnicodeRecode(benchmark::State& state)
     for (auto _ : state) {
         UnicodeRecoder recoder(UnicodeRecoder::Source::Utf8);
         char* end = nullptr;
-        if (!recoder.recode(in.constData(), in.size(), out.get(), &end)
-            || !recoder.finish(end, &end))
+        if (!recoder.recode(in.constData(), in.size(), out.get(), &end) ||
+            !recoder.finish(end, &end))
             state.SkipWithError("the listing does not fit code page 1251");
         benchmark::DoNotOptimize(end);
         benchmark::ClobberMemory();
@@ -134,7 +134,8 @@ void BM_RecodeFile(benchmark::State& state)
         fixture.reset();
         state.ResumeTiming();
         FileError error;
-        if (RecodeFile(QFile::encodeName(fixture.path).toStdString(), &error) == RecodeOutcome::Failed)
+        if (RecodeFile(QFile::encodeName(fixture.path).toStdString(), &error) ==
+            RecodeOutcome::Failed)
             state.SkipWithError(qPrintable(fileErrorText(error)));
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
@@ -168,7 +169,17 @@ constexpr int64_t kSizes[] = {64 << 10, 8 << 20, 256 << 20};
 
 } // namespace
 
-BENCHMARK(BM_RecodeFile)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Floor)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RecodeFile)
+    ->Arg(kSizes[0])
+    ->Arg(kSizes[1])
+    ->Arg(kSizes[2])
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Floor)
+    ->Arg(kSizes[0])
+    ->Arg(kSizes[1])
+    ->Arg(kSizes[2])
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

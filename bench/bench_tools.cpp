@@ -31,9 +31,10 @@ QByteArray listing(qsizetype size)
 
 struct Files {
     explicit Files(qsizetype size)
-        : dir((qEnvironmentVariableIsEmpty("LINDREL_BENCH_DIR") ? QDir::tempPath()
-                                                                 : qEnvironmentVariable("LINDREL_BENCH_DIR"))
-              + QStringLiteral("/lindrel-tools-XXXXXX"))
+        : dir((qEnvironmentVariableIsEmpty("LINDREL_BENCH_DIR")
+                   ? QDir::tempPath()
+                   : qEnvironmentVariable("LINDREL_BENCH_DIR")) +
+              QStringLiteral("/lindrel-tools-XXXXXX"))
         , original(dir.filePath(QStringLiteral("original.txt")))
         , work(dir.filePath(QStringLiteral("UT1.TXT")))
     {
@@ -76,8 +77,8 @@ std::string lindrel(const Files& f)
 std::string iconvUnix2dos(const Files& f)
 {
     const std::string out = f.quoted(f.work + QStringLiteral(".new"));
-    return "iconv -f CP866 -t CP1251 " + f.quoted(f.work) + " | unix2dos -q > " + out + " && sync -d " + out
-           + " && mv " + out + " " + f.quoted(f.work);
+    return "iconv -f CP866 -t CP1251 " + f.quoted(f.work) + " | unix2dos -q > " + out +
+           " && sync -d " + out + " && mv " + out + " " + f.quoted(f.work);
 }
 
 std::string gnuRecode(const Files& f)
@@ -85,14 +86,38 @@ std::string gnuRecode(const Files& f)
     return "recode -q CP866..CP1251/CR-LF " + f.quoted(f.work) + " && sync -d " + f.quoted(f.work);
 }
 
-void BM_Lindrel(benchmark::State& state) { runTool(state, lindrel); }
-void BM_IconvUnix2dos(benchmark::State& state) { runTool(state, iconvUnix2dos); }
-void BM_GnuRecode(benchmark::State& state) { runTool(state, gnuRecode); }
+void BM_Lindrel(benchmark::State& state)
+{
+    runTool(state, lindrel);
+}
+void BM_IconvUnix2dos(benchmark::State& state)
+{
+    runTool(state, iconvUnix2dos);
+}
+void BM_GnuRecode(benchmark::State& state)
+{
+    runTool(state, gnuRecode);
+}
 
 } // namespace
 
-BENCHMARK(BM_Lindrel)->Arg(64 << 10)->Arg(64 << 20)->Arg(256 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_IconvUnix2dos)->Arg(64 << 10)->Arg(64 << 20)->Arg(256 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_GnuRecode)->Arg(64 << 10)->Arg(64 << 20)->Arg(256 << 20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Lindrel)
+    ->Arg(64 << 10)
+    ->Arg(64 << 20)
+    ->Arg(256 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_IconvUnix2dos)
+    ->Arg(64 << 10)
+    ->Arg(64 << 20)
+    ->Arg(256 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_GnuRecode)
+    ->Arg(64 << 10)
+    ->Arg(64 << 20)
+    ->Arg(256 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

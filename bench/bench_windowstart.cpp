@@ -146,7 +146,8 @@ void BM_WindowShown(benchmark::State& state)
         double times[2];
         for (int i = 0; i < 2; ++i) {
             const bool real = (i + round) % 2 == 0;
-            times[real ? 0 : 1] = secondsToWindow(real ? LINDREL_PROGRAM : LINDREL_BARE_WINDOW, scratch);
+            times[real ? 0 : 1] =
+                secondsToWindow(real ? LINDREL_PROGRAM : LINDREL_BARE_WINDOW, scratch);
         }
         ++round;
         if (times[0] < 0 || times[1] < 0) {

@@ -15,10 +15,9 @@ constexpr HighHalf highHalf(const char16_t (&characters)[129])
 
 } // namespace
 
-constexpr HighHalf kCp866High =
-    highHalf(u"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмноп"
-             u"░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
-             u"рстуфхцчшщъыьэюяЁёЄєЇїЎў°∙·√№¤■\u00A0");
+constexpr HighHalf kCp866High = highHalf(u"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдежзийклмноп"
+                                         u"░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
+                                         u"рстуфхцчшщъыьэюяЁёЄєЇїЎў°∙·√№¤■\u00A0");
 
 constexpr HighHalf kCp1251High =
     highHalf(u"ЂЃ‚ѓ„…†‡€‰Љ‹ЊЌЋЏђ‘’“”•–—\uFFFD™љ›њќћџ"
@@ -30,6 +29,7 @@ constexpr HighHalf kKoi8rHigh =
              u"юабцдефгхийклмнопярстужвьызшэщчъЮАБЦДЕФГХИЙКЛМНОПЯРСТУЖВЬЫЗШЭЩЧЪ");
 
 // In the order of 866's bytes 0xB0..0xDF, then ∙, √ and ■.
+// clang-format off
 constexpr std::array<BestFit, 51> kCp1251BestFit = {{
     {u'░', '-'},  {u'▒', '-'},  {u'▓', '-'},  {u'│', 0xA6}, {u'┤', '+'},  {u'╡', 0xA6},
     {u'╢', 0xA6}, {u'╖', 0xAC}, {u'╕', 0xAC}, {u'╣', 0xA6}, {u'║', 0xA6}, {u'╗', 0xAC},
@@ -41,6 +41,7 @@ constexpr std::array<BestFit, 51> kCp1251BestFit = {{
     {u'┌', '-'},  {u'█', '-'},  {u'▄', '-'},  {u'▌', 0xA6}, {u'▐', 0xA6}, {u'▀', '-'},
     {u'∙', 0x95}, {u'√', 'v'},  {u'■', 0xA6},
 }};
+// clang-format on
 
 namespace {
 

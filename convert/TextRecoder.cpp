@@ -48,7 +48,7 @@ LINDREL_SSSE3 inline __m128i pickFromRow(__m128i high, __m128i low, int rowIndex
 // and stored whole; a block with LFs but no CR gets a CR before each LF; any other block goes
 // through the scalar loop.
 LINDREL_SSSE3 std::uint8_t* recodeSsse3(const std::uint8_t* in, const std::uint8_t* end,
-                                         std::uint8_t* out, LineBreaks& breaks)
+                                        std::uint8_t* out, LineBreaks& breaks)
 {
     const __m128i crs = _mm_set1_epi8(static_cast<char>(CR));
     const __m128i lfs = _mm_set1_epi8(static_cast<char>(LF));
@@ -83,11 +83,9 @@ LINDREL_SSSE3 std::uint8_t* recodeSsse3(const std::uint8_t* in, const std::uint8
         const __m128i lookup = _mm_shuffle_epi8(lookedUpRow, high);
         if (_mm_movemask_epi8(lookup) != 0) {
             const __m128i low = _mm_and_si128(v, nibble);
-            const __m128i table =
-                _mm_or_si128(_mm_or_si128(pickFromRow(high, low, 0xB, rowB),
-                                          pickFromRow(high, low, 0xC, rowC)),
-                             _mm_or_si128(pickFromRow(high, low, 0xD, rowD),
-                                          pickFromRow(high, low, 0xF, rowF)));
+            const __m128i table = _mm_or_si128(
+                _mm_or_si128(pickFromRow(high, low, 0xB, rowB), pickFromRow(high, low, 0xC, rowC)),
+                _mm_or_si128(pickFromRow(high, low, 0xD, rowD), pickFromRow(high, low, 0xF, rowF)));
             mapped = _mm_or_si128(_mm_andnot_si128(lookup, mapped), table);
         }
         if (keepsLength) {
@@ -144,7 +142,8 @@ char* TextRecoder::finish(char* out)
 
 QByteArray recodeText(const QByteArray& cp866)
 {
-    QByteArray result(static_cast<qsizetype>(TextRecoder::maxOutput(cp866.size())), Qt::Uninitialized);
+    QByteArray result(static_cast<qsizetype>(TextRecoder::maxOutput(cp866.size())),
+                      Qt::Uninitialized);
     TextRecoder recoder;
     char* end = recoder.recode(cp866.constData(), cp866.size(), result.data());
     end = recoder.finish(end);

@@ -27,9 +27,11 @@ constexpr Utf8Lead utf8Lead(std::uint8_t byte)
     if (byte >= 0xC2 && byte <= 0xDF)
         return {2, 0x80, 0xBF};
     if (byte >= 0xE0 && byte <= 0xEF)
-        return {3, std::uint8_t(byte == 0xE0 ? 0xA0 : 0x80), std::uint8_t(byte == 0xED ? 0x9F : 0xBF)};
+        return {3, std::uint8_t(byte == 0xE0 ? 0xA0 : 0x80),
+                std::uint8_t(byte == 0xED ? 0x9F : 0xBF)};
     if (byte >= 0xF0 && byte <= 0xF4)
-        return {4, std::uint8_t(byte == 0xF0 ? 0x90 : 0x80), std::uint8_t(byte == 0xF4 ? 0x8F : 0xBF)};
+        return {4, std::uint8_t(byte == 0xF0 ? 0x90 : 0x80),
+                std::uint8_t(byte == 0xF4 ? 0x8F : 0xBF)};
     return {};
 }
 

@@ -126,16 +126,16 @@ private:
     const fs::path m_target;
     const CancelToken* m_cancel;
     ExtractionError m_error;
-    FileDescriptor m_fd;       // the archive
-    FileDescriptor m_targetFd; // the target folder
-    ArchiveLayout m_layout;    // what our own walk over the headers found
-    QHash<QString, Entry::Kind> m_notFolders; // entries other than folders, by path
-    QList<StagedFile> m_staged;               // in archive order
-    QHash<QByteArray, int> m_folderFds;       // the target's folders opened while installing
+    FileDescriptor m_fd;                        // the archive
+    FileDescriptor m_targetFd;                  // the target folder
+    ArchiveLayout m_layout;                     // what our own walk over the headers found
+    QHash<QString, Entry::Kind> m_notFolders;   // entries other than folders, by path
+    QList<StagedFile> m_staged;                 // in archive order
+    QHash<QByteArray, int> m_folderFds;         // the target's folders opened while installing
     QHash<QByteArray, NameIndex> m_folderNames; // their names, as the disk and this run spell them
     QList<QByteArray> m_newFolders;             // made by this extraction, below the target
     std::unique_ptr<DiskSpace> m_space;         // of the staging folder's disk
-    StagingFolder m_staging; // last: it goes first, with whatever it still holds
+    StagingFolder m_staging;                    // last: it goes first, with whatever it still holds
 };
 
 bool Extraction::run(std::vector<fs::path>* extracted)
@@ -322,7 +322,8 @@ bool Extraction::stage(ArchiveEntries& entries, const Entry& entry)
         while (written < offset) {
             const qint64 gap = qMin<qint64>(offset - written, sizeof zeros);
             if (crc >= 0)
-                computedCrc = crc32_z(computedCrc, reinterpret_cast<const Bytef*>(zeros), size_t(gap));
+                computedCrc =
+                    crc32_z(computedCrc, reinterpret_cast<const Bytef*>(zeros), size_t(gap));
             if (!writeAll(zeros, gap))
                 return false;
         }
@@ -389,10 +390,9 @@ bool Extraction::checkTarget()
             return failTargetPath(file.entry, where);
         const QList<QByteArray> folders = parts.mid(0, parts.size() - 1);
         const QByteArray key = folders.join('/');
-        FileDescriptor folderFd(folders.isEmpty()
-                                    ? ::fcntl(m_targetFd.get(), F_DUPFD_CLOEXEC, 0)
-                                    : ::openat(m_targetFd.get(), key.constData(),
-                                               O_PATH | O_DIRECTORY | O_CLOEXEC));
+        FileDescriptor folderFd(folders.isEmpty() ? ::fcntl(m_targetFd.get(), F_DUPFD_CLOEXEC, 0)
+                                                  : ::openat(m_targetFd.get(), key.constData(),
+                                                             O_PATH | O_DIRECTORY | O_CLOEXEC));
         const fs::path folderPath = joined(m_target, folders);
         if (!folderFd.isOpen())
             return fail(Kind::CannotCreateFolder, folderPath, errno);
@@ -452,7 +452,8 @@ int Extraction::openFolder(const QList<QByteArray>& folders, QByteArray* key)
         } else if (errno != EEXIST) {
             return -1;
         }
-        const int next = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int next =
+            ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0)
             return -1;
         m_folderFds.insert(*key, next);
@@ -504,10 +505,12 @@ bool Extraction::installOne(const StagedFile& file, std::vector<fs::path>* extra
 
     // A file replaced keeps what SafeRewrite keeps: owner, permission bits (less setuid and
     // setgid), ACL and extended attributes.
-    const FileDescriptor old(::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const FileDescriptor old(
+        ::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
     if (old.isOpen() && ::fstat(old.get(), &st) == 0 && S_ISREG(st.st_mode)) {
-        const FileDescriptor fresh(::openat(m_staging.fd(), staged.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        const FileDescriptor fresh(
+            ::openat(m_staging.fd(), staged.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         if (!fresh.isOpen())
             return fail(Kind::CannotCreateFile, path, errno);
         FileError kept;
@@ -528,7 +531,8 @@ bool Extraction::installOne(const StagedFile& file, std::vector<fs::path>* extra
 void Extraction::removeNewFolders()
 {
     for (auto it = m_newFolders.crbegin(); it != m_newFolders.crend(); ++it)
-        ::unlinkat(m_targetFd.get(), it->mid(1).constData(), AT_REMOVEDIR); // fails, as it should, on a folder in use
+        ::unlinkat(m_targetFd.get(), it->mid(1).constData(),
+                   AT_REMOVEDIR); // fails, as it should, on a folder in use
 }
 
 } // namespace
@@ -538,9 +542,8 @@ void setBeforeInstallHook(std::function<void()> hook)
     beforeInstallHook() = std::move(hook);
 }
 
-bool extractTextFiles(const fs::path& archive, const fs::path& targetFolder,
-                      ExtractionError* error, std::vector<fs::path>* extracted,
-                      const CancelToken* cancel)
+bool extractTextFiles(const fs::path& archive, const fs::path& targetFolder, ExtractionError* error,
+                      std::vector<fs::path>* extracted, const CancelToken* cancel)
 {
     Extraction extraction(archive, targetFolder, cancel);
     if (extraction.run(extracted))

@@ -21,7 +21,8 @@ const QByteArray kPrefix = ".lindrel-extracting-";
 // Removes the staging folder `name` in `parentFd` with the numbered files in it.
 void removeStaging(int parentFd, const QByteArray& name)
 {
-    const int fd = ::openat(parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd =
+        ::openat(parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return;
     if (DIR* dir = ::fdopendir(fd)) {
@@ -73,15 +74,16 @@ bool StagingFolder::create(int targetFd)
     m_targetFd = targetFd;
     removeAbandonedStaging(targetFd);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray native = kPrefix + QByteArray::number(::getpid()) + '-' +
-                                  QByteArray::number(QRandomGenerator::global()->generate(), 16)
-                                      .rightJustified(8, '0');
+        const QByteArray native =
+            kPrefix + QByteArray::number(::getpid()) + '-' +
+            QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0');
         if (::mkdirat(targetFd, native.constData(), 0700) != 0) {
             if (errno == EEXIST)
                 continue;
             return false;
         }
-        const int fd = ::openat(targetFd, native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd =
+            ::openat(targetFd, native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) {
             const int error = errno;
             ::unlinkat(targetFd, native.constData(), AT_REMOVEDIR);

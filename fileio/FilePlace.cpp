@@ -101,7 +101,8 @@ std::optional<FilePlace> FilePlace::follow(FileDescriptor folder, fs::path name,
         if (target.is_absolute())
             folder.reset(openFolder(targetFolder));
         else if (!targetFolder.empty())
-            folder.reset(::openat(folder.get(), targetFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+            folder.reset(
+                ::openat(folder.get(), targetFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (!folder.isOpen())
             return failWith(error, path, errno);
     }

@@ -76,8 +76,8 @@ bool SafeRewrite::checkOld(const struct stat& st)
     if (!S_ISREG(st.st_mode))
         return fail(FileError::Step::Create, 0, Cause::NotRegularFile);
     // Root passes access(), so a read-only file is judged by its permission bits as well.
-    const bool writable = ::faccessat(m_place.folder(), m_place.name().c_str(), W_OK,
-                                      AT_SYMLINK_NOFOLLOW) == 0;
+    const bool writable =
+        ::faccessat(m_place.folder(), m_place.name().c_str(), W_OK, AT_SYMLINK_NOFOLLOW) == 0;
     if ((st.st_mode & kWriteBits) == 0 || !writable)
         return fail(FileError::Step::Create, EACCES);
     return true;
@@ -196,7 +196,8 @@ bool SafeRewrite::giveTemporaryName()
     const std::string self = "/proc/self/fd/" + std::to_string(m_new.get());
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = temporaryName(m_place.name().native());
-        if (::linkat(AT_FDCWD, self.c_str(), m_place.folder(), name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        if (::linkat(AT_FDCWD, self.c_str(), m_place.folder(), name.c_str(), AT_SYMLINK_FOLLOW) ==
+            0) {
             m_tempName = name;
             return true;
         }

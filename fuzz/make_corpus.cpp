@@ -7,8 +7,8 @@
 // written by libarchive; some are cut short on purpose.
 
 #include "archives/Rar5Writer.h"
-#include "support/TestFiles.h"
 #include "archives/ZipWriter.h"
+#include "support/TestFiles.h"
 
 #include <QByteArray>
 #include <QDir>

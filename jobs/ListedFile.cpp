@@ -77,7 +77,8 @@ std::optional<ListedFile> findListedFile(int folderFd, const fs::path& folder, c
         return std::nullopt;
     }
     const fs::path path = folder / match.name.toStdString();
-    std::optional<FilePlace> place = FilePlace::resolveAt(folderFd, match.name.toStdString(), path, error);
+    std::optional<FilePlace> place =
+        FilePlace::resolveAt(folderFd, match.name.toStdString(), path, error);
     if (!place)
         return std::nullopt;
     // Judged by where a link finally leads, against the folder as the system sees it.

@@ -23,7 +23,9 @@ OneClickReport extractAndConvert(const std::filesystem::path& archive,
     int done = 0;
     result.recoding = recodeListed(
         folder, names, OnFailure::Stop,
-        [&](const FileOutcome& outcome) { report({OneClickStep::Kind::FileDone, done++, outcome}); },
+        [&](const FileOutcome& outcome) {
+            report({OneClickStep::Kind::FileDone, done++, outcome});
+        },
         cancel);
     if (!result.recoding.failed())
         report({OneClickStep::Kind::Finished, -1, {}});

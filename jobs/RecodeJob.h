@@ -18,7 +18,7 @@ struct FileOutcome {
     int position = 0;           // listed files: the file's place in the list, 1 to 8
     RecodeOutcome verdict = RecodeOutcome::Failed;
     TextKind source = TextKind::Unsure; // what the text was taken for
-    FileError error; // when it failed: the step, the file and the reason
+    FileError error;                    // when it failed: the step, the file and the reason
 };
 
 // What a job does after a file has failed.

@@ -36,8 +36,8 @@ std::optional<QByteArrayView> sectionHeader(QByteArrayView line)
 
 QByteArrayView unquoted(QByteArrayView value)
 {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'')
-        && value.back() == value.front())
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
         return value.sliced(1, value.size() - 2);
     return value;
 }
@@ -95,7 +95,8 @@ std::optional<QByteArray> ProfileText::value(QByteArrayView section, QByteArrayV
     const Found found = find(section, key);
     if (!found.key)
         return std::nullopt;
-    const QByteArrayView line(m_text.constData() + found.key->begin, found.key->end - found.key->begin);
+    const QByteArrayView line(m_text.constData() + found.key->begin,
+                              found.key->end - found.key->begin);
     return unquoted(trimmed(line.sliced(line.indexOf('=') + 1))).toByteArray();
 }
 

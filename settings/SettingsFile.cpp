@@ -136,9 +136,9 @@ bool editProfile(const fs::path& path, SettingsError* error,
 
 fs::path settingsFilePath()
 {
-    return fs::path(
-        QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-            .toStdString()) /
+    return fs::path(QFile::encodeName(
+                        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                        .toStdString()) /
            "lindrel" / "rad_ir.ini";
 }
 

@@ -9,8 +9,8 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
@@ -183,19 +183,22 @@ private slots:
     {
         QTest::addColumn<QStringList>("options"); // before the file name
         QTest::addColumn<QByteArray>("before");
-        QTest::addColumn<QString>("line");         // %1 = the file name
+        QTest::addColumn<QString>("line"); // %1 = the file name
         QTest::addColumn<QByteArray>("after");
         QTest::addColumn<int>("exitCode");
         const QString text = QStringLiteral("Программа передач «Время» — №1\n");
         const QByteArray dos = test::cp866(QStringLiteral("Программа передач \"Время\" - N1\n"));
         const QByteArray utf8 = text.toUtf8();
-        const QByteArray koi8 = QStringEncoder("KOI8-R").encode(QStringLiteral("Программа передач\n"));
-        const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452") + QByteArray(64, '\0');
+        const QByteArray koi8 =
+            QStringEncoder("KOI8-R").encode(QStringLiteral("Программа передач\n"));
+        const QByteArray png =
+            QByteArray::fromHex("89504e470d0a1a0a0000000d49484452") + QByteArray(64, '\0');
         const QStringList none;
         const QStringList recode = {QStringLiteral("--recode")};
         QTest::newRow("866") << recode << dos << "recoded: %1" << recodeText(dos) << 0;
         QTest::newRow("UTF-8") << recode << utf8 << "converted from UTF-8: %1"
-                               << test::cp1251(QStringLiteral("Программа передач «Время» — №1\r\n")) << 0;
+                               << test::cp1251(QStringLiteral("Программа передач «Время» — №1\r\n"))
+                               << 0;
         QTest::newRow("UTF-8 with a byte-order mark")
             << recode << QByteArray("\xEF\xBB\xBF") + utf8 << "converted from UTF-8: %1"
             << test::cp1251(QStringLiteral("Программа передач «Время» — №1\r\n")) << 0;
@@ -203,19 +206,23 @@ private slots:
                                 << test::cp1251(QStringLiteral("Программа передач\r\n")) << 0;
         QTest::newRow("a picture") << recode << png << "refused, not a text file: %1" << png << 1;
         QTest::newRow("an emoji in UTF-8")
-            << recode << QByteArray("Программа \xF0\x9F\x98\x80\n") << "refused, it holds a character code page 1251 cannot: %1"
+            << recode << QByteArray("Программа \xF0\x9F\x98\x80\n")
+            << "refused, it holds a character code page 1251 cannot: %1"
             << QByteArray("Программа \xF0\x9F\x98\x80\n") << 1;
         const QByteArray oneLetter("\x8F\n");
-        QTest::newRow("one letter") << recode << oneLetter
-                                    << "refused, its code page is not certain (see --from): %1" << oneLetter << 1;
+        QTest::newRow("one letter")
+            << recode << oneLetter << "refused, its code page is not certain (see --from): %1"
+            << oneLetter << 1;
         QTest::newRow("one letter, --from 866")
-            << QStringList{QStringLiteral("--recode"), QStringLiteral("--from"), QStringLiteral("866")}
+            << QStringList{QStringLiteral("--recode"), QStringLiteral("--from"),
+                           QStringLiteral("866")}
             << oneLetter << "recoded: %1" << QByteArray("\xCF\r\n") << 0;
         QTest::newRow("--from 1251 leaves the file")
             << QStringList{QStringLiteral("--recode"), QStringLiteral("--from=1251")} << dos
             << "left as it was, already in code page 1251: %1" << dos << 0;
         QTest::newRow("--from utf-8 on a file that is not")
-            << QStringList{QStringLiteral("--recode"), QStringLiteral("--from"), QStringLiteral("utf-8")}
+            << QStringList{QStringLiteral("--recode"), QStringLiteral("--from"),
+                           QStringLiteral("utf-8")}
             << dos << "refused, it holds a character code page 1251 cannot: %1" << dos << 1;
     }
 
@@ -252,10 +259,13 @@ private slots:
         else if (type == S_IFCHR && ::geteuid() != 0)
             QSKIP("making a device needs root");
         else
-            QCOMPARE(::mknod(path.constData(), mode_t(type) | 0644, type == S_IFCHR ? makedev(1, 3) : 0), 0);
+            QCOMPARE(
+                ::mknod(path.constData(), mode_t(type) | 0644, type == S_IFCHR ? makedev(1, 3) : 0),
+                0);
         const Run run = lindrel({QStringLiteral("--recode"), QStringLiteral("special.txt")});
         QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.lines, QStringList{QStringLiteral("refused, not a regular file: special.txt")});
+        QCOMPARE(run.lines,
+                 QStringList{QStringLiteral("refused, not a regular file: special.txt")});
         struct stat st {};
         QCOMPARE(::lstat(path.constData(), &st), 0);
         QCOMPARE(int(st.st_mode & S_IFMT), type);
@@ -265,9 +275,11 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("an unknown code page")
-            << QStringList{QStringLiteral("--recode"), QStringLiteral("--from"), QStringLiteral("latin1"), QStringLiteral("a.txt")};
+            << QStringList{QStringLiteral("--recode"), QStringLiteral("--from"),
+                           QStringLiteral("latin1"), QStringLiteral("a.txt")};
         QTest::newRow("--from without --recode")
-            << QStringList{QStringLiteral("--extract-and-convert"), QStringLiteral("--from"), QStringLiteral("866")};
+            << QStringList{QStringLiteral("--extract-and-convert"), QStringLiteral("--from"),
+                           QStringLiteral("866")};
     }
 
     void fromNeedsAKnownCodePage()
@@ -276,7 +288,8 @@ private slots:
         const Run run = lindrel(arguments);
         QCOMPARE(run.exitCode, 2);
         QCOMPARE(run.errorLines.size(), 1);
-        QVERIFY2(run.errorLines[0].startsWith(QStringLiteral("lindrel: ")), qPrintable(run.errorLines[0]));
+        QVERIFY2(run.errorLines[0].startsWith(QStringLiteral("lindrel: ")),
+                 qPrintable(run.errorLines[0]));
         QVERIFY(run.lines.isEmpty());
     }
 
@@ -389,21 +402,22 @@ private slots:
         QTest::addColumn<QStringList>("shows");
         // Every option and every kind of line a script may read: the manual page is made
         // from this text.
-        const QStringList help = {QStringLiteral("Usage: lindrel [options]"),
-                                  QStringLiteral("--recode"),
-                                  QStringLiteral("--from <CODEPAGE>"),
-                                  QStringLiteral("--extract-and-convert"),
-                                  QStringLiteral("--archive <NAME>"),
-                                  QStringLiteral("--saved-folder"),
-                                  QStringLiteral("\"recoded: NAME\""),
-                                  QStringLiteral("\"converted from UTF-8:\nNAME\""),
-                                  QStringLiteral("\"converted from KOI8-R: NAME\""),
-                                  QStringLiteral("\"left as it was, already in code page 1251:\nNAME\""),
-                                  QStringLiteral("\"refused, WHY: NAME\""),
-                                  QStringLiteral("\"error: REASON\""),
-                                  QStringLiteral("\"archive: PATH\""),
-                                  QStringLiteral("\"extracted into: FOLDER\""),
-                                  QStringLiteral("English on purpose")};
+        const QStringList help = {
+            QStringLiteral("Usage: lindrel [options]"),
+            QStringLiteral("--recode"),
+            QStringLiteral("--from <CODEPAGE>"),
+            QStringLiteral("--extract-and-convert"),
+            QStringLiteral("--archive <NAME>"),
+            QStringLiteral("--saved-folder"),
+            QStringLiteral("\"recoded: NAME\""),
+            QStringLiteral("\"converted from UTF-8:\nNAME\""),
+            QStringLiteral("\"converted from KOI8-R: NAME\""),
+            QStringLiteral("\"left as it was, already in code page 1251:\nNAME\""),
+            QStringLiteral("\"refused, WHY: NAME\""),
+            QStringLiteral("\"error: REASON\""),
+            QStringLiteral("\"archive: PATH\""),
+            QStringLiteral("\"extracted into: FOLDER\""),
+            QStringLiteral("English on purpose")};
         const QStringList version = {QStringLiteral("lindrel " LINDREL_PROJECT_VERSION)};
         QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << help;
         QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << help;

@@ -4,15 +4,15 @@
 #include "app/AppInfo.h"
 #include "app/Application.h"
 #include "app/Dialogs.h"
-#include "app/Unit1.h"
-#include "convert/TextRecoder.h"
 #include "app/ShellLaunch.h"
+#include "app/Unit1.h"
+#include "archives/Rar5Writer.h"
+#include "archives/ZipWriter.h"
+#include "convert/TextRecoder.h"
 #include "jobs/DefaultFileList.h"
 #include "settings/SettingsFile.h"
-#include "archives/Rar5Writer.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
-#include "archives/ZipWriter.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -44,8 +44,7 @@ class TestCommands : public QObject {
 
     test::WindowFixture m_window;
 
-    template <typename T = QWidget>
-    T* child(const QString& name) const
+    template <typename T = QWidget> T* child(const QString& name) const
     {
         return m_window.child<T>(name);
     }
@@ -67,7 +66,8 @@ class TestCommands : public QObject {
     {
         QMimeData data;
         data.setUrls(urls);
-        QDragEnterEvent enter(QPoint(200, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(QPoint(200, 100), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
         QApplication::sendEvent(m_window.form(), &enter);
         QVERIFY(enter.isAccepted());
         QSignalSpy finished(m_window.form(), &TForm1::commandFinished);
@@ -77,15 +77,9 @@ class TestCommands : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_window.startApplication();
-    }
+    void initTestCase() { m_window.startApplication(); }
 
-    void init()
-    {
-        m_window.setUp();
-    }
+    void init() { m_window.setUp(); }
 
     void cleanup() { m_window.tearDown(); }
 
@@ -93,7 +87,8 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("url"); // %1 = the start folder
-        QTest::newRow("open the current folder") << "SpeedButton6" << "file://%1";
+        QTest::newRow("open the current folder") << "SpeedButton6"
+                                                 << "file://%1";
         QTest::newRow("web page") << "Label10" << makerWebUrl();
         QTest::newRow("mail") << "Label11" << QStringLiteral("mailto:") + makerEmail();
     }
@@ -117,8 +112,8 @@ private slots:
     {
         QTest::addColumn<QString>("archiveName");
         QTest::addColumn<QByteArray>("archive");
-        QTest::addColumn<QStringList>("stale");      // files already in the folder
-        QTest::addColumn<QString>("failingName");    // the file the run stops at
+        QTest::addColumn<QStringList>("stale");   // files already in the folder
+        QTest::addColumn<QString>("failingName"); // the file the run stops at
         QTest::addColumn<QList<int>>("progress");
 
         test::Rar5Writer rar;
@@ -126,13 +121,15 @@ private slots:
             rar.addFile(name, listing(name));
         rar.addFile(QStringLiteral("readme.doc"), "not text");
         const QList<int> all = {10, 20, 40, 50, 60, 70, 80, 90, 100, 0};
-        QTest::newRow("RAR 5, all eight") << "!region.rar" << rar.archive() << QStringList() << QString() << all;
+        QTest::newRow("RAR 5, all eight")
+            << "!region.rar" << rar.archive() << QStringList() << QString() << all;
 
         test::ZipWriter zip;
         for (const QString& name : DefaultFileList())
             zip.addFile(name.toLatin1(), listing(name)); // a DOS archiver's names
         QTest::newRow("ZIP with a blank in its name")
-            << "week 51.zip" << zip.archive() << QStringList({QStringLiteral("UT1.TXT")}) << QString() << all;
+            << "week 51.zip" << zip.archive() << QStringList({QStringLiteral("UT1.TXT")})
+            << QString() << all;
 
         test::Rar5Writer withoutSimon;
         for (const QString& name : DefaultFileList())
@@ -143,8 +140,8 @@ private slots:
             << "SIMON.TXT" << QList<int>({10, 20, 40, 50, 60});
 
         QTest::newRow("no archive")
-            << "!region.rar" << QByteArray() << QStringList({QStringLiteral("UT1.TXT")}) << "!region.rar"
-            << QList<int>();
+            << "!region.rar" << QByteArray() << QStringList({QStringLiteral("UT1.TXT")})
+            << "!region.rar" << QList<int>();
     }
 
     void extractAndConvert()
@@ -160,7 +157,8 @@ private slots:
         for (const QString& name : stale)
             writeBytes(here(name), "stale\n");
         QVERIFY(m_window.openWindow());
-        child<QLineEdit>(QStringLiteral("Edit1"))->setText(QStringLiteral("typed, not applied.rar"));
+        child<QLineEdit>(QStringLiteral("Edit1"))
+            ->setText(QStringLiteral("typed, not applied.rar"));
         auto* bar = child<QProgressBar>(QStringLiteral("ProgressBar1"));
         QList<int> seen;
         connect(bar, &QProgressBar::valueChanged, this, [&seen](int v) { seen << v; });
@@ -168,7 +166,8 @@ private slots:
         QVERIFY(m_window.clickAndWait(QStringLiteral("SpeedButton1")));
 
         QCOMPARE(seen, progress);
-        QCOMPARE(child<QLineEdit>(QStringLiteral("Edit1"))->text(), archiveName); // the stored settings were used
+        QCOMPARE(child<QLineEdit>(QStringLiteral("Edit1"))->text(),
+                 archiveName); // the stored settings were used
         const QStringList names(DefaultFileList().begin(), DefaultFileList().end());
         const int stoppedAt = names.indexOf(failingName);
         for (int i = 0; i < 8; ++i) {
@@ -177,12 +176,14 @@ private slots:
                 QCOMPARE(readBytes(here(name)), recodeText(listing(name)));
             } else if (QFileInfo::exists(here(name))) {
                 // Not recoded: as the archive holds it, or as it lay there before.
-                QCOMPARE(readBytes(here(name)), archive.isEmpty() ? QByteArray("stale\n") : listing(name));
+                QCOMPARE(readBytes(here(name)),
+                         archive.isEmpty() ? QByteArray("stale\n") : listing(name));
             }
         }
         if (failingName.isEmpty()) {
             QVERIFY(errors().isEmpty());
-            QCOMPARE(messages(), QStringList(QStringLiteral("Операция извлечения и перекодировки завершена успешно!")));
+            QCOMPARE(messages(), QStringList(QStringLiteral(
+                                     "Операция извлечения и перекодировки завершена успешно!")));
             QList<QUrl> opened;
             for (int i = 0; i < 4; ++i)
                 opened << QUrl::fromLocalFile(here(DefaultFileList()[i]));
@@ -191,7 +192,8 @@ private slots:
             QVERIFY(!child(QStringLiteral("Panel3"))->isVisible());
         } else {
             QCOMPARE(errors().size(), 1);
-            QVERIFY2(errors()[0].contains(QDir::toNativeSeparators(here(failingName))), qPrintable(errors()[0]));
+            QVERIFY2(errors()[0].contains(QDir::toNativeSeparators(here(failingName))),
+                     qPrintable(errors()[0]));
             QVERIFY(messages().isEmpty());
             QVERIFY(m_window.launched().isEmpty());
             QVERIFY(m_window.form()->isVisible());
@@ -221,7 +223,8 @@ private slots:
         writeBytes(here(QStringLiteral("!region.zip")), zip.archive());
         if (yesterday)
             for (const QString& name : DefaultFileList())
-                writeBytes(here(name), recodeText(test::cp866(QStringLiteral("Вчера: %1\n").arg(name))));
+                writeBytes(here(name),
+                           recodeText(test::cp866(QStringLiteral("Вчера: %1\n").arg(name))));
         QVERIFY(m_window.openWindow());
 
         QVERIFY(m_window.clickAndWait(QStringLiteral("SpeedButton1")));
@@ -253,7 +256,8 @@ private slots:
         storeArchiveName(QStringLiteral("!region.rar"));
         const QByteArray text = listing(QStringLiteral("UT1"));
         if (archivePresent)
-            writeBytes(here(QStringLiteral("!region.rar")), test::Rar5Writer().addFile(QStringLiteral("news/UT1.TXT"), text).archive());
+            writeBytes(here(QStringLiteral("!region.rar")),
+                       test::Rar5Writer().addFile(QStringLiteral("news/UT1.TXT"), text).archive());
         QVERIFY(m_window.openWindow());
         QVERIFY(m_window.clickAndWait(QStringLiteral("SpeedButton4")));
         QVERIFY(messages().isEmpty());
@@ -263,7 +267,8 @@ private slots:
             QCOMPARE(readBytes(here(QStringLiteral("news/UT1.TXT"))), text);
         } else {
             QCOMPARE(errors().size(), 1);
-            QVERIFY(errors()[0].contains(QDir::toNativeSeparators(here(QStringLiteral("!region.rar")))));
+            QVERIFY(errors()[0].contains(
+                QDir::toNativeSeparators(here(QStringLiteral("!region.rar")))));
         }
     }
 
@@ -276,7 +281,8 @@ private slots:
         writeBytes(here(QStringLiteral("b.txt")), recodeText(dos)); // already 1251
         writeBytes(here(QStringLiteral("c.txt")), dos);
         QFile::setPermissions(here(QStringLiteral("c.txt")), QFile::ReadOwner); // refused
-        dropFiles({QUrl::fromLocalFile(here(QStringLiteral("a.txt"))), QUrl::fromLocalFile(here(QStringLiteral("b.txt"))),
+        dropFiles({QUrl::fromLocalFile(here(QStringLiteral("a.txt"))),
+                   QUrl::fromLocalFile(here(QStringLiteral("b.txt"))),
                    QUrl::fromLocalFile(here(QStringLiteral("c.txt")))});
         if (QTest::currentTestFailed())
             return;
@@ -285,11 +291,14 @@ private slots:
         QCOMPARE(readBytes(here(QStringLiteral("b.txt"))), recodeText(dos));
         QCOMPARE(readBytes(here(QStringLiteral("c.txt"))), dos);
         QCOMPARE(errors().size(), 1);
-        QCOMPARE(errors()[0],
-                 QStringLiteral("Отконвертировано файлов: 1 из 3.\n\nЭти файлы уже были в кодировке Win(1251) и оставлены "
-                                "без изменений: b.txt.\n\nНе удалось отконвертировать:\nCannot create file \"%1\". "
-                                "Permission denied.")
-                     .arg(here(QStringLiteral("c.txt"))));
+        QCOMPARE(
+            errors()[0],
+            QStringLiteral(
+                "Отконвертировано файлов: 1 из 3.\n\nЭти файлы уже были в кодировке Win(1251) и "
+                "оставлены "
+                "без изменений: b.txt.\n\nНе удалось отконвертировать:\nCannot create file \"%1\". "
+                "Permission denied.")
+                .arg(here(QStringLiteral("c.txt"))));
     }
 
     // The list conversion and the one-click run go past files already in 1251 and name them.
@@ -300,12 +309,13 @@ private slots:
         QVERIFY(m_window.openWindow());
         const QByteArray dos = listing(QStringLiteral("Первый канал"));
         const QByteArray utf8 = QStringLiteral("Программа: Время, Новости\n").toUtf8();
-        const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d4948445200000010")
-                               + QByteArray(200, '\x80');
+        const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d4948445200000010") +
+                               QByteArray(200, '\x80');
         const QByteArray rar = test::Rar5Writer().addFile(QStringLiteral("UT1.TXT"), dos).archive();
-        const QList<std::pair<QString, QByteArray>> files = {
-            {QStringLiteral("a.txt"), dos}, {QStringLiteral("logo.png"), png},
-            {QStringLiteral("week.rar"), rar}, {QStringLiteral("u.txt"), utf8}};
+        const QList<std::pair<QString, QByteArray>> files = {{QStringLiteral("a.txt"), dos},
+                                                             {QStringLiteral("logo.png"), png},
+                                                             {QStringLiteral("week.rar"), rar},
+                                                             {QStringLiteral("u.txt"), utf8}};
         QList<QUrl> urls;
         for (const auto& [name, bytes] : files) {
             writeBytes(here(name), bytes);
@@ -322,8 +332,10 @@ private slots:
                  test::cp1251(QStringLiteral("Программа: Время, Новости\r\n")));
         QCOMPARE(errors().size(), 1);
         const QString text = errors()[0];
-        QVERIFY2(text.startsWith(QStringLiteral("Отконвертировано файлов: 2 из 4.")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("были в кодировке UTF-8 и перекодированы в Win(1251): u.txt")),
+        QVERIFY2(text.startsWith(QStringLiteral("Отконвертировано файлов: 2 из 4.")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(
+                     QStringLiteral("были в кодировке UTF-8 и перекодированы в Win(1251): u.txt")),
                  qPrintable(text));
         for (const QString& name : {QStringLiteral("logo.png"), QStringLiteral("week.rar")})
             QVERIFY2(text.contains(QStringLiteral("Файл «%1» — не текстовый файл").arg(here(name))),
@@ -334,8 +346,10 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("message");
-        QTest::newRow("list") << "Button1" << "Операция выполнена!";
-        QTest::newRow("one click") << "SpeedButton1" << "Операция извлечения и перекодировки завершена успешно!";
+        QTest::newRow("list") << "Button1"
+                              << "Операция выполнена!";
+        QTest::newRow("one click") << "SpeedButton1"
+                                   << "Операция извлечения и перекодировки завершена успешно!";
     }
 
     void filesAlreadyIn1251AreNamed()
@@ -345,7 +359,8 @@ private slots:
         test::Rar5Writer rar;
         for (const QString& name : DefaultFileList()) {
             const QByteArray dos = listing(name + QStringLiteral(" Доброе утро, страна"));
-            const bool windows = name == QLatin1String("INTER.TXT") || name == QLatin1String("ICTV.TXT");
+            const bool windows =
+                name == QLatin1String("INTER.TXT") || name == QLatin1String("ICTV.TXT");
             writeBytes(here(name), windows ? recodeText(dos) : dos);
             rar.addFile(name, windows ? recodeText(dos) : dos);
         }
@@ -356,8 +371,10 @@ private slots:
             child<QLineEdit>(QStringLiteral("Edit%1").arg(i + 2))->setText(DefaultFileList()[i]);
         QVERIFY(m_window.clickAndWait(command));
         QVERIFY(errors().isEmpty());
-        QCOMPARE(messages(), QStringList(message + QStringLiteral("\n\nЭти файлы уже были в кодировке Win(1251) и "
-                                                                  "оставлены без изменений: INTER.TXT, ICTV.TXT.")));
+        QCOMPARE(
+            messages(),
+            QStringList(message + QStringLiteral("\n\nЭти файлы уже были в кодировке Win(1251) и "
+                                                 "оставлены без изменений: INTER.TXT, ICTV.TXT.")));
     }
 
     void desktopLauncher_data()
@@ -385,7 +402,8 @@ private slots:
                      QStringList(QStringLiteral("Ярлык программы будет добавлен на рабочий стол")));
             QVERIFY(errors().isEmpty());
             const QByteArray entry = readBytes(launcher);
-            QVERIFY(entry.contains("Exec=" + QFile::encodeName(QCoreApplication::applicationFilePath())));
+            QVERIFY(entry.contains("Exec=" +
+                                   QFile::encodeName(QCoreApplication::applicationFilePath())));
             // It starts the program where the window works, not in the program's own folder.
             QVERIFY(entry.contains("\nPath=" + QFile::encodeName(m_window.folder()) + "/\n"));
             struct stat st {};

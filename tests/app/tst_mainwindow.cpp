@@ -39,8 +39,9 @@ const QStringList kDefaultFiles = {
 };
 
 const QStringList kListFields = {
-    QStringLiteral("Edit2"), QStringLiteral("Edit3"), QStringLiteral("Edit4"), QStringLiteral("Edit5"),
-    QStringLiteral("Edit6"), QStringLiteral("Edit7"), QStringLiteral("Edit8"), QStringLiteral("Edit9"),
+    QStringLiteral("Edit2"), QStringLiteral("Edit3"), QStringLiteral("Edit4"),
+    QStringLiteral("Edit5"), QStringLiteral("Edit6"), QStringLiteral("Edit7"),
+    QStringLiteral("Edit8"), QStringLiteral("Edit9"),
 };
 
 QByteArray sampleText(int i)
@@ -59,17 +60,13 @@ private:
     TForm1* form() const { return m_window.form(); }
     const QList<test::Box>& shown() const { return m_window.boxes(); }
 
-    template <typename T = QWidget>
-    T* child(const QString& name) const
+    template <typename T = QWidget> T* child(const QString& name) const
     {
         return m_window.child<T>(name);
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_window.startApplication();
-    }
+    void initTestCase() { m_window.startApplication(); }
 
     void init()
     {
@@ -89,21 +86,27 @@ private slots:
         };
         row("Panel1", {8, 8, 161, 105});
         row("Label9", {8, 8, 143, 90},
-            QStringLiteral("Программа для тех кто верстает газеты Перекодировка текстовых файлов (из  Dos(866) в Win(1251) кодовую страницу)."));
+            QStringLiteral("Программа для тех кто верстает газеты Перекодировка текстовых файлов "
+                           "(из  Dos(866) в Win(1251) кодовую страницу)."));
         row("GroupBox1", {176, 8, 289, 49}, QStringLiteral("Отдельная конвертация"));
-        row("Button4", {184, 24, 273, 25}, QStringLiteral("Отконвертировать отдельный избранный файл"));
+        row("Button4", {184, 24, 273, 25},
+            QStringLiteral("Отконвертировать отдельный избранный файл"));
         row("GroupBox2", {176, 64, 289, 49}, QStringLiteral("Конвертация списка файлов"));
-        row("Button1", {184, 80, 273, 25}, QStringLiteral("Конвертировать список файлов в текущей папке"));
+        row("Button1", {184, 80, 273, 25},
+            QStringLiteral("Конвертировать список файлов в текущей папке"));
         row("Label5", {8, 120, 81, 13}, QStringLiteral("Список файлов:"));
         row("Label6", {96, 120, 369, 17},
-            QStringLiteral("UT1.TXT, UT2.TXT, TRK.TXT, SIMON.TXT, RTR.TXT, ORT.TXT, N_KAN.TXT, INTER.TXT, ICTV.TXT, ATVK.TXT "));
+            QStringLiteral("UT1.TXT, UT2.TXT, TRK.TXT, SIMON.TXT, RTR.TXT, ORT.TXT, N_KAN.TXT, "
+                           "INTER.TXT, ICTV.TXT, ATVK.TXT "));
         row("Label7", {8, 136, 415, 26},
-            QStringLiteral("ВНИМАНИЕ: все выше указаные файлы (именно с такими именами) должны находитса в одной директории с данной программой"));
+            QStringLiteral("ВНИМАНИЕ: все выше указаные файлы (именно с такими именами) должны "
+                           "находитса в одной директории с данной программой"));
         row("SpeedButton4", {424, 136, 41, 30});
         row("Label2", {8, 168, 81, 13}, QStringLiteral("Текущая папка:"));
         row("Label3", {8, 184, 90, 13}, QStringLiteral("Избранный файл:"));
         row("Panel2", {0, 208, 473, 33});
-        row("SpeedButton1", {4, 8, 241, 22}, QStringLiteral("Извлеч и отконвертировать в текущую папку"));
+        row("SpeedButton1", {4, 8, 241, 22},
+            QStringLiteral("Извлеч и отконвертировать в текущую папку"));
         row("SpeedButton6", {256, 8, 137, 22}, QStringLiteral("Открыть текущую папку"));
         row("SpeedButton3", {404, 8, 65, 22}, QStringLiteral("Настройки"));
         row("Label8", {8, 248, 271, 13}, makerNotice());
@@ -114,19 +117,27 @@ private slots:
         row("Panel3", {48, 104, 369, 33});
         row("ProgressBar1", {8, 8, 353, 17});
         row("Panel4", {-8, 0, 481, 201});
-        row("Label12", {16, 8, 414, 13}, QStringLiteral("Имя файла архива с которого нужно извлеч файлы для конвертации"));
-        row("Label13", {24, 28, 255, 13}, QStringLiteral("Файл архива (по умолчанию RAR или ZIP - архив):"));
+        row("Label12", {16, 8, 414, 13},
+            QStringLiteral("Имя файла архива с которого нужно извлеч файлы для конвертации"));
+        row("Label13", {24, 28, 255, 13},
+            QStringLiteral("Файл архива (по умолчанию RAR или ZIP - архив):"));
         row("Edit1", {288, 24, 145, 21});
         row("SpeedButton5", {440, 24, 31, 22}, QStringLiteral("Sel..."));
         row("Label14", {16, 56, 457, 57},
-            QStringLiteral("Список файлов с которыми вы работаете (Обычно файлы ТВ программы). Впишите в каждое поле по одному файлу. Например, UT1.TXT в следующем поле UT2.TXT и т.д. - без дополнительных кавичек или каких либо других знаков /только имя фала и расширение/. Также можно изменить один из файлов другим. "));
+            QStringLiteral(
+                "Список файлов с которыми вы работаете (Обычно файлы ТВ программы). Впишите в "
+                "каждое поле по одному файлу. Например, UT1.TXT в следующем поле UT2.TXT и т.д. - "
+                "без дополнительных кавичек или каких либо других знаков /только имя фала и "
+                "расширение/. Также можно изменить один из файлов другим. "));
         row("Label15", {16, 112, 457, 33},
-            QStringLiteral("Если Вы хотите работать только с тремя файлами то заполните три текстовых поля      - остальные оставте пустыми"));
+            QStringLiteral("Если Вы хотите работать только с тремя файлами то заполните три "
+                           "текстовых поля      - остальные оставте пустыми"));
         row("Edit2", {16, 142, 57, 21});
         row("Edit7", {240, 142, 57, 21});
         row("Edit6", {296, 142, 57, 21});
         row("Edit9", {408, 142, 57, 21});
-        row("SpeedButton2", {16, 168, 241, 25}, QStringLiteral("Создать ярлык программы на рабочем столе"));
+        row("SpeedButton2", {16, 168, 241, 25},
+            QStringLiteral("Создать ярлык программы на рабочем столе"));
         row("Button6", {312, 168, 75, 25}, QStringLiteral("Отмена"));
         row("Button5", {392, 168, 75, 25}, QStringLiteral("Применить"));
     }
@@ -140,8 +151,9 @@ private slots:
         // Plain labels take their width from their text in the window's font; only the
         // labels of fixed size keep the designed width.
         static const QStringList sizedToText = {
-            QStringLiteral("Label2"), QStringLiteral("Label3"), QStringLiteral("Label5"), QStringLiteral("Label8"),
-            QStringLiteral("Label10"), QStringLiteral("Label11"), QStringLiteral("Label12"), QStringLiteral("Label13")};
+            QStringLiteral("Label2"),  QStringLiteral("Label3"),  QStringLiteral("Label5"),
+            QStringLiteral("Label8"),  QStringLiteral("Label10"), QStringLiteral("Label11"),
+            QStringLiteral("Label12"), QStringLiteral("Label13")};
         if (sizedToText.contains(name))
             geometry.setWidth(w->width());
         QCOMPARE(w->geometry(), geometry);
@@ -188,16 +200,18 @@ private slots:
         }
         QCOMPARE(order, QStringList({QStringLiteral("Button1"), QStringLiteral("Button2"),
                                      QStringLiteral("Button4"), QStringLiteral("Button3")}));
-        QCOMPARE(child(QStringLiteral("Edit5"))->nextInFocusChain(), child(QStringLiteral("Edit6")));
-        QCOMPARE(child(QStringLiteral("Edit6"))->nextInFocusChain(), child(QStringLiteral("Edit7")));
+        QCOMPARE(child(QStringLiteral("Edit5"))->nextInFocusChain(),
+                 child(QStringLiteral("Edit6")));
+        QCOMPARE(child(QStringLiteral("Edit6"))->nextInFocusChain(),
+                 child(QStringLiteral("Edit7")));
     }
 
     void convertsTheList_data()
     {
         QTest::addColumn<QStringList>("fields");
-        QTest::addColumn<QStringList>("present");   // files that exist before the click
-        QTest::addColumn<QStringList>("recoded");   // files expected recoded afterwards
-        QTest::addColumn<QString>("missing");       // the file the error must name, if any
+        QTest::addColumn<QStringList>("present"); // files that exist before the click
+        QTest::addColumn<QStringList>("recoded"); // files expected recoded afterwards
+        QTest::addColumn<QString>("missing");     // the file the error must name, if any
         QTest::newRow("all eight") << kDefaultFiles << kDefaultFiles << kDefaultFiles << QString();
         QTest::newRow("fields 4 to 8 empty are skipped")
             << (kDefaultFiles.mid(0, 3) + QStringList(5, QString())) << kDefaultFiles
@@ -205,7 +219,8 @@ private slots:
         QStringList withoutSecond = kDefaultFiles;
         withoutSecond.removeAt(1);
         QTest::newRow("the second is missing")
-            << kDefaultFiles << withoutSecond << kDefaultFiles.mid(0, 1) << QStringLiteral("UT2.TXT");
+            << kDefaultFiles << withoutSecond << kDefaultFiles.mid(0, 1)
+            << QStringLiteral("UT2.TXT");
     }
 
     void convertsTheList()
@@ -236,16 +251,19 @@ private slots:
             QString expected = QStringLiteral("Cannot open file \"%1\". No such file or directory")
                                    .arg(QDir::toNativeSeparators(m_window.here(missing)));
             if (!recoded.isEmpty())
-                expected += QStringLiteral("\n\nДо остановки обработаны: ") + recoded.join(QStringLiteral(", ")) + u'.';
+                expected += QStringLiteral("\n\nДо остановки обработаны: ") +
+                            recoded.join(QStringLiteral(", ")) + u'.';
             if (!notReached.isEmpty())
-                expected += QStringLiteral("\n\nНе обработаны: ") + notReached.join(QStringLiteral(", ")) + u'.';
+                expected += QStringLiteral("\n\nНе обработаны: ") +
+                            notReached.join(QStringLiteral(", ")) + u'.';
             QCOMPARE(shown()[0].kind, Dialogs::Kind::Error);
             QCOMPARE(shown()[0].text, Dialogs::withFullStop(expected));
         }
         for (int i = 0; i < 8; ++i) {
             if (!present.contains(kDefaultFiles[i]))
                 continue;
-            const QByteArray expected = recoded.contains(kDefaultFiles[i]) ? recodeText(sampleText(i)) : sampleText(i);
+            const QByteArray expected =
+                recoded.contains(kDefaultFiles[i]) ? recodeText(sampleText(i)) : sampleText(i);
             QCOMPARE(readBytes(kDefaultFiles[i]), expected);
         }
     }
@@ -269,7 +287,8 @@ private slots:
         // and the list stops there, saying why.
         QTest::newRow("one letter, too little to tell: left as it was")
             << QByteArray("\x8F") << QByteArray("\x8F") << QString()
-            << QStringLiteral("По содержимому файла «%1» нельзя уверенно определить его кодировку.");
+            << QStringLiteral(
+                   "По содержимому файла «%1» нельзя уверенно определить его кодировку.");
     }
 
     void sameNameInTwoFields()
@@ -288,7 +307,8 @@ private slots:
             QCOMPARE(m_window.messages(), QStringList(message));
         } else {
             QCOMPARE(m_window.errors().size(), 1);
-            const QString expected = error.arg(QDir::toNativeSeparators(m_window.here(QStringLiteral("A.TXT"))));
+            const QString expected =
+                error.arg(QDir::toNativeSeparators(m_window.here(QStringLiteral("A.TXT"))));
             QVERIFY2(m_window.errors()[0].startsWith(expected), qPrintable(m_window.errors()[0]));
             QCOMPARE(m_window.messages(), QStringList());
         }
@@ -336,9 +356,7 @@ private slots:
         const QString path = m_window.here(QStringLiteral("ro.txt"));
         writeBytes(path, "\x80");
         QFile::setPermissions(path, QFile::ReadOwner);
-        test::whenModalOpens([&](QWidget* modal) {
-            test::chooseInFileDialog(modal, path);
-        });
+        test::whenModalOpens([&](QWidget* modal) { test::chooseInFileDialog(modal, path); });
         QVERIFY(m_window.clickAndWait(QStringLiteral("Button4")));
         QCOMPARE(shown().size(), 1);
         QCOMPARE(shown()[0].kind, Dialogs::Kind::Error);
@@ -366,7 +384,8 @@ private slots:
         QCOMPARE(finished.count(), 1);
         QCOMPARE(shown().size(), 1);
         QVERIFY(child(QStringLiteral("Button1"))->isEnabled());
-        QCOMPARE(readBytes(QStringLiteral("UT1.TXT")).left(line.size() + 1), recodeText(line)); // once
+        QCOMPARE(readBytes(QStringLiteral("UT1.TXT")).left(line.size() + 1),
+                 recodeText(line)); // once
     }
 
     void exitEndsTheProgram_data()
@@ -409,16 +428,25 @@ private slots:
     {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("letter") << "Stream write error" << "Stream write error.";
-        QTest::newRow("digit") << "code 5" << "code 5.";
-        QTest::newRow("question mark") << "why?" << "why?.";
+        QTest::newRow("letter") << "Stream write error"
+                                << "Stream write error.";
+        QTest::newRow("digit") << "code 5"
+                               << "code 5.";
+        QTest::newRow("question mark") << "why?"
+                                       << "why?.";
         QTest::newRow("Cyrillic letter") << QStringLiteral("ошибка") << QStringLiteral("ошибка.");
-        QTest::newRow("full stop") << "done." << "done.";
-        QTest::newRow("exclamation") << "done!" << "done!";
-        QTest::newRow("bracket") << "(x)" << "(x)";
-        QTest::newRow("blank") << "x " << "x ";
-        QTest::newRow("apostrophe") << "'x'" << "'x'";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("full stop") << "done."
+                                   << "done.";
+        QTest::newRow("exclamation") << "done!"
+                                     << "done!";
+        QTest::newRow("bracket") << "(x)"
+                                 << "(x)";
+        QTest::newRow("blank") << "x "
+                               << "x ";
+        QTest::newRow("apostrophe") << "'x'"
+                                    << "'x'";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void fullStopRule()
@@ -465,7 +493,8 @@ private slots:
         m_window.installDialogSink();
         QVERIFY(seen);
         QCOMPARE(caption, applicationTitle());
-        QCOMPARE(text, error ? QStringLiteral("Stream write error.") : QStringLiteral("Операция выполнена!"));
+        QCOMPARE(text, error ? QStringLiteral("Stream write error.")
+                             : QStringLiteral("Операция выполнена!"));
         QCOMPARE(icon, error ? QMessageBox::Critical : QMessageBox::NoIcon);
         QCOMPARE(buttons, 1);
     }

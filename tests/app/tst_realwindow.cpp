@@ -11,7 +11,8 @@ namespace {
 
 const QString kWindowTitle = QStringLiteral("Lindrel - для файлов ТВ программы");
 
-QString run(const QString& program, const QStringList& args, const QProcessEnvironment& env, int timeoutMs)
+QString run(const QString& program, const QStringList& args, const QProcessEnvironment& env,
+            int timeoutMs)
 {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -37,16 +38,19 @@ private slots:
     {
         for (const char* tool : {"Xvfb", "xdotool"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                QFAIL(qPrintable(QStringLiteral("%1 is missing: run scripts/install-deps.sh").arg(QLatin1String(tool))));
+                QFAIL(qPrintable(QStringLiteral("%1 is missing: run scripts/install-deps.sh")
+                                     .arg(QLatin1String(tool))));
         for (int n = 90; n < 200 && m_display.isEmpty(); ++n) {
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
-                || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
+                QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
                 continue;
-            m_xserver.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"),
-                                                       QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                                                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            m_xserver.start(QStringLiteral("Xvfb"),
+                            {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"),
+                             QStringLiteral("0"), QStringLiteral("1024x768x24"),
+                             QStringLiteral("-nolisten"), QStringLiteral("tcp")});
             QVERIFY(m_xserver.waitForStarted());
-            for (int i = 0; i < 100 && !QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)); ++i)
+            for (int i = 0;
+                 i < 100 && !QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)); ++i)
                 QTest::qWait(50);
             if (m_xserver.state() == QProcess::Running)
                 m_display = QStringLiteral(":%1").arg(n);
@@ -74,11 +78,12 @@ private slots:
         program.start(QStringLiteral(LINDREL_PROGRAM), {});
         QVERIFY(program.waitForStarted());
 
-        const QString window = run(QStringLiteral("xdotool"),
-                                   {QStringLiteral("search"), QStringLiteral("--sync"),
-                                    QStringLiteral("--onlyvisible"), QStringLiteral("--name"), kWindowTitle},
-                                   env, 20000)
-                                   .section(u'\n', 0, 0);
+        const QString window =
+            run(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--sync"),
+                 QStringLiteral("--onlyvisible"), QStringLiteral("--name"), kWindowTitle},
+                env, 20000)
+                .section(u'\n', 0, 0);
         QVERIFY2(!window.isEmpty(), program.readAllStandardError().constData());
         QCOMPARE(program.state(), QProcess::Running);
 

@@ -89,10 +89,7 @@ class TestWorkday : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_window.startApplication();
-    }
+    void initTestCase() { m_window.startApplication(); }
 
     void init()
     {
@@ -509,7 +506,7 @@ private slots:
         QVERIFY(m_window.openWindow());
         Dialogs::setNextAnswer(yes);
         QSignalSpy finished(form(), &TForm1::commandFinished);
-        form()->recodeHandedFiles(files);
+        form()->recodeHandedFiles({test::native(files[0]), test::native(files[1])});
         if (yes)
             QTRY_COMPARE(finished.count(), 1);
 

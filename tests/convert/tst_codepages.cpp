@@ -141,7 +141,8 @@ private slots:
         QCOMPARE(toCp1251(QStringLiteral("Текст ─ рамка")), std::nullopt); // no best fit here
         QCOMPARE(cp1251ByteOf(U'😀'), -1);
         QCOMPARE(cp1251ByteOf(U'ф'), 0xF4);
-        QCOMPARE(fromCp866(QByteArray("\x8F\xE0\xA8\xA2\xA5\xE2\xFF")), QStringLiteral("Привет\u00A0"));
+        QCOMPARE(fromCp866(QByteArray("\x8F\xE0\xA8\xA2\xA5\xE2\xFF")),
+                 QStringLiteral("Привет\u00A0"));
     }
 
     // The one UTF-8 reading agrees with Qt's strict decoder on every kind of sequence.
@@ -178,7 +179,8 @@ private slots:
     void utf8RandomBytes()
     {
         QRandomGenerator random(20261216);
-        const QByteArray alphabet("a\x80\x8F\x90\x9F\xA0\xBF\xC0\xC2\xD0\xDF\xE0\xED\xEF\xF0\xF4\xF5\xFF");
+        const QByteArray alphabet(
+            "a\x80\x8F\x90\x9F\xA0\xBF\xC0\xC2\xD0\xDF\xE0\xED\xEF\xF0\xF4\xF5\xFF");
         for (int round = 0; round < 20000; ++round) {
             QByteArray bytes;
             for (int n = random.bounded(8); n > 0; --n)

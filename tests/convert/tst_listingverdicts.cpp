@@ -3,8 +3,8 @@
 // comes in. The fixed listings and the edge cases are in tst_textdetector.
 
 #include "convert/RecodeFile.h"
-#include "jobs/RecodeJob.h"
 #include "convert/TextDetector.h"
+#include "jobs/RecodeJob.h"
 #include "support/TestFiles.h"
 
 #include <QFile>
@@ -294,9 +294,11 @@ private slots:
         // The list goes on past such a file and names it.
         const QString other = dir.filePath(QStringLiteral("UT2.TXT"));
         test::writeBytes(other, "\x8F\xE0\xA8\xA2\xA5\xE2");
-        const RecodeReport report = recodeEach({test::native(path), test::native(other)}, OnFailure::Stop);
+        const RecodeReport report =
+            recodeEach({test::native(path), test::native(other)}, OnFailure::Stop);
         QVERIFY(!report.failed());
-        QCOMPARE(test::fromNative(report.namesWith(RecodeOutcome::AlreadyCp1251)), QStringList(path));
+        QCOMPARE(test::fromNative(report.namesWith(RecodeOutcome::AlreadyCp1251)),
+                 QStringList(path));
         QCOMPARE(test::readBytes(other), QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2"));
     }
 };

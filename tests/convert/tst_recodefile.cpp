@@ -64,7 +64,8 @@ QString recodeWithFileSizeLimit(const QString& path, rlim_t limit)
     return test::runInChild(
         [&] {
             FileError error;
-            return recode(path, &error) == RecodeOutcome::Recoded ? QStringLiteral("ok") : fileErrorText(error);
+            return recode(path, &error) == RecodeOutcome::Recoded ? QStringLiteral("ok")
+                                                                  : fileErrorText(error);
         },
         {limit, false});
 }
@@ -131,8 +132,7 @@ ChildRecoding recodeChangedAtFirstRead(const QString& path, const PathStep& chan
                ::waitpid(child, &status, 0) == child && WIFSTOPPED(status)) {
             deliver = WSTOPSIG(status) == (SIGTRAP | 0x80) ? 0 : WSTOPSIG(status);
             __ptrace_syscall_info info{};
-            if (deliver != 0 ||
-                ::ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof info, &info) <= 0 ||
+            if (deliver != 0 || ::ptrace(PTRACE_GET_SYSCALL_INFO, child, sizeof info, &info) <= 0 ||
                 info.op != PTRACE_SYSCALL_INFO_ENTRY || !isRead(info.entry.nr) ||
                 fileBehind(child, info.entry.args[0]) != file)
                 continue;
@@ -166,16 +166,19 @@ private slots:
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QByteArray>("after");
         QTest::newRow("empty file stays empty") << QByteArray() << QByteArray();
-        QTest::newRow("ascii with CR LF is unchanged") << QByteArray("a\r\nb\r\n") << QByteArray("a\r\nb\r\n");
+        QTest::newRow("ascii with CR LF is unchanged")
+            << QByteArray("a\r\nb\r\n") << QByteArray("a\r\nb\r\n");
         QTest::newRow("LF grows to CR LF") << QByteArray("a\nb\n") << QByteArray("a\r\nb\r\n");
-        QTest::newRow("Привет") << QByteArray::fromHex("8FE0A8A2A5E2") << QByteArray::fromHex("CFF0E8E2E5F2");
+        QTest::newRow("Привет") << QByteArray::fromHex("8FE0A8A2A5E2")
+                                << QByteArray::fromHex("CFF0E8E2E5F2");
         QTest::newRow("a NUL does not cut the file")
             << QByteArray("\x8F\0\x8F\n", 4) << QByteArray("\xCF\0\xCF\r\n", 5);
         const QByteArray large = largeText(3 * (1 << 20) + 17);
         QTest::newRow("3 MiB, CR LF across a block edge") << large << recodeText(large);
         QByteArray crAtEdge(1 << 20, 'x');
         crAtEdge[(1 << 20) - 1] = '\r';
-        QTest::newRow("lone CR at the end of a block") << crAtEdge + "y" << QByteArray(crAtEdge + "\ny");
+        QTest::newRow("lone CR at the end of a block")
+            << crAtEdge + "y" << QByteArray(crAtEdge + "\ny");
     }
 
     void recodesInPlace()
@@ -196,12 +199,14 @@ private slots:
     void takesBareNamesInTheCurrentFolder()
     {
         QTemporaryDir dir;
-        writeBytes(dir.filePath(QStringLiteral("INTER.TXT")), test::cp866(QStringLiteral("Интер\n")));
+        writeBytes(dir.filePath(QStringLiteral("INTER.TXT")),
+                   test::cp866(QStringLiteral("Интер\n")));
         test::CurrentFolder inside(dir.path());
         FileError error;
         QVERIFY2(recode(QStringLiteral("INTER.TXT"), &error) == RecodeOutcome::Recoded,
                  qPrintable(fileErrorText(error)));
-        QCOMPARE(readBytes(dir.filePath(QStringLiteral("INTER.TXT"))), test::cp1251(QStringLiteral("Интер\r\n")));
+        QCOMPARE(readBytes(dir.filePath(QStringLiteral("INTER.TXT"))),
+                 test::cp1251(QStringLiteral("Интер\r\n")));
     }
 
     void reportsFailuresAndKeepsTheFile_data()
@@ -214,24 +219,26 @@ private slots:
         const PathStep nothingCreated = [](const QString& path) {
             QVERIFY(!QFileInfo::exists(path));
         };
-        QTest::newRow("missing")
-            << nothing << QStringLiteral("Cannot open file \"%1\". No such file or directory")
-            << nothingCreated;
-        QTest::newRow("a folder")
-            << PathStep([](const QString& path) { QVERIFY(QDir().mkdir(path)); })
-            << QStringLiteral("«%1» — папка, а не обычный файл.")
-            << PathStep([](const QString& path) { QVERIFY(QFileInfo(path).isDir()); });
+        QTest::newRow("missing") << nothing
+                                 << QStringLiteral(
+                                        "Cannot open file \"%1\". No such file or directory")
+                                 << nothingCreated;
+        QTest::newRow("a folder") << PathStep([](const QString& path) {
+            QVERIFY(QDir().mkdir(path));
+        }) << QStringLiteral("«%1» — папка, а не обычный файл.")
+                                  << PathStep([](const QString& path) {
+                                         QVERIFY(QFileInfo(path).isDir());
+                                     });
         // Opening a pipe for reading would wait for a writer for ever.
-        QTest::newRow("a FIFO")
-            << PathStep([](const QString& path) {
-                   QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
-               })
-            << QStringLiteral("«%1» — канал (FIFO), а не обычный файл.")
-            << PathStep([](const QString& path) {
-                   struct stat st {};
-                   QCOMPARE(::lstat(QFile::encodeName(path).constData(), &st), 0);
-                   QVERIFY(S_ISFIFO(st.st_mode));
-               });
+        QTest::newRow("a FIFO") << PathStep([](const QString& path) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        }) << QStringLiteral("«%1» — канал (FIFO), а не обычный файл.")
+                                << PathStep([](const QString& path) {
+                                       struct stat st {};
+                                       QCOMPARE(::lstat(QFile::encodeName(path).constData(), &st),
+                                                0);
+                                       QVERIFY(S_ISFIFO(st.st_mode));
+                                   });
         QTest::newRow("read-only")
             << PathStep([content](const QString& path) {
                    writeBytes(path, content);
@@ -295,7 +302,8 @@ private slots:
         writeBytes(path, before);
 
         const QString error = recodeWithFileSizeLimit(path, 64 * 1024);
-        QCOMPARE(error, QStringLiteral("Stream write error: \"%1\". File too large").arg(native(path)));
+        QCOMPARE(error,
+                 QStringLiteral("Stream write error: \"%1\". File too large").arg(native(path)));
         QCOMPARE(readBytes(path), before);
         QCOMPARE(test::strayFiles(dir.path(), {QStringLiteral("N_KAN.TXT")}), QStringList());
     }
@@ -309,25 +317,20 @@ private slots:
         QTest::addColumn<QByteArray>("after");
         const QByteArray line = test::cp866(QStringLiteral("07:00 Новости\n"));
         const QByteArray before = line.repeated(64);
-        QTest::newRow("grown")
-            << before
-            << PathStep([line](const QString& path) {
-                   QFile file(path);
-                   QVERIFY(file.open(QIODevice::Append));
-                   QCOMPARE(file.write(line), line.size());
-               })
-            << before + line;
+        QTest::newRow("grown") << before << PathStep([line](const QString& path) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::Append));
+            QCOMPARE(file.write(line), line.size());
+        }) << before + line;
         QTest::newRow("cut short")
-            << before
-            << PathStep([half = before.size() / 2](const QString& path) {
+            << before << PathStep([half = before.size() / 2](const QString& path) {
                    QVERIFY(QFile::resize(path, half));
                })
             << before.left(before.size() / 2);
         // The size stays; the time of the last change tells.
         const QByteArray other = test::cp866(QStringLiteral("07:00 Погода \n"));
         QTest::newRow("rewritten in place, same size")
-            << before
-            << PathStep([other](const QString& path) {
+            << before << PathStep([other](const QString& path) {
                    QFile file(path);
                    QVERIFY(file.open(QIODevice::ReadWrite));
                    QCOMPARE(file.write(other), other.size());

@@ -57,7 +57,8 @@ private slots:
     {
         for (int b = 0; b < 256; ++b)
             if (b != '\r' && b != '\n')
-                QCOMPARE(recodeText(QByteArray(1, char(b))), QByteArray(1, char(kCp866ToCp1251[b])));
+                QCOMPARE(recodeText(QByteArray(1, char(b))),
+                         QByteArray(1, char(kCp866ToCp1251[b])));
     }
 
     void recodesText_data()
@@ -66,7 +67,8 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("empty") << QByteArray() << QByteArray();
         QTest::newRow("ascii with CR LF is unchanged")
-            << QByteArray("06:00 News\r\n07:30 Film\r\n") << QByteArray("06:00 News\r\n07:30 Film\r\n");
+            << QByteArray("06:00 News\r\n07:30 Film\r\n")
+            << QByteArray("06:00 News\r\n07:30 Film\r\n");
         QTest::newRow("LF alone") << QByteArray("a\nb\n") << QByteArray("a\r\nb\r\n");
         QTest::newRow("CR alone") << QByteArray("a\rb\r") << QByteArray("a\r\nb\r\n");
         QTest::newRow("LF CR") << QByteArray("\n\r") << QByteArray("\r\n\r\n");
@@ -77,7 +79,8 @@ private slots:
         QTest::newRow("NUL and what follows it are kept")
             << QByteArray("a\0b\nc", 5) << QByteArray("a\0b\r\nc", 6);
         QTest::newRow("Привет") << hex("8FE0A8A2A5E2") << hex("CFF0E8E2E5F2");
-        QTest::newRow("recoding twice damages the text") << hex("CFF0E8E2E5F2") << hex("A6A8F8F2F5AA");
+        QTest::newRow("recoding twice damages the text")
+            << hex("CFF0E8E2E5F2") << hex("A6A8F8F2F5AA");
         QTest::newRow("Ukrainian, Ёё, №, no-break space")
             << test::cp866(QStringLiteral("Їжак Єва Ўсе №1 Ёлка ёж\u00A0°"))
             << test::cp1251(QStringLiteral("Їжак Єва Ўсе №1 Ёлка ёж\u00A0°"));
@@ -100,7 +103,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("alphabet");
         QTest::addColumn<int>("maxBlock");
-        const QByteArray russian = test::cp866(QStringLiteral("Программа передач на неделю РТР ОРТ"));
+        const QByteArray russian =
+            test::cp866(QStringLiteral("Программа передач на неделю РТР ОРТ"));
         QTest::newRow("text with CR LF, small blocks") << russian + "\r\n" << 7;
         QTest::newRow("text with CR LF, large blocks") << russian + "\r\n" << 4096;
         QTest::newRow("many lone breaks") << QByteArray("ab\r\n\r\r\n\n") + russian << 33;

@@ -1,9 +1,9 @@
 #include "app/Messages.h"
-#include "extract/ExtractArchive.h"
 #include "archives/Rar4Writer.h"
 #include "archives/Rar5Writer.h"
-#include "support/TestFiles.h"
 #include "archives/ZipWriter.h"
+#include "extract/ExtractArchive.h"
+#include "support/TestFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -18,10 +18,10 @@
 #include <QTest>
 
 #include <archive.h>
+#include <archive_entry.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
-#include <archive_entry.h>
 
 #include <csignal>
 #include <functional>
@@ -299,11 +299,13 @@ struct Scene {
 
 // The real RAR archives are shared beside the project. Without them CI fails, since their
 // rows would prove nothing; elsewhere they are skipped, saying why.
-#define missingFixtures()                                                                         \
-    do {                                                                                          \
-        if (qEnvironmentVariable("CI") == QLatin1String("true"))                                  \
-            QFAIL("the shared RAR fixtures are missing (../shared/fixtures/rar beside the project)"); \
-        QSKIP("the shared RAR fixtures are not there (../shared/fixtures/rar beside the project)"); \
+#define missingFixtures()                                                                          \
+    do {                                                                                           \
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))                                   \
+            QFAIL("the shared RAR fixtures are missing (../shared/fixtures/rar beside the "        \
+                  "project)");                                                                     \
+        QSKIP(                                                                                     \
+            "the shared RAR fixtures are not there (../shared/fixtures/rar beside the project)");  \
     } while (false)
 
 class TestExtractArchive : public QObject {
@@ -386,7 +388,8 @@ private slots:
             << QString()
             << bytes(Rar4Writer()
                          .addFile(Rar4Name::plain(test::cp866(u8("Первый.TXT"))), "1")
-                         .addFile(Rar4Name::plain(u8("Второй.txt").toUtf8()), "2", Rar4Writer::Host::Unix)
+                         .addFile(Rar4Name::plain(u8("Второй.txt").toUtf8()), "2",
+                                  Rar4Writer::Host::Unix)
                          .addFile(Rar4Name::packed(u8("Третий/テスト.txt")), "3")
                          .addFile(Rar4Name::utf8(u8("Четвёртый.TXT")), "4")
                          .archive())
@@ -407,14 +410,18 @@ private slots:
             << Files{{u8("UT1.TXT"), "today 1\r\n"}, {u8("News/INTER.TXT"), "today 2\r\n"}};
         QTest::newRow("rar5: two entries that differ only in case end as the later one")
             << QString()
-            << bytes(Rar5Writer().addFile(u8("UT1.TXT"), "first").addFile(u8("ut1.txt"), "second").archive())
+            << bytes(Rar5Writer()
+                         .addFile(u8("UT1.TXT"), "first")
+                         .addFile(u8("ut1.txt"), "second")
+                         .archive())
             << Files{} << Files{{u8("UT1.TXT"), "second"}};
         // The archive's own first bytes decide its kind, not a signature inside its data.
         QTest::newRow("rar5: a ZIP stored inside is not taken for the archive")
             << QString()
             << bytes(Rar5Writer()
                          .addFile(u8("UT1.TXT"), "rar\r\n")
-                         .addFile(u8("inner.zip"), ZipWriter().addFile(u8("INNER.TXT"), "zip").archive())
+                         .addFile(u8("inner.zip"),
+                                  ZipWriter().addFile(u8("INNER.TXT"), "zip").archive())
                          .archive())
             << Files{} << Files{{u8("UT1.TXT"), "rar\r\n"}};
 
@@ -443,8 +450,7 @@ private slots:
             << u8("test_read_format_rar_unicode.rar") << fromFixture << Files{}
             << Files{{u8("表だよ/新しいフォルダ/新規テキスト ドキュメント.txt"), {}},
                      {u8("表だよ/漢字長いファイル名long-filename-in-漢字.txt"), "kanji"},
-                     {u8("abcdefghijklmnopqrsテスト.txt"),
-                      "aaaaaaaaaaaaaaa\n"}};
+                     {u8("abcdefghijklmnopqrsテスト.txt"), "aaaaaaaaaaaaaaa\n"}};
         QTest::newRow("rar5 by RAR, compressed")
             << u8("test_read_format_rar5_blake2.rar") << fromFixture << Files{}
             << Files{{u8("cebula.txt"), "sha1:0bfdbcd8e4380036b3b96f053835747f9e5b6607"}};
@@ -598,15 +604,13 @@ private slots:
                       .addFile(u8("UT1.TXT"), "1")
                       .addFile(u8("..\\outside\\evil.txt"), "2")
                       .archive()),
-            {},
-            refused + u8("Файл \"..\\outside\\evil.txt\" в нём указывает за пределы папки."));
+            {}, refused + u8("Файл \"..\\outside\\evil.txt\" в нём указывает за пределы папки."));
         row("rar5: up", noFixture,
             bytes(Rar5Writer()
                       .addFile(u8("UT1.TXT"), "1")
                       .addFile(u8("../outside/evil.txt"), "2")
                       .archive()),
-            {},
-            refused + u8("Файл \"../outside/evil.txt\" в нём указывает за пределы папки."));
+            {}, refused + u8("Файл \"../outside/evil.txt\" в нём указывает за пределы папки."));
 
         // Links and devices.
         row(
@@ -616,8 +620,7 @@ private slots:
             },
             {}, refused + u8("Файл \"UT1.TXT\" в нём — ссылка."));
         const QString throughLink =
-            refused +
-            u8("Файл \"news/victim.txt\" в нём лежит в \"news\", а это ссылка в архиве.");
+            refused + u8("Файл \"news/victim.txt\" в нём лежит в \"news\", а это ссылка в архиве.");
         row(
             "zip: a file below a link", noFixture,
             [](const QString& outside, const QByteArray&) {
@@ -691,8 +694,8 @@ private slots:
                       .addEncryptedFile(Rar4Name::plain("b.txt"), "secret")
                       .archive()),
             {}, refused + u8("Файл \"b.txt\" в нём зашифрован."));
-        row("rar4: encrypted headers", noFixture, bytes(Rar4Writer().encryptHeaders().archive()), {},
-            refused + u8("Он зашифрован."));
+        row("rar4: encrypted headers", noFixture, bytes(Rar4Writer().encryptHeaders().archive()),
+            {}, refused + u8("Он зашифрован."));
         row("rar5 by RAR: encrypted entries", u8("test_read_format_rar5_encrypted.rar"),
             fromFixture, {}, refused + u8("Файл \"b.txt\" в нём зашифрован."));
         row("rar4: stored data that do not match their CRC", noFixture,
@@ -700,7 +703,9 @@ private slots:
                       .addFile(u8("ICTV.TXT"), "07:00\r\n")
                       .addFileWithCrc(Rar4Name::plain("UT1.TXT"), "08:00\r\n", 0x12345678)
                       .archive()),
-            {}, refused + u8("Он повреждён или неполон в файле \"UT1.TXT\": данные не совпадают со своей контрольной суммой CRC"));
+            {},
+            refused + u8("Он повреждён или неполон в файле \"UT1.TXT\": данные не совпадают со "
+                         "своей контрольной суммой CRC"));
         row("rar5: an encrypted entry that is not a text file", noFixture,
             bytes(listings<Rar5Writer>().addEncryptedFile(u8("secret.doc"), "doc").archive()), {},
             refused + u8("Файл \"secret.doc\" в нём зашифрован."));
@@ -712,8 +717,7 @@ private slots:
             refused + u8("Файл \"UT3.TXT\" в нём зашифрован."));
 
         // Damaged or cut short.
-        const QString endMissing =
-            refused + u8("Он повреждён или неполон: нет конца архива");
+        const QString endMissing = refused + u8("Он повреждён или неполон: нет конца архива");
         const QByteArray rar5 = listings<Rar5Writer>().archive();
         const qsizetype rar5Data = rar5.indexOf(test::cp866(u8("09:00 Погода")));
         row("zip cut in an entry's data", noFixture,
@@ -735,10 +739,11 @@ private slots:
             {}, refused + u8("Он повреждён или неполон в файле \"ICTV.TXT\": *"));
         row("rar5: damaged stored data", noFixture,
             bytes(damaged(rar5, test::cp866(u8("07:00 Утро")))), {},
-            refused +
-                u8("Он повреждён или неполон в файле \"ICTV.TXT\": данные не совпадают со своей контрольной суммой CRC"));
+            refused + u8("Он повреждён или неполон в файле \"ICTV.TXT\": данные не совпадают со "
+                         "своей контрольной суммой CRC"));
         row("rar5 by RAR: damaged compressed data", u8("test_read_format_rar5_blake2.rar"),
-            fixtureFlip(300), {}, refused + u8("Он повреждён или неполон в файле \"cebula.txt\": *"));
+            fixtureFlip(300), {},
+            refused + u8("Он повреждён или неполон в файле \"cebula.txt\": *"));
         row("rar5: a damaged header", noFixture, bytes(damaged(rar5, "N_KAN")), {},
             refused + u8("Он повреждён или неполон: *"));
 
@@ -847,11 +852,11 @@ private slots:
         QString error;
         QStringList extracted;
         QVERIFY(!extract(archive, scene.target, &error, &extracted));
-        QVERIFY2(
-            error.startsWith(QStringLiteral("Не удаётся извлечь файлы из архива \"%1\". Он повреждён или "
-                                            "неполон в файле \"UT2.TXT\": ZIP bad CRC")
-                                 .arg(native(archive))),
-            qPrintable(error));
+        QVERIFY2(error.startsWith(
+                     QStringLiteral("Не удаётся извлечь файлы из архива \"%1\". Он повреждён или "
+                                    "неполон в файле \"UT2.TXT\": ZIP bad CRC")
+                         .arg(native(archive))),
+                 qPrintable(error));
         QCOMPARE(extracted, QStringList());
         QCOMPARE(snapshot(scene.target), withFiles({}, {{u8("UT2.TXT"), "older copy\r\n"}}));
     }
@@ -884,7 +889,8 @@ private slots:
         }
         if (xattrs) {
             char value[16] = {};
-            QCOMPARE(::getxattr(native.constData(), "user.lindrel", value, sizeof value), ssize_t(4));
+            QCOMPARE(::getxattr(native.constData(), "user.lindrel", value, sizeof value),
+                     ssize_t(4));
             QCOMPARE(QByteArray(value), QByteArray("kept"));
         }
         if (!root || !xattrs)
@@ -916,8 +922,10 @@ private slots:
         const Tree outside = snapshot(scene.outside);
         const QString victim = scene.target + u'/' + swapped;
         setBeforeInstallHook([&] {
-            QVERIFY(QFileInfo(victim).isDir() ? QDir(victim).removeRecursively() : QFile::remove(victim));
-            const QString target = scene.outside + (swapped == u8("news") ? QString() : u'/' + swapped);
+            QVERIFY(QFileInfo(victim).isDir() ? QDir(victim).removeRecursively()
+                                              : QFile::remove(victim));
+            const QString target =
+                scene.outside + (swapped == u8("news") ? QString() : u'/' + swapped);
             QVERIFY(QFile::link(target, victim));
         });
         QString error;
@@ -929,7 +937,8 @@ private slots:
             QVERIFY(!QFileInfo(victim).isSymLink());
             QCOMPARE(readBytes(victim), QByteArray("new 1\r\n"));
         }
-        QVERIFY(!QDir(scene.target).entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot)
+        QVERIFY(!QDir(scene.target)
+                     .entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot)
                      .join(u' ')
                      .contains(u8(".lindrel")));
     }
@@ -946,10 +955,11 @@ private slots:
         writeBytes(scene.target + QStringLiteral("/UT2.TXT"), "older copy\r\n");
 
         const QString error = extractWithFileSizeLimit(archive, scene.target, 64 * 1024);
-        QCOMPARE(error,
-                 QStringLiteral(
-                     "Не удаётся записать файл \"%1\" при извлечении из архива \"%2\". File too large")
-                     .arg(native(scene.target + QStringLiteral("/UT2.TXT")), native(archive)));
+        QCOMPARE(
+            error,
+            QStringLiteral(
+                "Не удаётся записать файл \"%1\" при извлечении из архива \"%2\". File too large")
+                .arg(native(scene.target + QStringLiteral("/UT2.TXT")), native(archive)));
         QCOMPARE(snapshot(scene.target), withFiles({}, {{u8("UT2.TXT"), "older copy\r\n"}}));
     }
 
@@ -965,8 +975,7 @@ private slots:
         test::CurrentFolder inside(start);
 
         QString error;
-        QVERIFY2(extract(QStringLiteral("my region.rar"), scene.target, &error),
-                 qPrintable(error));
+        QVERIFY2(extract(QStringLiteral("my region.rar"), scene.target, &error), qPrintable(error));
         QCOMPARE(readBytes(scene.target + QStringLiteral("/UT1.TXT")), QByteArray("1"));
         QCOMPARE(QDir::currentPath(), start);
 

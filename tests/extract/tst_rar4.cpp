@@ -1,7 +1,7 @@
-#include "extract/ArchiveLayout.h"
-#include "extract/EntryName.h"
 #include "archives/LittleEndian.h"
 #include "archives/Rar4Writer.h"
+#include "extract/ArchiveLayout.h"
+#include "extract/EntryName.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "faults/UserFiles.h"
 
-#include "convert/TextRecoder.h"
 #include "app/Messages.h"
+#include "archives/Rar5Writer.h"
+#include "convert/TextRecoder.h"
 #include "jobs/DefaultFileList.h"
 #include "settings/SettingsFile.h"
-#include "archives/Rar5Writer.h"
 #include "support/TestFiles.h"
 
 #include <QDir>

@@ -88,7 +88,8 @@ private slots:
         job.start.fileSizeLimit = rlim_t(limit);
         const ProgramRun run = runProgram(job.start);
 
-        checkReported(run, 1, {QStringLiteral("Stream write error"), QStringLiteral("File too large")});
+        checkReported(run, 1,
+                      {QStringLiteral("Stream write error"), QStringLiteral("File too large")});
         QStringList lines;
         for (int i = 0; i < sizes.size(); ++i) {
             const QString name = QStringLiteral("listing%1.txt").arg(i + 1);

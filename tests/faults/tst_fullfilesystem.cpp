@@ -135,7 +135,8 @@ private slots:
         Job job = extractJob(m_disk.path(), m_archive, 4 * KiB);
         job.start.environment.remove(QStringLiteral("LINDREL_TEST_DISK_RESERVE"));
         runFull(job, kEntry * 17 / 2, 1,
-                {QStringLiteral("UT1.TXT"), QStringLiteral("МиБ свободного места")}, states("old*8"));
+                {QStringLiteral("UT1.TXT"), QStringLiteral("МиБ свободного места")},
+                states("old*8"));
     }
 
     void settings_data()

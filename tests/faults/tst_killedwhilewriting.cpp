@@ -91,7 +91,8 @@ class TestKilledWhileWriting : public QObject {
             Job again = job;
             again.start.kill = Kill();
             const ProgramRun rerun = runProgram(again.start);
-            QVERIFY2(rerun.refusal.isEmpty() && rerun.exitCode == 0, qPrintable(rerun.lines.join(u'\n')));
+            QVERIFY2(rerun.refusal.isEmpty() && rerun.exitCode == 0,
+                     qPrintable(rerun.lines.join(u'\n')));
             for (const QString& folder : staging)
                 QVERIFY2(!QFileInfo::exists(folder), qPrintable(folder));
             left = job.leftovers();

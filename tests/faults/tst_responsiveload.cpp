@@ -11,8 +11,8 @@
 
 #include "app/Application.h"
 #include "app/Dialogs.h"
-#include "app/Unit1.h"
 #include "app/ShellLaunch.h"
+#include "app/Unit1.h"
 #include "faults/UserFiles.h"
 #include "jobs/DefaultFileList.h"
 #include "settings/SettingsFile.h"
@@ -119,15 +119,9 @@ class TestResponsiveLoad : public QObject {
     QString here(const QString& name) const { return m_window.here(name); }
 
 private slots:
-    void initTestCase()
-    {
-        m_window.startApplication();
-    }
+    void initTestCase() { m_window.startApplication(); }
 
-    void init()
-    {
-        m_window.setUp();
-    }
+    void init() { m_window.setUp(); }
 
     void cleanup() { m_window.tearDown(); }
 
@@ -162,11 +156,10 @@ private slots:
         if (fromArchive) {
             // Made in a child process, so that building it in memory leaves this one's alone.
             const QString archive = here(defaultSettings().archiveName);
-            const QByteArray recoded =
-                runInChild([&] {
-                    return QString::fromLatin1(contentsToText(
-                        writeListingArchive(archive, sizes).recoded));
-                }).toLatin1();
+            const QByteArray recoded = runInChild([&] {
+                                           return QString::fromLatin1(contentsToText(
+                                               writeListingArchive(archive, sizes).recoded));
+                                       }).toLatin1();
             expected = contentsFromText(recoded);
             QCOMPARE(expected.size(), 8);
         } else {

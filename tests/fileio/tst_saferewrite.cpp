@@ -326,7 +326,7 @@ private slots:
         QFETCH(Links, links);
         QFETCH(QByteArray, text);
         writeBytes(file(), "old");
-        vfs_cap_data cap {};
+        vfs_cap_data cap{};
         cap.magic_etc = VFS_CAP_REVISION_2 | VFS_CAP_FLAGS_EFFECTIVE;
         cap.data[0].permitted = 1u << CAP_NET_BIND_SERVICE;
         if (::setxattr(native(file()).constData(), "security.capability", &cap, XATTR_CAPS_SZ_2,

@@ -44,14 +44,13 @@ private slots:
             << QStringList{u"ut1.txt"_qs} << ut1 << u"ut1.txt"_qs << int(Step::None);
         QTest::newRow("the exact spelling wins")
             << QStringList{u"ut1.txt"_qs, u"UT1.TXT"_qs} << ut1 << u"UT1.TXT"_qs << int(Step::None);
-        QTest::newRow("several spellings, none exact")
-            << QStringList{u"ut1.txt"_qs, u"Ut1.Txt"_qs} << ut1 << QString() << int(Step::Ambiguous);
+        QTest::newRow("several spellings, none exact") << QStringList{u"ut1.txt"_qs, u"Ut1.Txt"_qs}
+                                                       << ut1 << QString() << int(Step::Ambiguous);
         QTest::newRow("a link inside the folder")
             << QStringList{u"sub/real.txt"_qs, u"UT1.TXT>sub/real.txt"_qs} << ut1
             << u"sub/real.txt"_qs << int(Step::None);
-        QTest::newRow("a link leading outside")
-            << QStringList{u"UT1.TXT>../outside.txt"_qs} << ut1 << QString()
-            << int(Step::OutsideFolder);
+        QTest::newRow("a link leading outside") << QStringList{u"UT1.TXT>../outside.txt"_qs} << ut1
+                                                << QString() << int(Step::OutsideFolder);
         QTest::newRow("a link leading outside through a folder link")
             << QStringList{u"up>.."_qs, u"UT1.TXT>up/outside.txt"_qs} << ut1 << QString()
             << int(Step::OutsideFolder);
@@ -101,14 +100,16 @@ private slots:
     void aFolderPartNamesTheField()
     {
         QTemporaryDir folder;
-        const RecodeReport report = recodeListed(
-            test::native(folder.path()), {QString(), QStringLiteral("news/UT2.TXT")}, OnFailure::Stop);
+        const RecodeReport report =
+            recodeListed(test::native(folder.path()), {QString(), QStringLiteral("news/UT2.TXT")},
+                         OnFailure::Stop);
         QCOMPARE(report.outcomes.size(), 1);
         QCOMPARE(report.outcomes[0].position, 2);
-        QCOMPARE(listConversionMessage(report).text,
-                 QStringLiteral("В поле «Файл 2» указано «news/UT2.TXT»: в списке файлов указываются "
-                                "только имена файлов в рабочей папке, без других папок. Файл не "
-                                "перекодирован."));
+        QCOMPARE(
+            listConversionMessage(report).text,
+            QStringLiteral("В поле «Файл 2» указано «news/UT2.TXT»: в списке файлов указываются "
+                           "только имена файлов в рабочей папке, без других папок. Файл не "
+                           "перекодирован."));
     }
 
     void listSkipsEmptyNamesAndStopsAtTheFirstFailure()
@@ -117,19 +118,23 @@ private slots:
         test::CurrentFolder inside(dir.path());
         writeBytes(QStringLiteral("A.TXT"), test::cp866(QStringLiteral("Анонс")));
         writeBytes(QStringLiteral("C.TXT"), test::cp866(QStringLiteral("Бокс")));
-        const RecodeReport stopped = recodeEach(
-            paths({QStringLiteral("A.TXT"), QString(), QStringLiteral("B.TXT"), QStringLiteral("C.TXT")}),
-            OnFailure::Stop);
+        const RecodeReport stopped =
+            recodeEach(paths({QStringLiteral("A.TXT"), QString(), QStringLiteral("B.TXT"),
+                              QStringLiteral("C.TXT")}),
+                       OnFailure::Stop);
         QVERIFY(stopped.failed());
         const QString error = fileErrorText(stopped.errors().value(0));
         QCOMPARE(test::fromNative(stopped.notReached), QStringList{QStringLiteral("C.TXT")});
-        QVERIFY2(error.startsWith(QStringLiteral("Cannot open file \"%1\"")
-                                      .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("B.TXT"))))),
+        QVERIFY2(error.startsWith(
+                     QStringLiteral("Cannot open file \"%1\"")
+                         .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("B.TXT"))))),
                  qPrintable(error));
         QCOMPARE(readBytes(QStringLiteral("A.TXT")), test::cp1251(QStringLiteral("Анонс")));
-        QCOMPARE(readBytes(QStringLiteral("C.TXT")), test::cp866(QStringLiteral("Бокс"))); // not reached
+        QCOMPARE(readBytes(QStringLiteral("C.TXT")),
+                 test::cp866(QStringLiteral("Бокс"))); // not reached
 
-        QVERIFY(!recodeEach(paths({QString(), QStringLiteral("C.TXT"), QString()}), OnFailure::Stop).failed());
+        QVERIFY(!recodeEach(paths({QString(), QStringLiteral("C.TXT"), QString()}), OnFailure::Stop)
+                     .failed());
         QCOMPARE(readBytes(QStringLiteral("C.TXT")), test::cp1251(QStringLiteral("Бокс")));
     }
 
@@ -157,11 +162,11 @@ private slots:
         QStringList full;
         for (const QString& name : names)
             full << dir.filePath(name);
-        const RecodeReport report =
-            listed ? recodeListed(test::native(dir.path()), names, OnFailure::Stop, stopAfterFirst,
-                                  &cancel)
-                   : recodeEach(paths(full), OnFailure::GoOn, stopAfterFirst,
-                                SourceEncoding::Detect, &cancel);
+        const RecodeReport report = listed
+                                        ? recodeListed(test::native(dir.path()), names,
+                                                       OnFailure::Stop, stopAfterFirst, &cancel)
+                                        : recodeEach(paths(full), OnFailure::GoOn, stopAfterFirst,
+                                                     SourceEncoding::Detect, &cancel);
         QCOMPARE(report.outcomes.size(), 2);
         QCOMPARE(report.outcomes[0].verdict, RecodeOutcome::Recoded);
         QCOMPARE(report.outcomes[1].error.step, FileError::Step::Cancelled);

@@ -53,8 +53,9 @@ Settings someSettings()
 {
     Settings s;
     s.archiveName = QStringLiteral("Программа на неделю.rar");
-    s.fileList = {QStringLiteral("A.TXT"), QString(), QStringLiteral("ПЕРВЫЙ.TXT"), QStringLiteral("d.txt"),
-                  QString(), QString(), QStringLiteral("g.TXT"), QString()};
+    s.fileList = {QStringLiteral("A.TXT"), QString(), QStringLiteral("ПЕРВЫЙ.TXT"),
+                  QStringLiteral("d.txt"), QString(), QString(),
+                  QStringLiteral("g.TXT"), QString()};
     return s;
 }
 
@@ -87,9 +88,9 @@ QByteArray identityOf(const QString& path)
     struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return "nothing";
-    return QByteArray::number(st.st_mode) + ' ' + QByteArray::number(st.st_ino) + ' '
-           + QByteArray::number(st.st_size) + ' ' + QByteArray::number(st.st_mtim.tv_sec) + '.'
-           + QByteArray::number(st.st_mtim.tv_nsec);
+    return QByteArray::number(st.st_mode) + ' ' + QByteArray::number(st.st_ino) + ' ' +
+           QByteArray::number(st.st_size) + ' ' + QByteArray::number(st.st_mtim.tv_sec) + '.' +
+           QByteArray::number(st.st_mtim.tv_nsec);
 }
 
 bool operator==(const Settings& a, const Settings& b)
@@ -118,7 +119,8 @@ private slots:
     void livesInTheUsersConfigFolder()
     {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path()));
-        QCOMPARE(test::fromNative(settingsFilePath()), m_dir.filePath(QStringLiteral("lindrel/rad_ir.ini")));
+        QCOMPARE(test::fromNative(settingsFilePath()),
+                 m_dir.filePath(QStringLiteral("lindrel/rad_ir.ini")));
         qunsetenv("XDG_CONFIG_HOME");
         QCOMPARE(test::fromNative(settingsFilePath()),
                  QDir::homePath() + QStringLiteral("/.config/lindrel/rad_ir.ini"));
@@ -133,23 +135,29 @@ private slots:
         QTest::newRow("no file") << QByteArray() << "!region.rar" << defaults;
         QStringList partial = defaults;
         partial[1] = QStringLiteral("ORT.TXT");
-        QTest::newRow("some keys") << QByteArray("[advanset]\r\nfiletxt2=ORT.TXT\r\n") << "!region.rar" << partial;
+        QTest::newRow("some keys")
+            << QByteArray("[advanset]\r\nfiletxt2=ORT.TXT\r\n") << "!region.rar" << partial;
         QStringList emptied = defaults;
         emptied[7] = QString();
         QTest::newRow("empty values stay empty")
             << QByteArray("[advanset]\r\nfilerar=\r\nfiletxt8=\r\n") << "" << emptied;
         QTest::newRow("names in any letter case, blanks, quotes, LF lines")
-            << QByteArray("[ADVANSET]\nFileRar = \"my archive.zip\"\n") << "my archive.zip" << defaults;
-        QTest::newRow("code page 1251") << QByteArray("[advanset]\r\nfilerar=\xCF\xF0\xE8\xE2\xE5\xF2.rar\r\n")
-                                        << QStringLiteral("Привет.rar") << defaults;
-        QTest::newRow("other section only") << QByteArray("[other]\r\nfilerar=x.rar\r\n") << "!region.rar" << defaults;
+            << QByteArray("[ADVANSET]\nFileRar = \"my archive.zip\"\n") << "my archive.zip"
+            << defaults;
+        QTest::newRow("code page 1251")
+            << QByteArray("[advanset]\r\nfilerar=\xCF\xF0\xE8\xE2\xE5\xF2.rar\r\n")
+            << QStringLiteral("Привет.rar") << defaults;
+        QTest::newRow("other section only")
+            << QByteArray("[other]\r\nfilerar=x.rar\r\n") << "!region.rar" << defaults;
         QTest::newRow("first of duplicates, first section")
-            << QByteArray("[advanset]\r\nfilerar=a.rar\r\nfilerar=b.rar\r\n[advanset]\r\nfiletxt1=z\r\n")
+            << QByteArray(
+                   "[advanset]\r\nfilerar=a.rar\r\nfilerar=b.rar\r\n[advanset]\r\nfiletxt1=z\r\n")
             << "a.rar" << defaults;
-        QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xEF\xBB\xBF[advanset]\r\nfilerar=x.rar\r\n")
-                                               << "x.rar" << defaults;
+        QTest::newRow("UTF-8 byte-order mark")
+            << QByteArray("\xEF\xBB\xBF[advanset]\r\nfilerar=x.rar\r\n") << "x.rar" << defaults;
         QTest::newRow("binary garbage around the key")
-            << QByteArray("\0\xFF\x01\r\n[advanset\r\n\0\0=\r\r\nfilerar=g.rar\r\n\xFE\xFF", 37) << "g.rar" << defaults;
+            << QByteArray("\0\xFF\x01\r\n[advanset\r\n\0\0=\r\r\nfilerar=g.rar\r\n\xFE\xFF", 37)
+            << "g.rar" << defaults;
     }
 
     void readsKeysWithTheirDefaults()
@@ -184,15 +192,18 @@ private slots:
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QByteArray>("after"); // %KEYS% = the nine lines
         QTest::newRow("other sections, comments, blank lines")
-            << QByteArray("; my settings\n\n[view]\nzoom=2\n\n[advanset]\nfiletxt3=OLD\n  ; note\n\n[last]\nx=1")
-            << QByteArray("; my settings\n\n[view]\nzoom=2\n\n[advanset]\nfiletxt3=%3\n  ; note\n%OTHERS%\n[last]\nx=1");
+            << QByteArray("; my settings\n\n[view]\nzoom=2\n\n[advanset]\nfiletxt3=OLD\n  ; "
+                          "note\n\n[last]\nx=1")
+            << QByteArray("; my settings\n\n[view]\nzoom=2\n\n[advanset]\nfiletxt3=%3\n  ; "
+                          "note\n%OTHERS%\n[last]\nx=1");
         QTest::newRow("duplicates and odd keys kept")
             << QByteArray("[AdvanSet]\r\nFILERAR=old.rar\r\nfilerar=dup.rar\r\nunknown=1\r\n")
             << QByteArray("[AdvanSet]\r\nfilerar=%A\r\nfilerar=dup.rar\r\nunknown=1\r\n%LIST%");
         QTest::newRow("no section, no final line break")
             << QByteArray("[other]\r\nk=v") << QByteArray("[other]\r\nk=v\r\n[advanset]\r\n%KEYS%");
         QTest::newRow("section last, no final line break")
-            << QByteArray("[advanset]\r\nunknown=1") << QByteArray("[advanset]\r\nunknown=1\r\n%KEYS%");
+            << QByteArray("[advanset]\r\nunknown=1")
+            << QByteArray("[advanset]\r\nunknown=1\r\n%KEYS%");
         QTest::newRow("binary bytes elsewhere")
             << QByteArray("\0\xFF\r\r\n[x]\r\n\x01=\x02\r\n", 13)
             << QByteArray("\0\xFF\r\r\n[x]\r\n\x01=\x02\r\n", 15) + "[advanset]\r\n%KEYS%";
@@ -210,7 +221,8 @@ private slots:
         others += "filerar=" + *toCp1251(s.archiveName) + "\r\n";
         for (int i = 0; i < 8; ++i)
             if (i != 2)
-                others += "filetxt" + QByteArray::number(i + 1) + '=' + *toCp1251(s.fileList[i]) + "\r\n";
+                others +=
+                    "filetxt" + QByteArray::number(i + 1) + '=' + *toCp1251(s.fileList[i]) + "\r\n";
         after.replace("%KEYS%", settingsLines(s))
             .replace("%LIST%", list)
             .replace("%OTHERS%", others)
@@ -299,26 +311,20 @@ private slots:
         QTest::addColumn<SaveSetUp>("setUp");
         QTest::addColumn<QString>("reason");
         const QString notRegular = QStringLiteral("Not a regular file");
-        QTest::newRow("a FIFO")
-            << SaveSetUp([](const QString& file, const QString&) {
-                   QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0644), 0);
-               })
-            << notRegular;
-        QTest::newRow("a link to /dev/zero")
-            << SaveSetUp([](const QString& file, const QString&) {
-                   QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
-               })
-            << notRegular;
+        QTest::newRow("a FIFO") << SaveSetUp([](const QString& file, const QString&) {
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0644), 0);
+        }) << notRegular;
+        QTest::newRow("a link to /dev/zero") << SaveSetUp([](const QString& file, const QString&) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+        }) << notRegular;
         // Refused for its size alone, so past its keys it is a hole.
-        QTest::newRow("a 2 MiB file")
-            << SaveSetUp([](const QString& file, const QString&) {
-                   writeBytes(file, "[advanset]\r\nfilerar=big.rar\r\n");
-                   QVERIFY(QFile::resize(file, 2 * kLargestSettingsFile));
-               })
-            << QString::fromLocal8Bit(std::strerror(EFBIG));
-        QTest::newRow("a folder")
-            << SaveSetUp([](const QString& file, const QString&) { QVERIFY(QDir().mkpath(file)); })
-            << QString::fromLocal8Bit(std::strerror(EISDIR));
+        QTest::newRow("a 2 MiB file") << SaveSetUp([](const QString& file, const QString&) {
+            writeBytes(file, "[advanset]\r\nfilerar=big.rar\r\n");
+            QVERIFY(QFile::resize(file, 2 * kLargestSettingsFile));
+        }) << QString::fromLocal8Bit(std::strerror(EFBIG));
+        QTest::newRow("a folder") << SaveSetUp([](const QString& file, const QString&) {
+            QVERIFY(QDir().mkpath(file));
+        }) << QString::fromLocal8Bit(std::strerror(EISDIR));
     }
 
     void leavesAloneWhatIsNoSettingsFile()
@@ -334,7 +340,8 @@ private slots:
 
         QString problem;
         QVERIFY(readSettings(path(), &problem) == defaultSettings());
-        const QString shown = QStringLiteral("Cannot open file \"%1\". %2 The default settings are used.");
+        const QString shown =
+            QStringLiteral("Cannot open file \"%1\". %2 The default settings are used.");
         QCOMPARE(problem, shown.arg(QDir::toNativeSeparators(path()), reason));
 
         QString error;
@@ -390,9 +397,8 @@ private slots:
             error = test::runInChild(
                 [&] {
                     QString childError;
-                    return writeSettings(path(), someSettings(), &childError)
-                               ? QStringLiteral("ok")
-                               : childError;
+                    return writeSettings(path(), someSettings(), &childError) ? QStringLiteral("ok")
+                                                                              : childError;
                 },
                 {sizeLimit, false});
         } else {

@@ -28,7 +28,8 @@ Q_DECLARE_METATYPE(SaveObstacle)
 
 namespace {
 
-const char* const kListFields[] = {"Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9"};
+const char* const kListFields[] = {"Edit2", "Edit3", "Edit4", "Edit5",
+                                   "Edit6", "Edit7", "Edit8", "Edit9"};
 
 } // namespace
 
@@ -42,15 +43,17 @@ class TestSettingsPanel : public QObject {
         return m_window.here(QStringLiteral(".config/lindrel/rad_ir.ini"));
     }
 
-    template <typename T = QWidget>
-    T* child(const char* name) const
+    template <typename T = QWidget> T* child(const char* name) const
     {
         return m_window.child<T>(QString::fromLatin1(name));
     }
     TForm1* form() const { return m_window.form(); }
     QStringList errors() const { return m_window.errors(); }
     QLineEdit* field(const char* name) const { return child<QLineEdit>(name); }
-    void click(const char* name) { QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton); }
+    void click(const char* name)
+    {
+        QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton);
+    }
 
     void storeSettings(const QByteArray& text)
     {
@@ -59,10 +62,7 @@ class TestSettingsPanel : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_window.startApplication();
-    }
+    void initTestCase() { m_window.startApplication(); }
 
     void init() { m_window.setUp(); }
 
@@ -80,7 +80,8 @@ private slots:
 
     void startLoadsTheStoredSettings()
     {
-        storeSettings("[advanset]\r\nfilerar=\xCD\xE5\xE4\xE5\xEB\xFF.zip\r\nfiletxt2=\r\nfiletxt8=ORT.TXT\r\n");
+        storeSettings("[advanset]\r\nfilerar=\xCD\xE5\xE4\xE5\xEB\xFF.zip\r\nfiletxt2=\r\nfiletxt8="
+                      "ORT.TXT\r\n");
         QVERIFY(m_window.openWindow());
         QCOMPARE(form()->archiveName(), QStringLiteral("Неделя.zip"));
         QCOMPARE(field("Edit1")->text(), QStringLiteral("Неделя.zip"));
@@ -110,7 +111,8 @@ private slots:
         click("SpeedButton3");
         field("Edit4")->clear();
         for (const QChar c : QStringLiteral("ТЕСТ.TXT")) // typed key by key
-            QTest::sendKeyEvent(QTest::Click, field("Edit4"), Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, field("Edit4"), Qt::Key(c.toUpper().unicode()),
+                                QString(c), Qt::NoModifier);
         click("Button6");
         QVERIFY(!child("Panel4")->isVisible());
         QCOMPARE(field("Edit4")->text(), QStringLiteral("ТЕСТ.TXT"));
@@ -131,10 +133,13 @@ private slots:
         QVERIFY(errors().isEmpty());
         QVERIFY(!child("Panel4")->isVisible());
         QCOMPARE(form()->archiveName(), QStringLiteral("Программа.zip"));
-        QCOMPARE(readBytes(settingsPath()),
-                 QByteArray("[advanset]\r\nfilerar=\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0.zip\r\nfiletxt1=\r\n"
-                            "filetxt2=\r\nfiletxt3=\r\nfiletxt4=\r\nfiletxt5=\r\nfiletxt6=\xA8\xEB\xEA\xE0.txt\r\n"
-                            "filetxt7=\r\nfiletxt8=\r\n"));
+        QCOMPARE(
+            readBytes(settingsPath()),
+            QByteArray(
+                "[advanset]\r\nfilerar=\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0.zip\r\nfiletxt1=\r\n"
+                "filetxt2=\r\nfiletxt3=\r\nfiletxt4=\r\nfiletxt5=\r\nfiletxt6=\xA8\xEB\xEA\xE0."
+                "txt\r\n"
+                "filetxt7=\r\nfiletxt8=\r\n"));
 
         // The next start finds the emptied fields empty, not the defaults.
         QVERIFY(m_window.openWindow());
@@ -157,8 +162,9 @@ private slots:
                    window.child<QLineEdit>(QStringLiteral("Edit5"))
                        ->setText(QStringLiteral("tv\U0001F4FA.txt"));
                })
-            << QStringLiteral("В поле «Файл 4» есть знаки, которые нельзя записать в кодировке Windows-1251. "
-                              "Настройки не сохранены.");
+            << QStringLiteral(
+                   "В поле «Файл 4» есть знаки, которые нельзя записать в кодировке Windows-1251. "
+                   "Настройки не сохранены.");
     }
 
     // A settings file that is a pipe would hang the start: it is reported once and the defaults
@@ -169,7 +175,8 @@ private slots:
         QCOMPARE(::mkfifo(QFile::encodeName(settingsPath()).constData(), 0644), 0);
         QVERIFY(m_window.openWindow());
         QTRY_COMPARE(errors().size(), 1);
-        QVERIFY2(errors()[0].contains(QDir::toNativeSeparators(settingsPath())), qPrintable(errors()[0]));
+        QVERIFY2(errors()[0].contains(QDir::toNativeSeparators(settingsPath())),
+                 qPrintable(errors()[0]));
         QCOMPARE(form()->archiveName(), QStringLiteral("!region.rar"));
         // Whatever the start queued besides has run by now.
         QVERIFY(test::settle());
@@ -216,7 +223,8 @@ private slots:
         });
         click("SpeedButton5");
         QCOMPARE(startedIn, m_window.folder());
-        QCOMPARE(filters, QStringList({QStringLiteral("WinRAR file (*.rar)"), QStringLiteral("WinZIP file (*.zip)")}));
+        QCOMPARE(filters, QStringList({QStringLiteral("WinRAR file (*.rar)"),
+                                       QStringLiteral("WinZIP file (*.zip)")}));
         QCOMPARE(field("Edit1")->text(), QStringLiteral("week 51.zip"));
         QVERIFY(!QFileInfo::exists(settingsPath())); // nothing saved until applied
 
@@ -236,7 +244,9 @@ private slots:
 
         form()->Timer1Timer();
         QCOMPARE(label6->toolTip(), designed); // the hint lags one tick
-        QCOMPARE(label6->text(), QStringLiteral("UT1.TXT UT2.TXT INTER.TXT N_KAN.TXT SIMON.TXT TRK.TXT ATVK.TXT ICTV.TXT"));
+        QCOMPARE(label6->text(),
+                 QStringLiteral(
+                     "UT1.TXT UT2.TXT INTER.TXT N_KAN.TXT SIMON.TXT TRK.TXT ATVK.TXT ICTV.TXT"));
         QCOMPARE(label4->text(), QString());
         QCOMPARE(child("SpeedButton4")->toolTip(),
                  QStringLiteral("Извлечь все файлы из архива !region.rar в текущей директории "
@@ -247,7 +257,9 @@ private slots:
         field("Edit1")->setText(QStringLiteral("not applied.rar")); // the hint names ArchiveName
         form()->Timer1Timer();
         QCOMPARE(label6->text(), QString(7, u' '));
-        QCOMPARE(label6->toolTip(), QStringLiteral("UT1.TXT UT2.TXT INTER.TXT N_KAN.TXT SIMON.TXT TRK.TXT ATVK.TXT ICTV.TXT"));
+        QCOMPARE(label6->toolTip(),
+                 QStringLiteral(
+                     "UT1.TXT UT2.TXT INTER.TXT N_KAN.TXT SIMON.TXT TRK.TXT ATVK.TXT ICTV.TXT"));
         form()->Timer1Timer();
         QCOMPARE(label6->toolTip(), QString(7, u' '));
         QCOMPARE(child("SpeedButton4")->toolTip(),

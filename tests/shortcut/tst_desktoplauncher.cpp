@@ -302,10 +302,9 @@ private slots:
         const QString program = root.filePath(QStringLiteral("Мои программы/lindrel"));
 
         QString error;
-        QVERIFY2(
-            writeLauncher(launcherFor(program, QStringLiteral("example.korvex.Lindrel")),
-                                 desktopFolder(), &error),
-            qPrintable(error));
+        QVERIFY2(writeLauncher(launcherFor(program, QStringLiteral("example.korvex.Lindrel")),
+                               desktopFolder(), &error),
+                 qPrintable(error));
 
         const QString launcher = desktop + QStringLiteral("/Lindrel.desktop");
         const QMap<QString, QString> expected{
@@ -367,8 +366,7 @@ private slots:
         const QString program = root.filePath(folder + QStringLiteral("/lindrel"));
 
         QString error;
-        QVERIFY2(writeLauncher(launcherFor(program, icon), root.path(), &error),
-                 qPrintable(error));
+        QVERIFY2(writeLauncher(launcherFor(program, icon), root.path(), &error), qPrintable(error));
         QProcess check;
         check.setProcessChannelMode(QProcess::MergedChannels);
         check.start(validator, {root.filePath(QStringLiteral("Lindrel.desktop"))});
@@ -428,8 +426,8 @@ private slots:
         const QString folder = desktopFolder();
         QCOMPARE(folder, QString());
         QString error;
-        QVERIFY(!writeLauncher(
-            launcherFor(QStringLiteral("/opt/lindrel/lindrel"), QString()), folder, &error));
+        QVERIFY(!writeLauncher(launcherFor(QStringLiteral("/opt/lindrel/lindrel"), QString()),
+                               folder, &error));
         QCOMPARE(error, QStringLiteral("Не найдена папка рабочего стола"));
         for (const char* name : {"home", "config", "work"})
             QCOMPARE(test::strayFiles(root.filePath(QLatin1String(name)), {}), QStringList());

@@ -16,15 +16,16 @@ inline void whenModalOpens(std::function<void(QWidget*)> answer, int timeoutMs =
 {
     auto* poll = new QTimer(qApp);
     auto waited = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, waited, answer = std::move(answer), timeoutMs] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if ((modal && modal->isVisible()) || (*waited += 10) > timeoutMs) {
-            poll->stop();
-            poll->deleteLater();
-            if (modal)
-                answer(modal);
-        }
-    });
+    QObject::connect(poll, &QTimer::timeout, poll,
+                     [poll, waited, answer = std::move(answer), timeoutMs] {
+                         QWidget* modal = QApplication::activeModalWidget();
+                         if ((modal && modal->isVisible()) || (*waited += 10) > timeoutMs) {
+                             poll->stop();
+                             poll->deleteLater();
+                             if (modal)
+                                 answer(modal);
+                         }
+                     });
     poll->start(10);
 }
 
@@ -32,7 +33,8 @@ inline void whenModalOpens(std::function<void(QWidget*)> answer, int timeoutMs =
 inline void chooseInFileDialog(QWidget* modal, const QString& path)
 {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
-    auto* nameBox = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+    auto* nameBox =
+        dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
     if (!nameBox) {
         modal->close();
         return;

@@ -31,7 +31,6 @@ QStringList fromNative(const std::vector<std::filesystem::path>& paths)
     return texts;
 }
 
-
 QByteArray readBytes(const QString& path)
 {
     QFile file(path);
@@ -71,8 +70,8 @@ QByteArray cp1251(const QString& text)
 QStringList strayFiles(const QString& folder, const QStringList& expected)
 {
     QStringList stray;
-    const auto entries =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const auto entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                QDir::NoDotAndDotDot);
     for (const QString& name : entries)
         if (!expected.contains(name))
             stray << name;
@@ -88,8 +87,8 @@ QString runInChild(const std::function<QString()>& work, ChildLimits limits)
     if (child == 0) {
         ::close(pipeFds[0]);
         QByteArray report;
-        if (limits.asNobody && ::geteuid() == 0
-            && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+        if (limits.asNobody && ::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
             report = "cannot become nobody";
         } else {
             if (limits.fileSize != RLIM_INFINITY) {

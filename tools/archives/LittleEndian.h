@@ -10,7 +10,8 @@ namespace lindrel::test {
 // The CRC-32 of ZIP, which both RAR formats use as well.
 inline quint32 Crc32(const QByteArray& bytes)
 {
-    return quint32(crc32_z(0, reinterpret_cast<const Bytef*>(bytes.constData()), size_t(bytes.size())));
+    return quint32(
+        crc32_z(0, reinterpret_cast<const Bytef*>(bytes.constData()), size_t(bytes.size())));
 }
 
 // The little-endian fields of ZIP and RAR headers.
