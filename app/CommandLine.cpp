@@ -6,9 +6,12 @@
 #include "convert/Utf8.h"
 #include "jobs/DefaultFileList.h"
 #include "jobs/OneClickJob.h"
+#include "jobs/RunEnding.h"
+#include "jobs/Undo.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QTextStream>
 
 #include <filesystem>
@@ -49,6 +52,11 @@ struct Report {
         Archive,       // the archive of the one-click run: `path`
         ExtractedInto, // its files were extracted into `path`
         File,          // `outcome` of the file `path` (as given, or as found)
+        Edited,        // `path`, changed since Lindrel wrote it, was replaced; the old one kept
+        Recovered,     // a run a crash left open in the folder `path` was put back
+        Undone,        // `message` says what undoing the last run in `path` did
+        NothingToUndo, // the folder `path` has no run to undo
+        PutBack,       // the run was stopped and put back
         Error,         // `message`, a failure that is no file's verdict
     };
     Kind kind = Kind::Error;
@@ -68,6 +76,18 @@ QString lineFor(const Report& report)
         return QStringLiteral("extracted into: ") + shownPath(report.path);
     case Report::Kind::Error:
         return QStringLiteral("error: ") + printable(report.message);
+    case Report::Kind::Edited:
+        return QStringLiteral("replaced an edited file, its previous version kept "
+                              "(lindrel --undo brings it back): ") +
+               shownName(report.path);
+    case Report::Kind::Recovered:
+        return QStringLiteral("put back an interrupted run: ") + shownPath(report.path);
+    case Report::Kind::Undone:
+        return QStringLiteral("undone: ") + report.message;
+    case Report::Kind::NothingToUndo:
+        return QStringLiteral("nothing to undo: ") + shownPath(report.path);
+    case Report::Kind::PutBack:
+        return QStringLiteral("put back: the run was stopped, the files are as they were");
     case Report::Kind::File:
         break;
     }
@@ -123,27 +143,57 @@ std::optional<SourceEncoding> sourceEncodingNamed(const QString& name)
     return std::nullopt;
 }
 
+fs::path currentFolder()
+{
+    std::error_code failed;
+    return fs::current_path(failed);
+}
+
+// A run a crash left open in the current folder is put back before anything else.
+void recoverHere()
+{
+    const fs::path folder = currentFolder();
+    if (recoverInterruptedRuns(folder).changedAnything())
+        print({Report::Kind::Recovered, folder, {}, {}});
+}
+
+// The run's end: committed, or put back; what it replaced of a person's edits.
+void finish(Run& run, bool putBack)
+{
+    const RunEnding ending = finishRun(run, putBack);
+    for (const fs::path& edited : ending.edited)
+        print({Report::Kind::Edited, edited, {}, {}});
+    if (ending.recovered.changedAnything())
+        print({Report::Kind::Recovered, {}, {}, {}});
+    if (ending.failure.failed())
+        print({Report::Kind::Error, {}, {}, fileErrorText(ending.failure)});
+}
+
 int recode(const QStringList& names, SourceEncoding from)
 {
-    bool failed = false;
-    for (const QString& name : names) {
-        const fs::path path = nativeArgument(name).toStdString();
-        FileOutcome outcome;
-        outcome.name = path;
-        outcome.verdict = RecodeFile(path, &outcome.error, from, &outcome.source);
-        failed = failed || outcome.verdict == RecodeOutcome::Failed;
-        print({Report::Kind::File, path, outcome, {}});
-        // What a refused file holds that cannot be recoded, for the person reading along.
-        if (outcome.error.step == FileError::Step::Unconvertible)
-            err() << "lindrel: " << printable(fileErrorText(outcome.error)) << Qt::endl;
-    }
-    return failed ? kFailed : 0;
+    recoverHere();
+    std::vector<fs::path> paths;
+    for (const QString& name : names)
+        paths.push_back(nativeArgument(name).toStdString());
+    // Another run in a file's folder is waited for: a script's runs follow one another.
+    Run run(RunCommand::Recode, FolderJournal::Wait::Yes);
+    const RecodeReport report = recodeEach(
+        paths, OnFailure::GoOn,
+        [](const FileOutcome& outcome) {
+            print({Report::Kind::File, outcome.name, outcome, {}});
+            // What a refused file holds that cannot be recoded, for the person reading along.
+            if (outcome.error.step == FileError::Step::Unconvertible)
+                err() << "lindrel: " << printable(fileErrorText(outcome.error)) << Qt::endl;
+        },
+        from, nullptr, &run);
+    finish(run, false);
+    return report.failed() ? kFailed : 0;
 }
 
 int extractAndConvert(const fs::path& archive)
 {
-    std::error_code failed;
-    const fs::path folder = fs::current_path(failed);
+    recoverHere();
+    const fs::path folder = currentFolder();
     print({Report::Kind::Archive, archive, {}, {}});
     const auto onStep = [&](const OneClickStep& step) {
         if (step.kind == OneClickStep::Kind::Extracted)
@@ -152,13 +202,54 @@ int extractAndConvert(const fs::path& archive)
                  step.outcome.verdict != RecodeOutcome::Failed)
             print({Report::Kind::File, step.outcome.name.filename(), step.outcome, {}});
     };
-    const OneClickReport report = lindrel::extractAndConvert(archive, folder, onStep);
+    Run run(RunCommand::OneClick, FolderJournal::Wait::Yes);
+    const OneClickReport report = lindrel::extractAndConvert(archive, folder, run, onStep);
+    finish(run, report.extraction.failed());
     if (report.extraction.failed()) {
         print({Report::Kind::Error, {}, {}, extractionErrorText(report.extraction)});
         return kFailed;
     }
     if (report.recoding.failed()) {
         print({Report::Kind::Error, {}, {}, outcomeErrorText(report.recoding.outcomes.last())});
+        return kFailed;
+    }
+    return 0;
+}
+
+// What undoing did, in one line: the run, and what became of its files.
+QString undoneLine(const UndoReport& report)
+{
+    static const char* const commands[] = {"one-click run", "extraction",    "list conversion",
+                                           "chosen file",   "dropped files", "--recode run"};
+    QString line = QStringLiteral("the %1 of %2: %3 restored, %4 removed")
+                       .arg(QLatin1String(commands[int(report.command)]))
+                       .arg(QDateTime::fromSecsSinceEpoch(report.started)
+                                .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                       .arg(report.files.restored.size())
+                       .arg(report.files.removed.size());
+    for (std::size_t i = 0; i < report.files.edited.size(); ++i)
+        line += QStringLiteral("; the edited %1 kept as %2")
+                    .arg(shownName(report.files.edited[i]), shownPath(report.files.keptAs[i]));
+    return line;
+}
+
+int undo()
+{
+    const fs::path folder = currentFolder();
+    const UndoReport report = undoLastRun(folder);
+    if (report.recovered.changedAnything())
+        print({Report::Kind::Recovered, folder, {}, {}});
+    if (report.journal.failed()) {
+        print({Report::Kind::Error, {}, {}, undoMessage(report, folder).text});
+        return kFailed;
+    }
+    if (!report.found) {
+        print({Report::Kind::NothingToUndo, folder, {}, {}});
+        return kFailed;
+    }
+    print({Report::Kind::Undone, folder, {}, undoneLine(report)});
+    if (report.files.failed()) {
+        print({Report::Kind::Error, {}, {}, fileErrorText(report.files.failures.front())});
         return kFailed;
     }
     return 0;
@@ -211,12 +302,19 @@ int runCommandLine(const QStringList& arguments)
         "holds a character code page 1251 cannot\" or \"it changed while it was read\".\n"
         "--extract-and-convert starts with \"archive: PATH\" and, once the archive is\n"
         "extracted, \"extracted into: FOLDER\"; its failure is an \"error:\" line too.\n"
+        "A file a person changed since Lindrel last wrote it gets \"replaced an edited file,\n"
+        "its previous version kept (lindrel --undo brings it back): NAME\" as well. A run a\n"
+        "crash left half done is put back first: \"put back an interrupted run: FOLDER\".\n"
+        "--undo prints \"undone: WHAT\", or \"nothing to undo: FOLDER\".\n"
+        "\n"
+        "Every run keeps, in the hidden folder .lindrel of the folder where its files are, the\n"
+        "previous version of each file it replaces, so that --undo can put them back.\n"
         "These lines are in English on purpose, because scripts parse them. Control\n"
         "characters and bytes that are not UTF-8 in names are printed escaped (\\x1B, \\xFF).\n"
         "Usage errors go to standard error.\n"
         "\n"
-        "Exit codes: 0 done, 1 a file or the archive failed, 2 wrong usage (or the window\n"
-        "wanted without a display)."));
+        "Exit codes: 0 done, 1 a file or the archive failed (or nothing to undo), 2 wrong\n"
+        "usage (or the window wanted without a display)."));
     const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
                                         QStringLiteral("Show this help and exit."));
     const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
@@ -237,12 +335,17 @@ int runCommandLine(const QStringList& arguments)
         QStringLiteral("With --recode: the files are in this code page (866, 1251, utf-8 or "
                        "koi8-r), whatever their bytes suggest; 1251 leaves them as they are."),
         QStringLiteral("CODEPAGE"));
+    const QCommandLineOption undoOption(
+        QStringLiteral("undo"),
+        QStringLiteral("Undo the last run in the current folder: every file it replaced gets its "
+                       "previous version back, every file it made goes; a file edited since is "
+                       "kept in the journal. Exit 1 when there is nothing to undo."));
     const QCommandLineOption savedFolderOption(
         savedFolderOptionName(),
         QStringLiteral("Open the window in the folder last chosen in it, when it still exists "
                        "(the menu entry starts Lindrel so). Goes with no other option."));
     parser.addOptions({helpOption, versionOption, recodeOption, fromOption, runOption,
-                       archiveOption, savedFolderOption});
+                       archiveOption, undoOption, savedFolderOption});
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Files to recode."),
                                  QStringLiteral("[FILE...]"));
 
@@ -280,6 +383,12 @@ int runCommandLine(const QStringList& arguments)
     if (recodeSet && runSet)
         return usageError(
             QStringLiteral("--recode and --extract-and-convert cannot be used together."));
+    if (parser.isSet(undoOption)) {
+        if (recodeSet || runSet || parser.isSet(archiveOption) || parser.isSet(fromOption) ||
+            !files.isEmpty())
+            return usageError(QStringLiteral("--undo goes with no other option and no file."));
+        return undo();
+    }
     if (parser.isSet(archiveOption) && !runSet)
         return usageError(QStringLiteral("--archive goes only with --extract-and-convert."));
     if (parser.isSet(fromOption) && !recodeSet)
@@ -309,8 +418,8 @@ int runCommandLine(const QStringList& arguments)
             return usageError(QStringLiteral("an empty file name was given to --recode."));
         return recode(files, *from);
     }
-    return usageError(QStringLiteral("nothing to do: give --recode FILE... or "
-                                     "--extract-and-convert."));
+    return usageError(QStringLiteral("nothing to do: give --recode FILE..., "
+                                     "--extract-and-convert or --undo."));
 }
 
 } // namespace lindrel

@@ -2,6 +2,7 @@
 
 #include "app/ShownNames.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -119,6 +120,55 @@ QString stopParagraphs(const RecodeReport& report)
         text += QStringLiteral("\n\nДо остановки обработаны: ") + listOf(done);
     if (!report.notReached.empty())
         text += QStringLiteral("\n\nНе обработаны: ") + listOf(report.notReached);
+    return text;
+}
+
+QString commandText(RunCommand command)
+{
+    switch (command) {
+    case RunCommand::OneClick:
+        return QStringLiteral("извлечение и перекодировка");
+    case RunCommand::ExtractOnly:
+        return QStringLiteral("извлечение из архива");
+    case RunCommand::ListConversion:
+        return QStringLiteral("перекодировка списка файлов");
+    case RunCommand::ChosenFile:
+        return QStringLiteral("перекодировка избранного файла");
+    case RunCommand::DroppedFiles:
+        return QStringLiteral("перекодировка перетащенных файлов");
+    case RunCommand::Recode:
+        return QStringLiteral("перекодировка из командной строки");
+    }
+    return {};
+}
+
+QString undoHow()
+{
+    return QStringLiteral("Отменить этот запуск целиком можно клавишами Ctrl+Z в окне Lindrel или "
+                          "командой lindrel --undo в этой папке.");
+}
+
+// What the end of a run adds to its closing message. The undo is offered where the run left
+// some of its work done after a failure, or where the window closes after it; elsewhere the
+// hint under the commands offers it.
+QString endingParagraphs(const RunEnding& ending, bool offerUndo)
+{
+    QString text;
+    if (ending.putBack) {
+        text += QStringLiteral("\n\nРабота остановлена, и всё, что она успела сделать, отменено: "
+                               "файлы в папке такие же, как до её начала.");
+        if (ending.failure.failed())
+            text += QStringLiteral(" (Журнал Lindrel не удалось дописать: ") +
+                    fileErrorText(ending.failure) + u')';
+        return text;
+    }
+    if (!ending.edited.empty())
+        text += QStringLiteral("\n\nЭти файлы были изменены после того, как Lindrel записал их в "
+                               "прошлый раз, и теперь заменены. Их прежние версии сохранены; "
+                               "чтобы вернуть их, отмените этот запуск (Ctrl+Z): ") +
+                listOf(ending.edited);
+    if (ending.undoable && offerUndo)
+        text += QStringLiteral("\n\n") + undoHow();
     return text;
 }
 
@@ -246,9 +296,37 @@ QString extractionText(const ExtractionError& e)
                            "регистром букв: %3.")
                 .arg(e.entry, shownPath(e.path), candidates.join(QStringLiteral(", "))));
     }
-    case Kind::Cancelled:
-        return QStringLiteral("Извлечение из архива \"%1\" остановлено. Файлы в папке не изменены.")
+    case Kind::Reserved:
+        return cannotExtract(QStringLiteral("Файл \"%1\" в нём лежит в папке %2, где Lindrel "
+                                            "хранит свой журнал.")
+                                 .arg(e.entry, QLatin1String(FolderJournal::kFolderName)));
+    case Kind::NameTooLong:
+        return cannotExtract(QStringLiteral("Имя файла \"%1\" в нём длиннее, чем позволяет "
+                                            "файловая система: \"%2\".")
+                                 .arg(e.entry, shownPath(e.path)));
+    case Kind::Unreadable:
+        return QStringLiteral(
+                   "Не удаётся заменить файл \"%1\" при извлечении из архива \"%2\": "
+                   "его нельзя прочитать, и он не был бы перенесён со своими правами. %3")
+            .arg(shownPath(e.path), archive, systemReason(e.systemError));
+    case Kind::OtherFileSystem:
+        return QStringLiteral("Не удаётся извлечь файлы из архива \"%1\" в \"%2\": эта папка "
+                              "находится на другой файловой системе.")
+            .arg(archive, shownPath(e.path));
+    case Kind::Changed:
+        return QStringLiteral("Файл \"%1\" изменился, пока шло извлечение из архива \"%2\".")
+            .arg(shownPath(e.path), archive);
+    case Kind::Busy:
+        return QStringLiteral("Не удаётся извлечь файлы из архива \"%1\": в этой папке сейчас "
+                              "работает другой запуск Lindrel. Попробуйте ещё раз, когда он "
+                              "закончит.")
             .arg(archive);
+    case Kind::NoJournal:
+        return QStringLiteral("Не удаётся извлечь файлы из архива \"%1\": нельзя записать журнал "
+                              "Lindrel \"%2\". %3")
+            .arg(archive, shownPath(e.path), reasonText(e.cause, e.systemError));
+    case Kind::Cancelled:
+        return QStringLiteral("Извлечение из архива \"%1\" остановлено.").arg(archive);
     }
     return {};
 }
@@ -314,6 +392,14 @@ QString fileErrorText(const FileError& error)
             .arg(shownName(error.path));
     case Step::Cancelled:
         return QStringLiteral("Работа остановлена. Файл «%1» оставлен без изменений.").arg(file);
+    case Step::NotInArchive:
+        return QStringLiteral("В архиве нет файла %1: прежний файл «%2» оставлен как был и не "
+                              "перекодирован.")
+            .arg(shownFileName(error.path), file);
+    case Step::Busy:
+        return QStringLiteral("Файл «%1» не перекодирован: в его папке сейчас работает другой "
+                              "запуск Lindrel. Попробуйте ещё раз, когда он закончит.")
+            .arg(file);
     }
     return {};
 }
@@ -331,7 +417,8 @@ QString outcomeErrorText(const FileOutcome& outcome)
 
 QString extractionErrorText(const ExtractionError& error)
 {
-    return printable(extractionText(error));
+    // An extraction is put back whole whenever it fails.
+    return printable(extractionText(error)) + QStringLiteral(" Файлы в папке не изменены.");
 }
 
 QString settingsProblemText(const FileError& problem)
@@ -424,60 +511,68 @@ QString handedFilesQuestion(const std::vector<fs::path>& paths)
            names.join(u'\n');
 }
 
-JobMessage listConversionMessage(const RecodeReport& report)
+JobMessage listConversionMessage(const RecodeReport& report, const RunEnding& ending)
 {
     if (report.failed())
-        return {true, firstError(report) + stopParagraphs(report)};
-    return {false, QStringLiteral("Операция выполнена!") + verdictParagraphs(report)};
+        return {true, firstError(report) + stopParagraphs(report) + endingParagraphs(ending, true)};
+    return {false, QStringLiteral("Операция выполнена!") + verdictParagraphs(report) +
+                       endingParagraphs(ending, false)};
 }
 
-JobMessage chosenFileMessage(const FileOutcome& outcome)
+JobMessage chosenFileMessage(const FileOutcome& outcome, const RunEnding& ending)
 {
+    // The plain texts stand alone, as they always have; only an edit replaced adds a word.
+    const RunEnding& quiet = ending;
     switch (outcome.verdict) {
     case RecodeOutcome::Recoded:
         if (outcome.source == TextKind::Utf8)
             return {false, QStringLiteral(
-                               "Избранный файл был в кодировке UTF-8 и отконвертирован успешно")};
+                               "Избранный файл был в кодировке UTF-8 и отконвертирован успешно") +
+                               endingParagraphs(quiet, false)};
         if (outcome.source == TextKind::Koi8r)
             return {false, QStringLiteral(
-                               "Избранный файл был в кодировке KOI8-R и отконвертирован успешно")};
-        return {false, QStringLiteral("Избранный файл отконвертирован успешно")};
+                               "Избранный файл был в кодировке KOI8-R и отконвертирован успешно") +
+                               endingParagraphs(quiet, false)};
+        return {false, QStringLiteral("Избранный файл отконвертирован успешно") +
+                           endingParagraphs(quiet, false)};
     case RecodeOutcome::AlreadyCp1251:
         return {false, QStringLiteral(
                            "Избранный файл уже в кодировке Win(1251) - он оставлен без изменений")};
     case RecodeOutcome::Failed:
         break;
     }
-    return {true, outcomeErrorText(outcome)};
+    return {true, outcomeErrorText(outcome) + endingParagraphs(ending, false)};
 }
 
-JobMessage droppedFilesMessage(const RecodeReport& report)
+JobMessage droppedFilesMessage(const RecodeReport& report, const RunEnding& ending)
 {
     if (report.outcomes.size() == 1 && !report.failed())
-        return chosenFileMessage(report.outcomes.first());
+        return chosenFileMessage(report.outcomes.first(), ending);
     const std::size_t recoded = report.namesWith(RecodeOutcome::Recoded).size();
     const QString text = QStringLiteral("Отконвертировано файлов: %1 из %2.")
                              .arg(recoded)
                              .arg(report.outcomes.size()) +
                          verdictParagraphs(report);
     if (!report.failed())
-        return {false, text};
+        return {false, text + endingParagraphs(ending, false)};
     QStringList failures;
     for (const FileOutcome& outcome : report.outcomes)
         if (outcome.verdict == RecodeOutcome::Failed)
             failures << outcomeErrorText(outcome);
-    return {true,
-            text + QStringLiteral("\n\nНе удалось отконвертировать:\n") + failures.join(u'\n')};
+    return {true, text + QStringLiteral("\n\nНе удалось отконвертировать:\n") +
+                      failures.join(u'\n') + endingParagraphs(ending, true)};
 }
 
-JobMessage extractionMessage(const ExtractionError& error)
+JobMessage extractionMessage(const ExtractionError& error, const RunEnding& ending)
 {
-    if (!error.failed())
-        return {};
-    return {true, extractionErrorText(error)};
+    if (error.failed())
+        return {true, extractionErrorText(error)};
+    if (ending.edited.empty())
+        return {}; // silent, as it always was; the hint under the commands offers the undo
+    return {false, QStringLiteral("Файлы извлечены из архива.") + endingParagraphs(ending, false)};
 }
 
-JobMessage oneClickMessage(const OneClickReport& report)
+JobMessage oneClickMessage(const OneClickReport& report, const RunEnding& ending)
 {
     if (report.extraction.failed())
         return {true, extractionErrorText(report.extraction)};
@@ -498,10 +593,81 @@ JobMessage oneClickMessage(const OneClickReport& report)
         if (!extractedNotRecoded.empty())
             text += QStringLiteral("\n\nИзвлечены из архива, но не перекодированы: ") +
                     listOf(extractedNotRecoded);
-        return {true, text};
+        return {true, text + endingParagraphs(ending, true)};
     }
-    return {false, QStringLiteral("Операция извлечения и перекодировки завершена успешно!") +
-                       verdictParagraphs(report.recoding)};
+    QString text = QStringLiteral("Операция извлечения и перекодировки завершена успешно!") +
+                   verdictParagraphs(report.recoding);
+    if (!report.others.empty())
+        text += QStringLiteral("\n\nЕщё извлечены из архива, но не перекодированы: ") +
+                listOf(report.others);
+    return {false, text + endingParagraphs(ending, true)};
+}
+
+QString recoveredText(const PutBackReport& recovered, const fs::path& folder)
+{
+    if (!recovered.changedAnything() && recovered.edited.empty() && !recovered.failed())
+        return {};
+    QString text =
+        QStringLiteral("Прошлая работа Lindrel в папке «%1» была прервана. Файлы, которые "
+                       "она успела изменить, возвращены в прежнее состояние.")
+            .arg(shownPath(folder));
+    if (!recovered.edited.empty())
+        text += QStringLiteral("\n\nЭти файлы были изменены после прерванной работы; их версии "
+                               "сохранены в журнале: ") +
+                listOf(recovered.keptAs);
+    if (recovered.failed())
+        text += QStringLiteral("\n\nНе всё удалось вернуть:\n") +
+                fileErrorText(recovered.failures.front());
+    return text;
+}
+
+JobMessage undoMessage(const UndoReport& report, const fs::path& folder)
+{
+    if (report.journal.failed()) {
+        if (report.journal.kind == JournalError::Kind::Busy)
+            return {true,
+                    QStringLiteral("В папке «%1» сейчас работает Lindrel. Отменить можно, когда "
+                                   "он закончит.")
+                        .arg(shownPath(folder))};
+        return {true, fileErrorText(report.journal.file)};
+    }
+    if (!report.found)
+        return {false, QStringLiteral("В папке «%1» нечего отменять.").arg(shownPath(folder))};
+    const QDateTime started = QDateTime::fromSecsSinceEpoch(report.started);
+    QString text =
+        QStringLiteral("Отменён запуск «%1» от %2.")
+            .arg(commandText(report.command), started.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+    if (!report.files.restored.empty())
+        text += QStringLiteral("\n\nВозвращены прежние версии: ") + listOf(report.files.restored);
+    if (!report.files.removed.empty())
+        text +=
+            QStringLiteral("\n\nУдалено то, что запуск создал: ") + listOf(report.files.removed);
+    if (!report.files.edited.empty()) {
+        QStringList kept;
+        for (std::size_t i = 0; i < report.files.edited.size(); ++i)
+            kept << QStringLiteral("%1 — в %2")
+                        .arg(shownFileName(report.files.edited[i]),
+                             shownPath(report.files.keptAs[i]));
+        text += QStringLiteral("\n\nЭти файлы были изменены после того запуска; их изменённые "
+                               "версии сохранены:\n") +
+                kept.join(u'\n');
+    }
+    if (report.files.failed())
+        return {true, text + QStringLiteral("\n\nНе всё удалось вернуть:\n") +
+                          fileErrorText(report.files.failures.front())};
+    return {false, text};
+}
+
+QString stopQuestion()
+{
+    return QStringLiteral("Lindrel сейчас работает с файлами.\n\nОстановить работу и вернуть все "
+                          "файлы, которые она успела изменить, как было?\n\n«Да» — остановить и "
+                          "вернуть; «Нет» — дождаться конца работы. Окно закроется само.");
+}
+
+QString undoHint()
+{
+    return QStringLiteral("Отменить запуск: Ctrl+Z");
 }
 
 } // namespace lindrel

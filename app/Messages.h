@@ -4,6 +4,8 @@
 #include "fileio/FileError.h"
 #include "jobs/OneClickJob.h"
 #include "jobs/RecodeJob.h"
+#include "jobs/RunEnding.h"
+#include "jobs/Undo.h"
 #include "settings/SettingsFile.h"
 #include "shortcut/DesktopLauncher.h"
 
@@ -48,15 +50,27 @@ struct JobMessage {
     QString text;
 };
 
+// Each closing message says, after what the command did, how its run ended: put back after a
+// stop, the edited files it replaced (their previous versions kept), and how to undo it.
+
 // "Конвертировать список файлов": "Операция выполнена!", or the failure that stopped it.
-JobMessage listConversionMessage(const RecodeReport& report);
+JobMessage listConversionMessage(const RecodeReport& report, const RunEnding& ending = {});
 // "Отконвертировать отдельный избранный файл".
-JobMessage chosenFileMessage(const FileOutcome& outcome);
+JobMessage chosenFileMessage(const FileOutcome& outcome, const RunEnding& ending = {});
 // Files dropped on the window or handed to the program: one summary for all.
-JobMessage droppedFilesMessage(const RecodeReport& report);
-// Extraction only: silent when it worked.
-JobMessage extractionMessage(const ExtractionError& error);
+JobMessage droppedFilesMessage(const RecodeReport& report, const RunEnding& ending = {});
+// Extraction only: silent when it worked, but for edited files it replaced.
+JobMessage extractionMessage(const ExtractionError& error, const RunEnding& ending = {});
 // The one-click run.
-JobMessage oneClickMessage(const OneClickReport& report);
+JobMessage oneClickMessage(const OneClickReport& report, const RunEnding& ending = {});
+
+// A run a crash left open in `folder`, put back before anything else; empty when none was.
+QString recoveredText(const PutBackReport& recovered, const std::filesystem::path& folder);
+// What undoing the last run did.
+JobMessage undoMessage(const UndoReport& report, const std::filesystem::path& folder);
+// The hint under the commands once a run can be undone.
+QString undoHint();
+// Asked when the window is closed while a run works.
+QString stopQuestion();
 
 } // namespace lindrel

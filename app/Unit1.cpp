@@ -13,10 +13,14 @@
 #include "jobs/DefaultFileList.h"
 #include "jobs/OneClickJob.h"
 #include "jobs/RecodeJob.h"
+#include "jobs/RunEnding.h"
+#include "jobs/Undo.h"
 #include "settings/SettingsFile.h"
 #include "shortcut/DesktopLauncher.h"
 #include "ui_Unit1.h"
 
+#include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -25,7 +29,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QShortcut>
 #include <QTimer>
 
 #include <cerrno>
@@ -164,9 +167,13 @@ TForm1::TForm1(StartFolder start, QWidget* parent)
     connect(ui->SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
     connect(ui->SpeedButton4, &QToolButton::clicked, this, &TForm1::SpeedButton4Click);
     connect(ui->SpeedButton6, &QToolButton::clicked, this, &TForm1::SpeedButton6Click);
+    connect(ui->ButtonStop, &QPushButton::clicked, this, &TForm1::stopRun);
+    ui->ButtonStop->hide();
     ui->Label10->installEventFilter(this);
     ui->Label11->installEventFilter(this);
     ui->Label1->installEventFilter(this);
+    ui->LabelUndo->installEventFilter(this);
+    ui->LabelUndo->setText(undoHint());
     addShortcuts();
 
     // A remembered folder that cannot be entered leaves the process where it is.
@@ -175,6 +182,8 @@ TForm1::TForm1(StartFolder start, QWidget* parent)
         useWorkFolder(fs::current_path(failed));
     }
     FormCreate();
+    recoverWorkFolder();
+    updateCommands();
 }
 
 TForm1::~TForm1() = default;
@@ -189,6 +198,14 @@ void TForm1::FormCreate()
         const QString text = settingsProblemText(problem);
         QTimer::singleShot(0, this, [text] { Dialogs::reportError(text); });
     }
+}
+
+// A run a crash left open in the working folder is put back before anything else, and said.
+void TForm1::recoverWorkFolder()
+{
+    const QString text = recoveredText(recoverInterruptedRuns(m_workFolder), m_workFolder);
+    if (!text.isEmpty())
+        QTimer::singleShot(0, this, [text] { Dialogs::showMessage(text); });
 }
 
 void TForm1::LoadSettings(FileError* problem)
@@ -290,23 +307,40 @@ void TForm1::setSettingsPanelVisible(bool visible)
 void TForm1::updateCommands()
 {
     const bool covered = !ui->Panel4->isHidden();
-    for (QWidget* command : {static_cast<QWidget*>(ui->Button1), static_cast<QWidget*>(ui->Button4),
-                             static_cast<QWidget*>(ui->SpeedButton4)})
-        command->setEnabled(!m_busy && !covered);
-    ui->SpeedButton1->setEnabled(!m_busy);
+    for (Command& command : m_commands) {
+        // What lies under the settings panel waits for it; nothing that changes files starts
+        // while a run works.
+        bool enabled = true;
+        if (command.changesFiles && m_busy)
+            enabled = false;
+        if (command.covered && covered)
+            enabled = false;
+        if (command.control)
+            command.control->setEnabled(enabled);
+        command.action->setEnabled(enabled);
+    }
+    ui->LabelUndo->setVisible(m_undoable && !m_busy);
 }
 
 void TForm1::addShortcuts()
 {
-    // Tool buttons and links take no focus, so each command has a key of its own. A key acts
-    // only where a click could: the button must be shown and enabled.
-    const auto add = [this](const QKeySequence& key, QWidget* control, std::function<void()> act) {
-        auto* shortcut = new QShortcut(key, this);
-        shortcut->setObjectName(QStringLiteral("Shortcut") + control->objectName());
-        connect(shortcut, &QShortcut::activated, this, [control, act = std::move(act)] {
-            if (control->isVisible() && control->isEnabled())
+    // Every command is an action with its key, named in its control's hint; the busy state and
+    // the settings panel decide, in updateCommands(), which of them may act.
+    const auto add = [this](const char* name, const QKeySequence& key, QWidget* control,
+                            bool changesFiles, bool covered, std::function<void()> act) {
+        auto* action = new QAction(this);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        // A key acts only where a click could: its control must be shown.
+        connect(action, &QAction::triggered, this, [control, act = std::move(act)] {
+            if (!control || control->isVisible())
                 act();
         });
+        m_commands.push_back({action, control, changesFiles, covered});
+        if (!control)
+            return;
         // The hints of the extract-only button and of the folder are built as they change; a
         // button without a hint gets its caption.
         QString hint = control->toolTip();
@@ -315,24 +349,33 @@ void TForm1::addShortcuts()
         if (control != ui->SpeedButton4 && control != ui->Label1)
             control->setToolTip(withShortcut(hint, key));
     };
-    const auto addButton = [&add](const QKeySequence& key, QAbstractButton* button) {
-        add(key, button, [button] { button->click(); });
+    const auto addButton = [&add](const char* name, const QKeySequence& key,
+                                  QAbstractButton* button, bool changesFiles, bool covered) {
+        add(name, key, button, changesFiles, covered, [button] {
+            if (button->isVisible() && button->isEnabled())
+                button->click();
+        });
     };
-    addButton(QKeySequence(Qt::Key_F5), ui->SpeedButton1);
-    addButton(QKeySequence(Qt::Key_F2), ui->SpeedButton3);
-    addButton(QKeySequence(Qt::CTRL | Qt::Key_O), ui->Button4);
-    addButton(QKeySequence(Qt::CTRL | Qt::Key_L), ui->Button1);
-    addButton(QKeySequence(Qt::Key_F6), ui->SpeedButton4);
-    addButton(QKeySequence(Qt::CTRL | Qt::Key_D), ui->SpeedButton6);
-    addButton(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), ui->SpeedButton5);
-    addButton(QKeySequence(Qt::Key_F1), ui->Button3);
-    add(QKeySequence(Qt::SHIFT | Qt::Key_F1), ui->Label10, [this] { Label10Click(); });
-    add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M), ui->Label11, [this] { Label11Click(); });
-    // The folder label lies under the settings panel.
-    add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), ui->Label1, [this] {
-        if (ui->Panel4->isHidden())
-            Label1Click();
-    });
+    addButton("ActionOneClick", QKeySequence(Qt::Key_F5), ui->SpeedButton1, true, false);
+    addButton("ActionSettings", QKeySequence(Qt::Key_F2), ui->SpeedButton3, false, false);
+    addButton("ActionChosenFile", QKeySequence(Qt::CTRL | Qt::Key_O), ui->Button4, true, true);
+    addButton("ActionList", QKeySequence(Qt::CTRL | Qt::Key_L), ui->Button1, true, true);
+    addButton("ActionExtract", QKeySequence(Qt::Key_F6), ui->SpeedButton4, true, true);
+    addButton("ActionOpenFolder", QKeySequence(Qt::CTRL | Qt::Key_D), ui->SpeedButton6, false,
+              false);
+    addButton("ActionArchive", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), ui->SpeedButton5,
+              false, false);
+    addButton("ActionAbout", QKeySequence(Qt::Key_F1), ui->Button3, false, false);
+    add("ActionWeb", QKeySequence(Qt::SHIFT | Qt::Key_F1), ui->Label10, false, false,
+        [this] { Label10Click(); });
+    add("ActionMail", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M), ui->Label11, false, false,
+        [this] { Label11Click(); });
+    // The folder label lies under the settings panel; a run works in the folder it started in.
+    add("ActionWorkFolder", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), ui->Label1, true, true,
+        [this] { Label1Click(); });
+    add("ActionUndo", QKeySequence::Undo, nullptr, true, true, [this] { undoLastRun(); });
+    // Esc stops a run; otherwise it does nothing here.
+    add("ActionStop", QKeySequence(Qt::Key_Escape), nullptr, false, false, [this] { stopRun(); });
 }
 
 void TForm1::SpeedButton5Click()
@@ -362,6 +405,8 @@ void TForm1::SpeedButton2Click()
 
 void TForm1::Label1Click()
 {
+    if (m_busy || !ui->Panel4->isHidden())
+        return;
     QFileDialog* dialog = folderDialog();
     dialog->setDirectory(qtPath(m_workFolder));
     if (dialog->exec() != QDialog::Accepted)
@@ -380,6 +425,10 @@ void TForm1::chooseWorkFolder(const QString& folder)
         Dialogs::reportError(workFolderUnusableText(path));
         return;
     }
+    // The undo offered was of the folder left.
+    m_undoable = false;
+    updateCommands();
+    recoverWorkFolder();
     Timer1Timer();
     SettingsError error;
     if (!writeWorkFolder(settingsFilePath(), path, &error))
@@ -444,6 +493,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
             Label11Click();
         else if (watched == ui->Label1)
             Label1Click();
+        else if (watched == ui->LabelUndo && !m_busy)
+            undoLastRun();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -475,8 +526,11 @@ void TForm1::Button1Click()
 {
     const QStringList names = fileListNames();
     const fs::path folder = m_workFolder;
-    runFileCommand([names, folder] {
-        return listConversionMessage(recodeListed(folder, names, OnFailure::Stop));
+    runFileCommand([names, folder](const CancelToken* cancel) {
+        Run run(RunCommand::ListConversion);
+        const RecodeReport report = recodeListed(folder, names, OnFailure::Stop, {}, cancel, &run);
+        const RunEnding ending = finishRun(run, isCancelled(cancel));
+        return CommandResult{listConversionMessage(report, ending), ending.undoable};
     });
 }
 
@@ -500,17 +554,59 @@ void TForm1::Button4Click()
     m_chosenFile = chosen;
     dialog->selectFile(chosen); // offered again next time
     const fs::path path = nativePathOf(chosen);
-    runFileCommand([path] {
-        FileOutcome outcome;
+    runFileCommand([path](const CancelToken* cancel) {
+        Run run(RunCommand::ChosenFile);
+        const RecodeReport report =
+            recodeEach({path}, OnFailure::Stop, {}, SourceEncoding::Detect, cancel, &run);
+        const RunEnding ending = finishRun(run, isCancelled(cancel));
+        FileOutcome outcome = report.outcomes.value(0);
         outcome.name = path;
-        outcome.verdict = RecodeFile(path, &outcome.error, SourceEncoding::Detect, &outcome.source);
-        return chosenFileMessage(outcome);
+        return CommandResult{chosenFileMessage(outcome, ending), ending.undoable};
     });
 }
 
 void TForm1::recodeFiles(const std::vector<fs::path>& paths)
 {
-    runFileCommand([paths] { return droppedFilesMessage(recodeEach(paths, OnFailure::GoOn)); });
+    runFileCommand([paths](const CancelToken* cancel) {
+        Run run(RunCommand::DroppedFiles);
+        const RecodeReport report =
+            recodeEach(paths, OnFailure::GoOn, {}, SourceEncoding::Detect, cancel, &run);
+        const RunEnding ending = finishRun(run, isCancelled(cancel));
+        return CommandResult{droppedFilesMessage(report, ending), ending.undoable};
+    });
+}
+
+void TForm1::undoLastRun()
+{
+    const fs::path folder = m_workFolder;
+    runFileCommand([folder](const CancelToken*) {
+        const UndoReport report = lindrel::undoLastRun(folder);
+        JobMessage message = undoMessage(report, folder);
+        const QString recovered = recoveredText(report.recovered, folder);
+        if (!recovered.isEmpty())
+            message.text = recovered + QStringLiteral("\n\n") + message.text;
+        // The run before the one undone may be undone in its turn.
+        return CommandResult{message, report.found && !report.files.failed()};
+    });
+}
+
+void TForm1::stopRun()
+{
+    if (m_busy && m_cancel)
+        m_cancel->cancel();
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (!m_busy) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    // The program never goes while it changes files: it stops and puts them back, or waits.
+    event->ignore();
+    m_closeWhenDone = true;
+    if (Dialogs::askYesNo(stopQuestion()))
+        stopRun();
 }
 
 void TForm1::recodeHandedFiles(const std::vector<fs::path>& paths)
@@ -543,10 +639,12 @@ void TForm1::SpeedButton4Click()
     const fs::path archive = nativePathOf(ArchiveName);
     const fs::path folder = m_workFolder;
     // Silent when it worked; a failure is reported.
-    runFileCommand([archive, folder] {
+    runFileCommand([archive, folder](const CancelToken* cancel) {
+        Run run(RunCommand::ExtractOnly);
         ExtractionError error;
-        extractTextFiles(archive, folder, &error);
-        return extractionMessage(error);
+        const bool done = extractTextFiles(archive, folder, &error, nullptr, cancel, &run);
+        const RunEnding ending = finishRun(run, !done);
+        return CommandResult{extractionMessage(error, ending), ending.undoable};
     });
 }
 
@@ -559,11 +657,17 @@ void TForm1::SpeedButton1Click()
     LoadSettings();
     const fs::path archive = nativePathOf(ArchiveName);
     const fs::path folder = m_workFolder;
-    setBusy(true);
-    runJob<OneClickStep, OneClickReport>(
+    const std::shared_ptr<CancelToken> cancel = startRun();
+    ui->ButtonStop->show();
+    runJob<OneClickStep, OneClickResult>(
         this,
-        [archive, folder](const std::function<void(const OneClickStep&)>& report) {
-            return extractAndConvert(archive, folder, report);
+        [archive, folder, cancel](const std::function<void(const OneClickStep&)>& report) {
+            Run run(RunCommand::OneClick);
+            OneClickResult result;
+            result.report = extractAndConvert(archive, folder, run, report, cancel.get());
+            result.ending =
+                finishRun(run, result.report.extraction.failed() || result.report.cancelled());
+            return result;
         },
         [this](const OneClickStep& step) {
             // A file that failed leaves the bar where the run stopped.
@@ -571,13 +675,19 @@ void TForm1::SpeedButton1Click()
                 step.outcome.verdict != RecodeOutcome::Failed)
                 ui->ProgressBar1->setValue(progressAfter(step));
         },
-        [this, folder](const OneClickReport& report) {
-            setBusy(false);
-            const JobMessage message = oneClickMessage(report);
-            if (message.error) {
+        [this, folder](const OneClickResult& result) {
+            const OneClickReport& report = result.report;
+            ui->ButtonStop->hide();
+            endRun(result.ending.undoable);
+            const JobMessage message = oneClickMessage(report, result.ending);
+            if (message.error || result.ending.putBack) {
                 // The panel stays up with the bar where the run stopped.
-                Dialogs::reportError(message.text);
+                if (message.error)
+                    Dialogs::reportError(message.text);
+                else
+                    Dialogs::showMessage(message.text);
                 emit commandFinished();
+                closeIfAsked();
                 return;
             }
             ui->Panel3->hide();
@@ -590,7 +700,8 @@ void TForm1::SpeedButton1Click()
             close();
         },
         [this](const QString& failure) {
-            finishFileCommand({true, failure});
+            ui->ButtonStop->hide();
+            finishFileCommand({{true, failure}, false});
         });
 }
 
@@ -609,28 +720,51 @@ int TForm1::progressAfter(const OneClickStep& step)
     return 100;
 }
 
-void TForm1::runFileCommand(std::function<JobMessage()> work)
+std::shared_ptr<CancelToken> TForm1::startRun()
+{
+    m_cancel = std::make_shared<CancelToken>();
+    setBusy(true);
+    return m_cancel;
+}
+
+void TForm1::endRun(bool undoable)
+{
+    m_cancel.reset();
+    m_undoable = undoable;
+    setBusy(false);
+}
+
+void TForm1::closeIfAsked()
+{
+    if (m_closeWhenDone)
+        close();
+}
+
+void TForm1::runFileCommand(std::function<CommandResult(const CancelToken*)> work)
 {
     if (m_busy)
         return;
-    setBusy(true);
-    runJob<NoStep, JobMessage>(
+    const std::shared_ptr<CancelToken> cancel = startRun();
+    runJob<NoStep, CommandResult>(
         this,
-        [work = std::move(work)](const std::function<void(const NoStep&)>&) { return work(); }, {},
-        [this](const JobMessage& message) { finishFileCommand(message); },
+        [work = std::move(work), cancel](const std::function<void(const NoStep&)>&) {
+            return work(cancel.get());
+        },
+        {}, [this](const CommandResult& result) { finishFileCommand(result); },
         [this](const QString& failure) {
-            finishFileCommand({true, failure});
+            finishFileCommand({{true, failure}, false});
         });
 }
 
-void TForm1::finishFileCommand(const JobMessage& message)
+void TForm1::finishFileCommand(const CommandResult& result)
 {
-    setBusy(false);
-    if (message.error)
-        Dialogs::reportError(message.text);
-    else if (!message.text.isEmpty())
-        Dialogs::showMessage(message.text);
+    endRun(result.undoable);
+    if (result.message.error)
+        Dialogs::reportError(result.message.text);
+    else if (!result.message.text.isEmpty())
+        Dialogs::showMessage(result.message.text);
     emit commandFinished();
+    closeIfAsked();
 }
 
 void TForm1::setBusy(bool busy)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Messages.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -9,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class QAction;
 class QFileDialog;
 class QLineEdit;
 class QTimer;
@@ -19,9 +22,9 @@ class TForm1;
 
 namespace lindrel {
 
+class CancelToken;
 class TForm2;
 struct FileError;
-struct JobMessage;
 struct OneClickStep;
 
 // The main window: every command of the program is a click on one of its controls.
@@ -67,6 +70,9 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // While a run works the window does not go: it asks whether to stop and put back, or to
+    // wait for the end.
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -91,6 +97,8 @@ private:
     void Label10Click();      // the maker's web page
     void Label11Click();      // a mail to the maker
     void Label1Click();       // choose the working folder
+    void undoLastRun();       // undo the last run in the working folder
+    void stopRun();           // stop the run under way and put it back
 
     // Makes `folder` the working folder and remembers it for the next start with
     // savedFolderOption(); a folder the settings file cannot hold is refused with a message.
@@ -112,9 +120,23 @@ private:
 
     // The texts of Edit2 … Edit9, in list order.
     QStringList fileListNames() const;
+    // The one-click run's report, and how its run ended.
+    struct OneClickResult {
+        OneClickReport report;
+        RunEnding ending;
+    };
+    // What a command's run left: the message to show, and whether it can be undone.
+    struct CommandResult {
+        JobMessage message;
+        bool undoable = false;
+    };
     // Runs `work` off the GUI thread with the file commands disabled, then shows its message.
-    void runFileCommand(std::function<JobMessage()> work);
-    void finishFileCommand(const JobMessage& message);
+    void runFileCommand(std::function<CommandResult(const CancelToken* cancel)> work);
+    void finishFileCommand(const CommandResult& result);
+    std::shared_ptr<CancelToken> startRun();
+    void endRun(bool undoable);
+    void closeIfAsked();
+    void recoverWorkFolder();
     void setBusy(bool busy);
     // The progress bar's value once the one-click run has reached `step`.
     static int progressAfter(const OneClickStep& step);
@@ -125,7 +147,19 @@ private:
     QFileDialog* folderDialog();
     TForm2* aboutWindow();
 
+    // A command: its action and key, the control it belongs to, and what keeps it from acting.
+    struct Command {
+        QAction* action = nullptr;
+        QWidget* control = nullptr;
+        bool changesFiles = false; // waits while a run works
+        bool covered = false;      // lies under the settings panel
+    };
+
     std::unique_ptr<Ui::TForm1> ui;
+    std::vector<Command> m_commands;
+    std::shared_ptr<CancelToken> m_cancel; // of the run under way
+    bool m_undoable = false;               // the last run here can be undone
+    bool m_closeWhenDone = false;          // closing was asked while a run worked
     std::array<QLineEdit*, 8> FileListFields{};
     QFileDialog* OpenDialog1 = nullptr;  // the chosen file
     QFileDialog* OpenDialog2 = nullptr;  // the archive

@@ -5,6 +5,7 @@
 #include "archives/Rar5Writer.h"
 #include "jobs/DefaultFileList.h"
 #include "jobs/OneClickJob.h"
+#include "jobs/RunEnding.h"
 #include "settings/SettingsFile.h"
 
 #include <QDir>
@@ -44,9 +45,13 @@ void BM_OneClickRun(benchmark::State& state)
     archive.close();
 
     for (auto _ : state) {
-        if (extractAndConvert(QFile::encodeName(archive.fileName()).toStdString(),
-                              QFile::encodeName(dir.path()).toStdString())
-                .failed())
+        // One run, as the window makes it: journal, extraction, recoding, commit.
+        Run run(RunCommand::OneClick);
+        const bool failed = extractAndConvert(QFile::encodeName(archive.fileName()).toStdString(),
+                                              QFile::encodeName(dir.path()).toStdString(), run)
+                                .failed();
+        finishRun(run, failed);
+        if (failed)
             state.SkipWithError("the one-click run failed");
     }
 }

@@ -26,10 +26,12 @@ bool sameState(const struct stat& a, const struct stat& b)
 // together, and again only for UTF-8 and KOI8-R.
 class Rewrite {
 public:
-    Rewrite(const FilePlace& place, FileError* error, const CancelToken* cancel)
+    Rewrite(const FilePlace& place, FileError* error, const CancelToken* cancel,
+            const JournalPlace& journal)
         : m_place(place)
         , m_error(error)
         , m_cancel(cancel)
+        , m_journal(journal)
         , m_in(new char[kBlockSize])
         , m_out(new char[TextRecoder::maxOutput(kBlockSize)])
     {
@@ -65,6 +67,7 @@ private:
     const FilePlace& m_place;
     FileError* m_error;
     const CancelToken* m_cancel;
+    const JournalPlace m_journal;
     FileDescriptor m_fd;
     struct stat m_start {};
     qint64 m_read = 0;
@@ -157,6 +160,7 @@ bool Rewrite::unchanged()
 template <typename Recode, typename Stopped>
 RecodeOutcome Rewrite::stream(SafeRewrite& out, Recode recode, Stopped stopped)
 {
+    out.setJournal(m_journal);
     if (!out.open(m_fd.get(), m_start))
         return fail(out.error());
     for (;;) {
@@ -291,9 +295,9 @@ RecodeOutcome RecodeFile(const std::filesystem::path& name, FileError* error, So
 }
 
 RecodeOutcome RecodeFile(const FilePlace& place, FileError* error, SourceEncoding from,
-                         TextKind* source, const CancelToken* cancel)
+                         TextKind* source, const CancelToken* cancel, const JournalPlace& journal)
 {
-    return Rewrite(place, error, cancel).run(from, source);
+    return Rewrite(place, error, cancel, journal).run(from, source);
 }
 
 } // namespace lindrel

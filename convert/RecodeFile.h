@@ -4,6 +4,7 @@
 #include "fileio/CancelToken.h"
 #include "fileio/FileError.h"
 #include "fileio/FilePlace.h"
+#include "fileio/Run.h"
 
 #include <filesystem>
 
@@ -36,9 +37,10 @@ RecodeOutcome RecodeFile(const std::filesystem::path& name, FileError* error = n
                          SourceEncoding from = SourceEncoding::Detect, TextKind* source = nullptr,
                          const CancelToken* cancel = nullptr);
 
-// The same for the file at `place`.
+// The same for the file at `place`; with a journal, the old version is kept there and the step
+// written down before the new version takes the file's place.
 RecodeOutcome RecodeFile(const FilePlace& place, FileError* error = nullptr,
                          SourceEncoding from = SourceEncoding::Detect, TextKind* source = nullptr,
-                         const CancelToken* cancel = nullptr);
+                         const CancelToken* cancel = nullptr, const JournalPlace& journal = {});
 
 } // namespace lindrel

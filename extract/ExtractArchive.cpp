@@ -3,8 +3,6 @@
 #include "extract/ArchiveEntries.h"
 #include "extract/ArchiveLayout.h"
 #include "extract/DiskSpace.h"
-#include "extract/StagingFolder.h"
-#include "extract/TargetPath.h"
 #include "extract/Utf8Names.h"
 #include "fileio/FileAttributes.h"
 #include "fileio/FileDescriptor.h"
@@ -19,12 +17,14 @@
 #include <archive_entry.h>
 #include <zlib.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
+#include <map>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace lindrel {
 namespace fs = std::filesystem;
@@ -42,11 +42,30 @@ constexpr qint64 kSpaceCheckStep = 8 << 20;
 
 using Kind = ExtractionError::Kind;
 
-// An entry written into the staging folder, waiting for its place.
+// An entry written into the run's scratch folder, waiting for its place.
 struct StagedFile {
     Entry entry;
     QList<QByteArray> parts; // the entry's path on disk, as the file system's bytes
-    int index = 0;           // its file in the staging folder
+};
+
+// A folder of the target, as the checks found it: below the target as spelled on disk.
+struct TargetFolder {
+    FileDescriptor fd; // O_PATH; not open for a folder the run will make
+    struct stat state {};
+    NameIndex names; // what is there, and what this run will put there
+    bool made = false;
+    bool confirmed = false; // looked at again when the places are taken
+    int writable = 0;       // 0 when files may be made in it, else the errno why not
+};
+
+// Where a staged file goes, as the checks found it.
+struct Placement {
+    int staged = 0;
+    QByteArray folder;     // its folder's key below the target ("" for the target)
+    QByteArray name;       // its name as spelled on disk
+    bool replaces = false; // a file is there now
+    struct stat old {};
+    bool superseded = false; // a later entry takes the same place
 };
 
 QList<QByteArray> nativeParts(const EntryPath& path)
@@ -57,19 +76,33 @@ QList<QByteArray> nativeParts(const EntryPath& path)
     return parts;
 }
 
-fs::path joined(fs::path base, const QList<QByteArray>& parts)
+// The path below the target of the key "/a/b".
+fs::path relativeOf(const QByteArray& key)
 {
-    for (const QByteArray& part : parts)
+    fs::path path;
+    for (const QByteArray& part : key.split('/'))
         if (!part.isEmpty())
-            base /= part.toStdString();
-    return base;
+            path /= part.toStdString();
+    return path;
+}
+
+bool sameInode(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The journal's own folder may not be written by an archive.
+bool isJournalFolder(const QString& part)
+{
+    return part.compare(QLatin1String(FolderJournal::kFolderName), Qt::CaseInsensitive) == 0;
 }
 
 class Extraction {
 public:
-    Extraction(const fs::path& archive, const fs::path& target, const CancelToken* cancel)
+    Extraction(const fs::path& archive, const fs::path& target, const CancelToken* cancel, Run& run)
         : m_target(fs::absolute(target).lexically_normal())
         , m_cancel(cancel)
+        , m_run(run)
     {
         m_error.archive = fs::absolute(archive);
     }
@@ -80,18 +113,19 @@ public:
 private:
     bool openArchive();
     bool openTarget();
+    bool openJournal();
     bool stageAll();
     bool stage(ArchiveEntries& entries, const Entry& entry);
     qint64 storedCrcOf(const ArchiveEntries& entries, const Entry& entry) const;
     bool checkFolders();
     bool checkTarget();
+    bool checkPlace(const StagedFile& file, int index);
+    TargetFolder* folderBelow(TargetFolder& parent, const QByteArray& parentKey,
+                              const QByteArray& spelled, const Entry& entry);
+    bool checkName(const Entry& entry, const fs::path& path, const QByteArray& name);
     bool install(std::vector<fs::path>* extracted);
-    bool installOne(const StagedFile& file, std::vector<fs::path>* extracted);
-    int openFolder(const QList<QByteArray>& folders, QByteArray* key);
-    QByteArray spellingIn(int folderFd, const QByteArray& key, const QByteArray& name);
-    bool failTargetPath(const Entry& entry, const TargetPath& where);
+    int folderFdAt(const QByteArray& key);
     bool cancelled();
-    void removeNewFolders();
 
     bool fail(Kind kind)
     {
@@ -122,20 +156,29 @@ private:
         m_error.archive = archive;
         return false;
     }
+    fs::path pathOf(const QByteArray& key) const { return m_target / relativeOf(key); }
+    fs::path stagedPath(int index) const
+    {
+        return m_journal->scratchPath() / std::to_string(index);
+    }
 
     const fs::path m_target;
     const CancelToken* m_cancel;
+    Run& m_run;
     ExtractionError m_error;
-    FileDescriptor m_fd;                        // the archive
-    FileDescriptor m_targetFd;                  // the target folder
-    ArchiveLayout m_layout;                     // what our own walk over the headers found
-    QHash<QString, Entry::Kind> m_notFolders;   // entries other than folders, by path
-    QList<StagedFile> m_staged;                 // in archive order
-    QHash<QByteArray, int> m_folderFds;         // the target's folders opened while installing
-    QHash<QByteArray, NameIndex> m_folderNames; // their names, as the disk and this run spell them
-    QList<QByteArray> m_newFolders;             // made by this extraction, below the target
-    std::unique_ptr<DiskSpace> m_space;         // of the staging folder's disk
-    StagingFolder m_staging;                    // last: it goes first, with whatever it still holds
+    FileDescriptor m_fd;       // the archive
+    FileDescriptor m_targetFd; // the target folder
+    FolderJournal* m_journal = nullptr;
+    FileDescriptor m_scratch; // where entries are staged, in the run's journal
+    struct stat m_scratchState {};
+    ArchiveLayout m_layout;                   // what our own walk over the headers found
+    QHash<QString, Entry::Kind> m_notFolders; // entries other than folders, by path
+    QList<StagedFile> m_staged;               // in archive order
+    std::unique_ptr<DiskSpace> m_space;       // of the scratch folder's disk
+    // By key, as the checks found them; a parent's key sorts before its folders'.
+    std::map<QByteArray, TargetFolder> m_folders;
+    std::vector<Placement> m_placements;  // in archive order
+    QHash<QByteArray, int> m_placementAt; // by the file's key
 };
 
 bool Extraction::run(std::vector<fs::path>* extracted)
@@ -157,14 +200,11 @@ bool Extraction::run(std::vector<fs::path>* extracted)
     }
     if (m_layout.format == ArchiveLayout::Format::Other)
         return fail(Kind::NotAnArchive);
+    if (!openJournal())
+        return false;
 
     const Utf8Names names;
-    const bool done = stageAll() && checkFolders() && checkTarget() && install(extracted);
-    for (const int fd : std::as_const(m_folderFds))
-        ::close(fd);
-    if (!done)
-        removeNewFolders();
-    return done;
+    return stageAll() && checkFolders() && checkTarget() && install(extracted);
 }
 
 bool Extraction::cancelled()
@@ -205,8 +245,24 @@ bool Extraction::openArchive()
     return true;
 }
 
+bool Extraction::openJournal()
+{
+    JournalError failure;
+    m_journal = m_run.journal(m_targetFd.get(), m_target, &failure);
+    if (!m_journal) {
+        if (failure.kind == JournalError::Kind::Busy)
+            return fail(Kind::Busy);
+        m_error.cause = failure.file.cause;
+        return fail(Kind::NoJournal, failure.file.path, failure.file.systemError);
+    }
+    m_scratch.reset(m_journal->scratchFolder());
+    if (!m_scratch.isOpen() || ::fstat(m_scratch.get(), &m_scratchState) != 0)
+        return fail(Kind::CannotCreateFolder, m_journal->scratchPath(), errno);
+    return true;
+}
+
 // The one pass over the archive: every header is checked, and every entry to extract is
-// written into the staging folder and checked whole.
+// written into the scratch folder and checked whole.
 bool Extraction::stageAll()
 {
     ArchiveEntries entries(m_fd.get());
@@ -223,6 +279,8 @@ bool Extraction::stageAll()
         if (entry.kind != Entry::Kind::Folder && !entry.path.isEmpty())
             m_notFolders.insert(entry.path.relative(), entry.kind);
         if (entry.selected) {
+            if (isJournalFolder(entry.path.parts.first()))
+                return failEntry(Kind::Reserved, entry.name);
             if (!stage(entries, entry))
                 return false;
         } else if (!entries.skipData()) {
@@ -247,14 +305,13 @@ qint64 Extraction::storedCrcOf(const ArchiveEntries& entries, const Entry& entry
 
 bool Extraction::stage(ArchiveEntries& entries, const Entry& entry)
 {
-    if (m_staging.fd() < 0 && !m_staging.create(m_targetFd.get()))
-        return fail(Kind::CannotCreateFolder, m_target / ".lindrel-extracting", errno);
     const int index = int(m_staged.size());
     const QList<QByteArray> parts = nativeParts(entry.path);
-    const fs::path stagedPath = m_target / m_staging.name() / StagingFolder::fileName(index);
-    const fs::path finalPath = joined(m_target, parts);
+    fs::path finalPath = m_target;
+    for (const QByteArray& part : parts)
+        finalPath /= part.toStdString();
     if (!m_space)
-        m_space = std::make_unique<DiskSpace>(m_staging.fd());
+        m_space = std::make_unique<DiskSpace>(m_scratch.get());
     const DiskSpace& space = *m_space;
     archive* a = entries.handle();
     archive_entry* header = entries.header();
@@ -270,10 +327,12 @@ bool Extraction::stage(ArchiveEntries& entries, const Entry& entry)
     if (declared > 0 && !space.allows(declared, &freeBytes))
         return noRoom(declared, freeBytes);
 
-    FileDescriptor out(m_staging.createFile(index));
+    const std::string name = std::to_string(index);
+    FileDescriptor out(::openat(m_scratch.get(), name.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!out.isOpen())
-        return fail(Kind::CannotCreateFile, stagedPath, errno);
-    m_staged << StagedFile{entry, parts, index};
+        return fail(Kind::CannotCreateFile, stagedPath(index), errno);
+    m_staged << StagedFile{entry, parts};
 
     const qint64 crc = storedCrcOf(entries, entry);
     static const char zeros[64 * 1024] = {};
@@ -358,119 +417,186 @@ bool Extraction::checkFolders()
     return true;
 }
 
-bool Extraction::failTargetPath(const Entry& entry, const TargetPath& where)
+bool Extraction::checkName(const Entry& entry, const fs::path& path, const QByteArray& name)
 {
-    switch (where.verdict) {
-    case TargetPath::Verdict::Clear:
-    case TargetPath::Verdict::FolderMissing:
-        break;
-    case TargetPath::Verdict::ThroughLink:
-        m_error.path = where.path;
-        return failEntry(Kind::ThroughLink, entry.name);
-    case TargetPath::Verdict::NotFolder:
-        return fail(Kind::CannotCreateFolder, where.path, ENOTDIR);
-    case TargetPath::Verdict::Failed:
-        return fail(Kind::CannotCreateFolder, where.path, where.error);
+    if (name.size() <= NAME_MAX)
+        return true;
+    m_error.entry = entry.name;
+    return fail(Kind::NameTooLong, path, ENAMETOOLONG);
+}
+
+// The folder `spelled` below `parent` (key `parentKey`), looked at once: an existing one must be
+// a folder on the same file system, not a link; a missing one will be made by the run.
+TargetFolder* Extraction::folderBelow(TargetFolder& parent, const QByteArray& parentKey,
+                                      const QByteArray& spelled, const Entry& entry)
+{
+    const QByteArray key = parentKey + '/' + spelled;
+    if (auto found = m_folders.find(key); found != m_folders.end())
+        return &found->second;
+    TargetFolder folder;
+    struct stat st {};
+    const bool exists = !parent.made && ::fstatat(parent.fd.get(), spelled.constData(), &st,
+                                                  AT_SYMLINK_NOFOLLOW) == 0;
+    if (!exists && !parent.made && errno != ENOENT) {
+        fail(Kind::CannotCreateFolder, pathOf(key), errno);
+        return nullptr;
     }
+    if (!exists) {
+        folder.made = true;
+    } else if (S_ISLNK(st.st_mode)) {
+        m_error.path = pathOf(key);
+        failEntry(Kind::ThroughLink, entry.name);
+        return nullptr;
+    } else if (!S_ISDIR(st.st_mode)) {
+        fail(Kind::CannotCreateFolder, pathOf(key), ENOTDIR); // a file in the folder's way
+        return nullptr;
+    } else if (st.st_dev != m_scratchState.st_dev) {
+        m_error.entry = entry.name;
+        fail(Kind::OtherFileSystem, pathOf(key), EXDEV); // a file system mounted there
+        return nullptr;
+    } else {
+        folder.fd.reset(openFolderAt(parent.fd.get(), spelled.toStdString()));
+        if (!folder.fd.isOpen() || ::fstat(folder.fd.get(), &folder.state) != 0 ||
+            !sameInode(folder.state, st)) {
+            fail(Kind::CannotCreateFolder, pathOf(key), errno == 0 ? ENOTDIR : errno);
+            return nullptr;
+        }
+        folder.names = NameIndex(namesInFolder(folder.fd.get()));
+        folder.writable = ::faccessat(folder.fd.get(), ".", W_OK | X_OK, 0) == 0 ? 0 : errno;
+    }
+    parent.names.add(spelled);
+    return &m_folders.emplace(key, std::move(folder)).first->second;
+}
+
+// Where one staged file goes, checked at every folder on the way and at its name, in the letter
+// case they have on disk.
+bool Extraction::checkPlace(const StagedFile& file, int index)
+{
+    const Entry& entry = file.entry;
+    Placement place;
+    place.staged = index;
+    QByteArray key;
+    TargetFolder* folder = &m_folders[QByteArray()];
+    for (qsizetype i = 0; i < file.parts.size(); ++i) {
+        const bool last = i + 1 == file.parts.size();
+        const NameMatch match = folder->names.match(file.parts[i]);
+        if (match.verdict == NameMatch::Verdict::Ambiguous) {
+            m_error.path = pathOf(key);
+            m_error.candidates = match.candidates;
+            return failEntry(Kind::SeveralSpellings, entry.name);
+        }
+        if (!checkName(entry, pathOf(key + '/' + match.name), match.name))
+            return false;
+        if (last) {
+            place.name = match.name;
+            break;
+        }
+        folder = folderBelow(*folder, key, match.name, entry);
+        if (!folder)
+            return false;
+        key += '/' + match.name;
+    }
+    place.folder = key;
+    const fs::path path = pathOf(key + '/' + place.name);
+    if (!folder->made) {
+        if (folder->writable != 0)
+            return fail(Kind::CannotCreateFile, path, folder->writable);
+        struct stat st {};
+        if (::fstatat(folder->fd.get(), place.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (S_ISLNK(st.st_mode)) {
+                m_error.path = path;
+                return failEntry(Kind::ThroughLink, entry.name);
+            }
+            if (S_ISDIR(st.st_mode))
+                return fail(Kind::CannotCreateFile, path, EISDIR);
+            if (!S_ISREG(st.st_mode)) {
+                m_error.cause = FileError::Cause::NotRegularFile;
+                return fail(Kind::CannotCreateFile, path, 0);
+            }
+            // A file without any write permission bit is kept, also from root, as every
+            // rewrite keeps it.
+            if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+                return fail(Kind::CannotCreateFile, path, EACCES);
+            // Its attributes go to the new version, which needs it read.
+            const FileDescriptor readable(::openat(folder->fd.get(), place.name.constData(),
+                                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+            if (!readable.isOpen()) {
+                m_error.entry = entry.name;
+                return fail(Kind::Unreadable, path, errno);
+            }
+            // In a folder with the sticky bit only its owner and the file's may replace it.
+            const uid_t me = ::geteuid();
+            if ((folder->state.st_mode & S_ISVTX) && me != 0 && folder->state.st_uid != me &&
+                st.st_uid != me)
+                return fail(Kind::CannotCreateFile, path, EPERM);
+            place.replaces = true;
+            place.old = st;
+        } else if (errno != ENOENT) {
+            return fail(Kind::CannotCreateFile, path, errno);
+        }
+    }
+    folder->names.add(place.name);
+    // Two entries that differ only in letter case take one place: the later wins.
+    const QByteArray placeKey = key + '/' + place.name;
+    if (const auto earlier = m_placementAt.constFind(placeKey); earlier != m_placementAt.constEnd())
+        m_placements[std::size_t(*earlier)].superseded = true;
+    m_placementAt.insert(placeKey, int(m_placements.size()));
+    m_placements.push_back(std::move(place));
     return true;
 }
 
-// Checks the target folder for every file to extract: no symbolic link on the way or at the
-// name (in any letter case), nothing in the way of a folder, and a file that may be replaced.
+// Checks every place an entry takes before any is taken, so that a place the system would
+// refuse stops the extraction while the folder is as it was.
 bool Extraction::checkTarget()
 {
-    QHash<QByteArray, NameIndex> namesByFolder; // each folder is read once, however many files
-    QHash<QByteArray, int> folderRefusal;       // and asked once whether it may be written
-    for (const StagedFile& file : std::as_const(m_staged)) {
-        QList<QByteArray> parts = file.parts;
-        TargetPath where = walkTargetPath(m_targetFd.get(), m_target, parts);
-        if (where.verdict == TargetPath::Verdict::FolderMissing)
-            continue; // made anew, with everything below it
-        if (where.verdict != TargetPath::Verdict::Clear)
-            return failTargetPath(file.entry, where);
-        const QList<QByteArray> folders = parts.mid(0, parts.size() - 1);
-        const QByteArray key = folders.join('/');
-        FileDescriptor folderFd(folders.isEmpty() ? ::fcntl(m_targetFd.get(), F_DUPFD_CLOEXEC, 0)
-                                                  : ::openat(m_targetFd.get(), key.constData(),
-                                                             O_PATH | O_DIRECTORY | O_CLOEXEC));
-        const fs::path folderPath = joined(m_target, folders);
-        if (!folderFd.isOpen())
-            return fail(Kind::CannotCreateFolder, folderPath, errno);
-        auto names = namesByFolder.find(key);
-        if (names == namesByFolder.end())
-            names = namesByFolder.insert(key, NameIndex(namesInFolder(folderFd.get())));
-        const NameMatch match = names->match(parts.last());
-        if (match.verdict == NameMatch::Verdict::Ambiguous) {
-            m_error.path = folderPath;
-            m_error.candidates = match.candidates;
-            return failEntry(Kind::SeveralSpellings, file.entry.name);
-        }
-        if (match.verdict == NameMatch::Verdict::OtherCase) {
-            parts.last() = match.name;
-            where = walkTargetPath(m_targetFd.get(), m_target, parts);
-            if (where.verdict != TargetPath::Verdict::Clear)
-                return failTargetPath(file.entry, where);
-        }
-        auto refusal = folderRefusal.find(key);
-        if (refusal == folderRefusal.end()) {
-            const bool writable = ::faccessat(folderFd.get(), ".", W_OK | X_OK, 0) == 0;
-            refusal = folderRefusal.insert(key, writable ? 0 : errno);
-        }
-        if (*refusal != 0)
-            return fail(Kind::CannotCreateFile, where.path, *refusal);
-        // A file without any write permission bit is kept, also from root, as every rewrite
-        // keeps it.
-        struct stat st {};
-        if (::fstatat(folderFd.get(), parts.last().constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            if (S_ISDIR(st.st_mode))
-                return fail(Kind::CannotCreateFile, where.path, EISDIR);
-            if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-                return fail(Kind::CannotCreateFile, where.path, EACCES);
-        }
-    }
+    TargetFolder& root = m_folders[QByteArray()];
+    root.fd.reset(::fcntl(m_targetFd.get(), F_DUPFD_CLOEXEC, 0));
+    if (!root.fd.isOpen() || ::fstat(root.fd.get(), &root.state) != 0)
+        return fail(Kind::CannotExtractInto, m_target, errno);
+    if (root.state.st_dev != m_scratchState.st_dev)
+        return fail(Kind::OtherFileSystem, m_target, EXDEV);
+    root.names = NameIndex(namesInFolder(root.fd.get()));
+    root.writable = ::faccessat(root.fd.get(), ".", W_OK | X_OK, 0) == 0 ? 0 : errno;
+    for (qsizetype i = 0; i < m_staged.size(); ++i)
+        if (!checkPlace(m_staged[i], int(i)))
+            return false;
     return true;
 }
 
-// The folder of the target that `folders` name, made when missing, opened without following a
-// link on the way: a link swapped in since the check is refused, never written through.
-// `key` receives the folder's path below the target as it is spelled on disk ("" for the target).
-int Extraction::openFolder(const QList<QByteArray>& folders, QByteArray* key)
+// The folder of key `key`: one the checks found, still open; one the run makes, made when first
+// wanted (its step is written down by then) and opened from its parent without following a link.
+int Extraction::folderFdAt(const QByteArray& key)
 {
-    key->clear();
-    int fd = m_targetFd.get();
-    for (const QByteArray& folder : folders) {
-        const QByteArray name = spellingIn(fd, *key, folder);
-        const QByteArray parent = *key;
-        *key += '/' + name;
-        if (const auto open = m_folderFds.constFind(*key); open != m_folderFds.constEnd()) {
-            fd = *open;
-            continue;
-        }
-        if (::mkdirat(fd, name.constData(), 0777) == 0) {
-            m_newFolders << *key;
-            m_folderNames[parent].add(name);
-        } else if (errno != EEXIST) {
+    TargetFolder& folder = m_folders[key];
+    if (!folder.made) {
+        if (folder.confirmed || key.isEmpty())
+            return folder.fd.get();
+        // Still the folder that was checked, where it was: one moved away or swapped for a link
+        // since stops the extraction.
+        const qsizetype slash = key.lastIndexOf('/');
+        const int parent = folderFdAt(key.left(slash));
+        const FileDescriptor again(
+            parent < 0 ? -1 : openFolderAt(parent, key.mid(slash + 1).toStdString()));
+        struct stat st {};
+        if (!again.isOpen() || ::fstat(again.get(), &st) != 0 || !sameInode(st, folder.state)) {
+            errno = ESTALE;
             return -1;
         }
-        const int next =
-            ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (next < 0)
-            return -1;
-        m_folderFds.insert(*key, next);
-        fd = next;
+        folder.confirmed = true;
+        return folder.fd.get();
     }
-    return fd;
-}
-
-// `name` as it is spelled in the folder open as `folderFd` (`key` below the target, "" for the
-// target itself) when a file or folder there differs from it only in letter case.
-QByteArray Extraction::spellingIn(int folderFd, const QByteArray& key, const QByteArray& name)
-{
-    auto names = m_folderNames.find(key);
-    if (names == m_folderNames.end())
-        names = m_folderNames.insert(key, NameIndex(namesInFolder(folderFd)));
-    const NameMatch match = names->match(name);
-    return match.verdict == NameMatch::Verdict::Ambiguous ? name : match.name;
+    const qsizetype slash = key.lastIndexOf('/');
+    const int parent = folderFdAt(key.left(slash));
+    const QByteArray name = key.mid(slash + 1);
+    if (parent < 0 || (::mkdirat(parent, name.constData(), 0777) != 0 && errno != EEXIST))
+        return -1;
+    FileDescriptor fd(openFolderAt(parent, name.toStdString()));
+    if (!fd.isOpen() || ::fstat(fd.get(), &folder.state) != 0)
+        return -1;
+    folder.fd = std::move(fd);
+    folder.made = false;
+    folder.confirmed = true;
+    return folder.fd.get();
 }
 
 bool Extraction::install(std::vector<fs::path>* extracted)
@@ -479,60 +605,119 @@ bool Extraction::install(std::vector<fs::path>* extracted)
         beforeInstallHook()();
     if (cancelled())
         return false;
-    // One flush for every file, then the renames, then the folders that hold them.
-    if (!m_staging.flush())
-        return fail(Kind::CannotWriteFile, m_target / m_staging.name(), errno);
-    for (const StagedFile& file : std::as_const(m_staged))
-        if (!installOne(file, extracted))
-            return false;
-    ::fsync(m_targetFd.get());
-    for (const int fd : std::as_const(m_folderFds))
-        ::fsync(fd);
-    return true;
-}
+    // One flush for every staged file.
+    if (::syncfs(m_scratch.get()) != 0)
+        return fail(Kind::CannotWriteFile, m_journal->scratchPath(), errno);
 
-bool Extraction::installOne(const StagedFile& file, std::vector<fs::path>* extracted)
-{
-    const QList<QByteArray>& parts = file.parts;
-    const QList<QByteArray> folders = parts.mid(0, parts.size() - 1);
-    QByteArray folderKey;
-    const int folderFd = openFolder(folders, &folderKey);
-    if (folderFd < 0)
-        return fail(Kind::CannotCreateFolder, joined(m_target, folderKey.split('/')), errno);
-    const QByteArray name = spellingIn(folderFd, folderKey, parts.last());
-    const fs::path path = joined(m_target, folderKey.split('/')) / name.toStdString();
-    const std::string staged = StagingFolder::fileName(file.index);
-
-    // A file replaced keeps what SafeRewrite keeps: owner, permission bits (less setuid and
-    // setgid), ACL and extended attributes.
-    const FileDescriptor old(
-        ::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat st {};
-    if (old.isOpen() && ::fstat(old.get(), &st) == 0 && S_ISREG(st.st_mode)) {
+    // Every step written down first: the folders made (parents first), the old versions kept,
+    // the new ones.
+    std::vector<RunStep> steps;
+    for (const auto& [key, folder] : m_folders) {
+        if (!folder.made)
+            continue;
+        RunStep step;
+        step.kind = RunStep::Kind::FolderMade;
+        step.path = relativeOf(key);
+        steps.push_back(step);
+    }
+    std::vector<FileDescriptor> oldFiles(m_placements.size());
+    for (std::size_t i = 0; i < m_placements.size(); ++i) {
+        Placement& place = m_placements[i];
+        if (place.superseded)
+            continue;
+        const fs::path path = pathOf(place.folder + '/' + place.name);
+        const std::string staged = std::to_string(place.staged);
         const FileDescriptor fresh(
-            ::openat(m_staging.fd(), staged.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+            ::openat(m_scratch.get(), staged.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         if (!fresh.isOpen())
             return fail(Kind::CannotCreateFile, path, errno);
-        FileError kept;
-        if (!keepFileAttributes(old.get(), fresh.get(), &kept)) {
-            m_error.cause = kept.cause;
-            return fail(Kind::CannotCreateFile, path, kept.systemError);
+        RunStep step;
+        step.path = relativeOf(place.folder + '/' + place.name);
+        if (place.replaces) {
+            // A file replaced keeps what every rewrite keeps: owner, permission bits (less
+            // setuid and setgid), ACL and extended attributes. It must still be the one checked.
+            const int folderFd = m_folders[place.folder].fd.get();
+            oldFiles[i].reset(::openat(folderFd, place.name.constData(),
+                                       O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+            struct stat now {};
+            if (!oldFiles[i].isOpen() || ::fstat(oldFiles[i].get(), &now) != 0 ||
+                !sameInode(now, place.old))
+                return fail(Kind::Changed, path, 0);
+            FileError kept;
+            if (!keepFileAttributes(oldFiles[i].get(), fresh.get(), &kept)) {
+                m_error.cause = kept.cause;
+                return fail(Kind::CannotCreateFile, path, kept.systemError);
+            }
+            step.kept = m_journal->keep(oldFiles[i].get(), &kept);
+            if (step.kept < 0) {
+                m_error.cause = kept.cause;
+                return fail(Kind::NoJournal, kept.path, kept.systemError);
+            }
         }
+        struct stat written {};
+        if (::fstat(fresh.get(), &written) != 0)
+            return fail(Kind::CannotCreateFile, path, errno);
+        step.written = FileState::of(written);
+        steps.push_back(step);
     }
-    if (::renameat(m_staging.fd(), staged.c_str(), folderFd, name.constData()) != 0)
-        return fail(Kind::CannotCreateFile, path, errno);
-    m_folderNames[folderKey].add(name);
-    if (extracted && std::find(extracted->begin(), extracted->end(), path) == extracted->end())
-        extracted->push_back(path);
-    return true;
-}
+    FileError recorded;
+    if (!m_journal->record(steps, &recorded))
+        return fail(Kind::NoJournal, recorded.path, recorded.systemError);
 
-// After a failure, takes away the folders this extraction made and left empty.
-void Extraction::removeNewFolders()
-{
-    for (auto it = m_newFolders.crbegin(); it != m_newFolders.crend(); ++it)
-        ::unlinkat(m_targetFd.get(), it->mid(1).constData(),
-                   AT_REMOVEDIR); // fails, as it should, on a folder in use
+    // Then the places are taken.
+    std::unordered_set<std::string> placed;
+    for (std::size_t i = 0; i < m_placements.size(); ++i) {
+        const Placement& place = m_placements[i];
+        if (place.superseded)
+            continue;
+        if (cancelled())
+            return false;
+        const int folderFd = folderFdAt(place.folder);
+        const fs::path path = pathOf(place.folder + '/' + place.name);
+        if (folderFd < 0 && errno == ESTALE)
+            return fail(Kind::Changed, pathOf(place.folder), 0);
+        if (folderFd < 0)
+            return fail(Kind::CannotCreateFolder, pathOf(place.folder), errno);
+        const std::string staged = std::to_string(place.staged);
+        const char* name = place.name.constData();
+        int moved;
+        if (place.replaces) {
+            // Swapped in one step; what left the name must be the file that was checked and
+            // kept, or it is swapped back and the extraction stops.
+            moved = ::renameat2(m_scratch.get(), staged.c_str(), folderFd, name, RENAME_EXCHANGE);
+            if (moved == 0) {
+                struct stat out {};
+                if (::fstatat(m_scratch.get(), staged.c_str(), &out, AT_SYMLINK_NOFOLLOW) != 0 ||
+                    !sameInode(out, place.old)) {
+                    ::renameat2(m_scratch.get(), staged.c_str(), folderFd, name, RENAME_EXCHANGE);
+                    return fail(Kind::Changed, path, 0);
+                }
+            } else if (errno == EINVAL || errno == ENOSYS) {
+                moved = ::renameat(m_scratch.get(), staged.c_str(), folderFd, name);
+            }
+        } else {
+            // Never over a file that appeared meanwhile.
+            moved = ::renameat2(m_scratch.get(), staged.c_str(), folderFd, name, RENAME_NOREPLACE);
+            if (moved != 0 && errno == EEXIST)
+                return fail(Kind::Changed, path, 0);
+            if (moved != 0 && (errno == EINVAL || errno == ENOSYS))
+                moved = ::linkat(m_scratch.get(), staged.c_str(), folderFd, name, 0);
+        }
+        if (moved != 0)
+            return fail(Kind::CannotCreateFile, path, errno);
+        if (extracted && placed.insert(path.native()).second)
+            extracted->push_back(path);
+    }
+    // The names on the disk: every folder that got one.
+    for (const auto& [key, folder] : m_folders) {
+        if (!folder.fd.isOpen())
+            continue;
+        const FileDescriptor flushable(
+            ::openat(folder.fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (flushable.isOpen())
+            ::fsync(flushable.get());
+    }
+    return true;
 }
 
 } // namespace
@@ -543,14 +728,33 @@ void setBeforeInstallHook(std::function<void()> hook)
 }
 
 bool extractTextFiles(const fs::path& archive, const fs::path& targetFolder, ExtractionError* error,
-                      std::vector<fs::path>* extracted, const CancelToken* cancel)
+                      std::vector<fs::path>* extracted, const CancelToken* cancel, Run* run)
 {
-    Extraction extraction(archive, targetFolder, cancel);
-    if (extraction.run(extracted))
-        return true;
-    if (error)
+    std::unique_ptr<Run> own;
+    if (!run) {
+        own = std::make_unique<Run>(RunCommand::ExtractOnly);
+        run = own.get();
+    }
+    Extraction extraction(archive, targetFolder, cancel, *run);
+    const bool done = extraction.run(extracted);
+    if (!done && error)
         *error = extraction.error();
-    return false;
+    if (own) {
+        FileError committed;
+        if (!done) {
+            own->putBack();
+        } else if (!own->commit(&committed)) {
+            if (error) {
+                error->kind = Kind::NoJournal;
+                error->path = committed.path;
+                error->systemError = committed.systemError;
+            }
+            return false;
+        }
+    }
+    if (!done && extracted)
+        extracted->clear();
+    return done;
 }
 
 } // namespace lindrel

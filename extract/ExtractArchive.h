@@ -2,6 +2,7 @@
 
 #include "extract/ExtractionError.h"
 #include "fileio/CancelToken.h"
+#include "fileio/Run.h"
 
 #include <filesystem>
 #include <functional>
@@ -15,18 +16,25 @@ namespace lindrel {
 // replaced without asking, and an existing file whose name differs only in letter case is
 // replaced under its own name; other entries are left alone.
 //
-// All or nothing: every entry is written into a hidden folder inside `targetFolder` and checked
-// whole (data, CRC, size, room on the disk) before any of them takes its place, each with a
-// rename that replaces the name itself. An archive that is of another kind, encrypted, damaged
-// anywhere, holds an entry that would land outside `targetFolder` (an absolute name, a ".."
-// part, a path through a link of the archive or a symbolic link on disk), asks for a link or a
-// device named *.txt, or would leave the disk with less than its reserve (DiskSpace), leaves the
-// folder exactly as it was; so does `cancel`, looked at between entries and blocks. On failure
-// `error` says why. `extracted` receives the full path of each file written.
+// One unit: every entry is written into the run's journal in `targetFolder` (FolderJournal) and
+// checked whole (data, CRC, size, room on the disk), every place it will take is checked (no
+// symbolic link on the way or at the name, folders matched whatever their letter case, nothing
+// in the way of a folder, names the file system takes, files that may be replaced and read,
+// one file system), and only then does any entry take its place, its old version kept and the
+// step written down first. An archive that is of another kind, encrypted, damaged anywhere,
+// holds an entry that would land outside `targetFolder` (an absolute name, a ".." part, a path
+// through a link), asks for a link or a device named *.txt, or would leave the disk with less
+// than its reserve (DiskSpace) is refused before anything is placed; so is `cancel`, looked at
+// between entries and blocks.
+//
+// With `run`, the extraction is a step of that run, and on failure the caller puts the run back
+// (Run::putBack), which restores every file placed; without one it is a run of its own, committed
+// or put back here. Either way a failed extraction leaves the folder as it was; `error` says
+// why. `extracted` receives the full path of each file written.
 bool extractTextFiles(const std::filesystem::path& archive,
                       const std::filesystem::path& targetFolder, ExtractionError* error,
                       std::vector<std::filesystem::path>* extracted = nullptr,
-                      const CancelToken* cancel = nullptr);
+                      const CancelToken* cancel = nullptr, Run* run = nullptr);
 
 // Tests race the extraction: `hook` runs after every entry has been staged and checked, just
 // before the first one takes its place. An empty function removes it.

@@ -35,6 +35,13 @@ struct ExtractionError {
         CannotWriteFile,    // `path`: `systemError`
         NoRoom,             // `path`: `bytes` would leave less than `reserve` (`freeBytes` free)
         SeveralSpellings,   // `entry` would replace one of `candidates` in the folder `path`
+        Reserved,           // `entry` lies in the folder that keeps Lindrel's journal
+        NameTooLong,        // `entry` would be `path`, a name too long for the file system
+        Unreadable,         // `entry` would replace `path`, a file Lindrel cannot read
+        OtherFileSystem,    // `entry` would land in `path`, a folder on another file system
+        Changed,            // `path` changed between the checks and its replacement
+        Busy,               // another run of Lindrel works in the folder now
+        NoJournal,          // the folder's journal cannot be used: `cause`, `systemError`, `path`
         Cancelled,          // the user stopped it; nothing was changed
     };
     enum class Damage {

@@ -27,6 +27,8 @@ struct FileError {
         OutsideFolder, // a listed name that is a link leading out of the working folder
         Ambiguous,     // several files differ from a listed name only in letter case
         NotAFileName,  // a listed name with a folder part: a list holds file names
+        NotInArchive,  // a listing the one-click run needs that today's archive did not hold
+        Busy,          // another run of Lindrel works in the file's folder now
         Cancelled,     // the user stopped the work before this file was done
     };
 

@@ -110,7 +110,44 @@ bool SafeRewrite::open(int oldFd, const struct stat& readState)
         return false;
     m_hasOld = true;
     m_old = readState;
+    if (m_journalPlace.journal) {
+        m_oldCopy.reset(::fcntl(oldFd, F_DUPFD_CLOEXEC, 0));
+        if (!m_oldCopy.isOpen())
+            return fail(FileError::Step::Create, errno);
+    }
     return createNew(oldFd);
+}
+
+// Keeps the old version in the run's journal (once) and writes the step down, flushed, before the
+// new version gets a name in the folder: a crash at any later moment is put back from it.
+bool SafeRewrite::writeDown(const std::string& temporary)
+{
+    FolderJournal* journal = m_journalPlace.journal;
+    if (!journal)
+        return true;
+    RunStep step;
+    step.path = m_journalPlace.path;
+    step.temporary = temporary;
+    struct stat written {};
+    if (::fstat(m_new.get(), &written) != 0)
+        return fail(FileError::Step::Create, errno);
+    step.written = FileState::of(written);
+    if (m_hasOld && m_kept < 0) {
+        FileError kept;
+        m_kept = journal->keep(m_oldCopy.get(), &kept);
+        if (m_kept < 0)
+            return fail(FileError::Step::Create, kept.systemError, kept.cause);
+        // A file changed since Lindrel wrote it last: a person's edit, which the closing message
+        // names; the run keeps it, as every old version.
+        const std::optional<FileState> last = journal->lastWritten(m_journalPlace.path);
+        if (last && !(*last == FileState::of(m_old)) && m_journalPlace.run)
+            m_journalPlace.run->noteEdited(m_place.shown());
+    }
+    step.kept = m_kept;
+    FileError recorded;
+    if (!journal->record(step, &recorded))
+        return fail(FileError::Step::Write, recorded.systemError);
+    return true;
 }
 
 bool SafeRewrite::createNew(int oldFd)
@@ -192,10 +229,12 @@ bool SafeRewrite::commit()
 bool SafeRewrite::giveTemporaryName()
 {
     if (!m_tempName.empty())
-        return true;
+        return writeDown(m_tempName);
     const std::string self = "/proc/self/fd/" + std::to_string(m_new.get());
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = temporaryName(m_place.name().native());
+        if (!writeDown(name))
+            return false;
         if (::linkat(AT_FDCWD, self.c_str(), m_place.folder(), name.c_str(), AT_SYMLINK_FOLLOW) ==
             0) {
             m_tempName = name;
@@ -222,8 +261,11 @@ bool SafeRewrite::installOverOld()
     const int folder = m_place.folder();
     const char* name = m_place.name().c_str();
     // Swapped in one step, then the file that left the name is checked: were it not the old one
-    // as it was read, it is swapped back, so nobody's newer file is ever lost.
-    if (::renameat2(folder, m_tempName.c_str(), folder, name, RENAME_EXCHANGE) == 0) {
+    // as it was read, it is swapped back, so nobody's newer file is ever lost. A run's journal
+    // keeps the old version, and takes away the one swapped out should the program die before
+    // it does; outside a run the old version goes with the rename itself.
+    if (m_journalPlace.journal &&
+        ::renameat2(folder, m_tempName.c_str(), folder, name, RENAME_EXCHANGE) == 0) {
         if (!stillTheOld(m_tempName)) {
             if (::renameat2(folder, m_tempName.c_str(), folder, name, RENAME_EXCHANGE) != 0)
                 m_tempName.clear(); // the newer file keeps the temporary name: never removed
@@ -233,11 +275,13 @@ bool SafeRewrite::installOverOld()
         m_tempName.clear();
         return true;
     }
-    if (errno == ENOENT)
-        return fail(FileError::Step::Changed, 0); // the file went meanwhile
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        return fail(FileError::Step::Create, errno);
-    // A file system that cannot swap two names: checked just before the rename instead.
+    if (m_journalPlace.journal) {
+        if (errno == ENOENT)
+            return fail(FileError::Step::Changed, 0); // the file went meanwhile
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            return fail(FileError::Step::Create, errno);
+    }
+    // Checked just before the rename instead.
     if (!stillTheOld(m_place.name().native()))
         return fail(FileError::Step::Changed, 0);
     if (::renameat(folder, m_tempName.c_str(), folder, name) != 0)
@@ -250,6 +294,8 @@ bool SafeRewrite::installAsNew()
 {
     const int folder = m_place.folder();
     const char* name = m_place.name().c_str();
+    if (!writeDown(m_tempName))
+        return false;
     // Never over a file that appeared meanwhile.
     if (m_tempName.empty()) {
         const std::string self = "/proc/self/fd/" + std::to_string(m_new.get());

@@ -3,6 +3,7 @@
 #include "fileio/FileDescriptor.h"
 #include "fileio/FileError.h"
 #include "fileio/FilePlace.h"
+#include "fileio/Run.h"
 
 #include <QByteArrayView>
 #include <QtGlobal>
@@ -35,6 +36,10 @@ public:
     SafeRewrite(const SafeRewrite&) = delete;
     SafeRewrite& operator=(const SafeRewrite&) = delete;
 
+    // Records the rewrite in a run's journal: the old version is kept and the step written down
+    // before the new version takes the name (a run's file); set before open().
+    void setJournal(const JournalPlace& place) { m_journalPlace = place; }
+
     // Starts the new version of whatever file is at the place now (or of a new file).
     bool open();
     // Starts the new version of the old file `oldFd`, which the caller opened at the place and
@@ -59,12 +64,16 @@ private:
     bool installOverOld();
     bool installAsNew();
     bool stillTheOld(const std::string& name);
+    bool writeDown(const std::string& temporary);
     bool fail(FileError::Step step, int systemError,
               FileError::Cause cause = FileError::Cause::System);
     void discard();
 
     const FilePlace& m_place;
     FileDescriptor m_new;
+    FileDescriptor m_oldCopy; // the old file, for the journal to keep
+    JournalPlace m_journalPlace;
+    int m_kept = -1;        // the old version's number in the journal, once kept
     std::string m_tempName; // the new version's name in the folder, once it has one
     bool m_hasOld = false;
     struct stat m_old {}; // the old file as it was read

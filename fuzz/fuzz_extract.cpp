@@ -11,10 +11,12 @@
 // regular file in the target is one that extractTextFiles reports as extracted (a temporary file
 // of an unfinished rewrite would not be), and every one it reports exists; there is no symbolic
 // link other than the planted one, no device, FIFO or socket, and no file with a second name.
-// The archive file is unchanged. After a successful extraction, each file holds exactly what
-// libarchive's own reading (archive_read_data, which fills the holes of sparse entries) gives
-// for the last *.txt entry of its path. File sizes are limited to 2 MiB, so that an archive
-// bomb fails with a write error instead of filling the memory-backed disk.
+// The archive file is unchanged. A failed extraction leaves the target as it was: the planted
+// link, and the program's journal with no run in it. After a successful extraction, each file
+// holds exactly what libarchive's own reading (archive_read_data, which fills the holes of
+// sparse entries) gives for the last *.txt entry of its path, paths whose names differ only in
+// letter case being one path, spelled as first met. File sizes are limited to 2 MiB, so that an
+// archive bomb fails with a write error instead of filling the memory-backed disk.
 
 #include "extract/EntryName.h"
 #include "extract/EntryPath.h"
@@ -189,6 +191,8 @@ std::size_t checkTarget(const Sandbox& sandbox, const std::string& folder,
     std::size_t files = 0;
     for (const QString& name : namesIn(folder)) {
         const std::string path = folder + '/' + native(name);
+        if (path == sandbox.target + "/.lindrel")
+            continue; // the program's journal
         struct stat st {};
         FUZZ_CHECK(::lstat(path.c_str(), &st) == 0);
         if (path == sandbox.plantedLink) {
@@ -230,6 +234,11 @@ std::optional<QHash<QString, QByteArray>> readByLibarchive(const std::string& ar
     FUZZ_CHECK(archive_read_support_format_all(a) >= ARCHIVE_WARN);
     FUZZ_CHECK(archive_read_set_options(a, lindrel::readerNameOptions()) == ARCHIVE_OK);
     QHash<QString, QByteArray> files;
+    // Each path, whatever its letter case, as it was first spelled.
+    QHash<QString, QString> spelled;
+    const auto spelling = [&spelled](const QString& path) {
+        return *spelled.insert(path.toCaseFolded(), spelled.value(path.toCaseFolded(), path));
+    };
     bool whole = archive_read_open_filename(a, archivePath.c_str(), 64 * 1024) == ARCHIVE_OK;
     while (whole) {
         archive_entry* entry = nullptr;
@@ -252,7 +261,10 @@ std::optional<QHash<QString, QByteArray>> readByLibarchive(const std::string& ar
         while ((got = archive_read_data(a, buffer, sizeof buffer)) > 0)
             content.append(buffer, qsizetype(got));
         whole = got == 0;
-        files.insert(target + QLatin1Char('/') + path.relative(), content);
+        QString place;
+        for (const QString& part : path.parts)
+            place = spelling(place.isEmpty() ? part : place + QLatin1Char('/') + part);
+        files.insert(target + QLatin1Char('/') + place, content);
     }
     ::uselocale(previous);
     if (!whole)
@@ -302,6 +314,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                    QLatin1Char('/')));
     }
 
+    if (!ok) {
+        // Put back whole: the target holds what it held, and the journal keeps no run.
+        FUZZ_CHECK(namesIn(box.target) ==
+                       QStringList({QStringLiteral(".lindrel"), QStringLiteral("outside")}) ||
+                   namesIn(box.target) == QStringList({QStringLiteral("outside")}));
+        struct stat runs {};
+        if (::lstat((box.target + "/.lindrel/runs").c_str(), &runs) == 0)
+            FUZZ_CHECK(namesIn(box.target + "/.lindrel/runs").isEmpty());
+    }
     if (ok) {
         const QString target = QFile::decodeName(QByteArray::fromStdString(box.target));
         const auto expected = readByLibarchive(box.archive, target);

@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace lindrel {
 namespace fs = std::filesystem;
@@ -24,25 +26,47 @@ bool sameFolder(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Whether the folder open as `fd` is the folder `root` or lies below it, walking up by "..".
-bool liesWithin(int fd, const struct stat& root)
+// The name in the folder `parentFd` of the folder `child`, or nothing.
+std::optional<QByteArray> nameOf(int parentFd, const struct stat& child)
 {
+    for (const QByteArray& name : namesInFolder(parentFd)) {
+        struct stat st {};
+        if (::fstatat(parentFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            sameFolder(st, child) && S_ISDIR(st.st_mode))
+            return name;
+    }
+    return std::nullopt;
+}
+
+// Where the folder open as `fd` lies below the folder `root`, walking up by ".."; nothing when
+// it lies outside.
+std::optional<fs::path> placeWithin(int fd, const struct stat& root)
+{
+    std::vector<QByteArray> parts;
     FileDescriptor up;
     for (int depth = 0; depth < kDeepest; ++depth) {
         struct stat here {};
         if (::fstat(fd, &here) != 0)
-            return false;
-        if (sameFolder(here, root))
-            return true;
+            return std::nullopt;
+        if (sameFolder(here, root)) {
+            fs::path path;
+            for (auto part = parts.rbegin(); part != parts.rend(); ++part)
+                path /= part->toStdString();
+            return path;
+        }
         up.reset(::openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (!up.isOpen())
-            return false;
+            return std::nullopt;
         struct stat parent {};
         if (::fstat(up.get(), &parent) != 0 || sameFolder(parent, here))
-            return false; // the top of the file system
+            return std::nullopt; // the top of the file system
+        const std::optional<QByteArray> name = nameOf(up.get(), here);
+        if (!name)
+            return std::nullopt;
+        parts.push_back(*name);
         fd = up.get();
     }
-    return false;
+    return std::nullopt;
 }
 
 // Where the file at `place` is, as the system names its folder; for the message only.
@@ -87,12 +111,14 @@ std::optional<ListedFile> findListedFile(int folderFd, const fs::path& folder, c
         *error = FileError::system(FileError::Step::Open, path, errno);
         return std::nullopt;
     }
-    if (!liesWithin(place->folder(), root)) {
+    const std::optional<fs::path> within = placeWithin(place->folder(), root);
+    if (!within) {
         *error = FileError::system(FileError::Step::OutsideFolder, path, 0);
         error->target = whereItIs(*place);
         return std::nullopt;
     }
-    return ListedFile{std::move(*place), path};
+    const fs::path inFolder = *within / place->name();
+    return ListedFile{std::move(*place), path, inFolder};
 }
 
 } // namespace lindrel

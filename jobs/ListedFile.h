@@ -14,6 +14,8 @@ namespace lindrel {
 struct ListedFile {
     FilePlace place;            // where it is rewritten
     std::filesystem::path path; // the working folder joined with its name as spelled on disk
+    // Where the file itself is below the working folder: its name, or where a link leads.
+    std::filesystem::path inFolder;
 };
 
 // Finds the listed name `name` in the working folder `folder`, open as `folderFd`, whatever

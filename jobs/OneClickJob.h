@@ -2,6 +2,7 @@
 
 #include "extract/ExtractionError.h"
 #include "fileio/CancelToken.h"
+#include "fileio/Run.h"
 #include "jobs/RecodeJob.h"
 
 #include <filesystem>
@@ -23,16 +24,20 @@ struct OneClickReport {
     ExtractionError extraction;                   // failed: then nothing was recoded
     std::vector<std::filesystem::path> extracted; // the full path of each file the extraction wrote
     RecodeReport recoding;                        // the eight files; stops at the first failure
+    // *.txt files the archive brought beside the eight: extracted, not recoded.
+    std::vector<std::filesystem::path> others;
 
     bool failed() const { return extraction.failed() || recoding.failed(); }
+    bool cancelled() const;
 };
 
-// The one-click job: extracts every *.txt of the archive `archive` into `folder`, then recodes
-// the eight files of DefaultFileList there (found whatever their letter case, see
-// recodeListed), in order, stopping at the first failure. Nothing is recoded unless the
-// extraction succeeded.
+// The one-click job, as a step of `run`: extracts every *.txt of the archive `archive` into
+// `folder`, then recodes the eight files of DefaultFileList there (found whatever their letter
+// case, see recodeListed), in order, stopping at the first failure. Nothing is recoded unless
+// the extraction succeeded, and a listing the archive did not hold stops the run there
+// (NotInArchive): yesterday's file of that name is not even opened.
 OneClickReport extractAndConvert(const std::filesystem::path& archive,
-                                 const std::filesystem::path& folder,
+                                 const std::filesystem::path& folder, Run& run,
                                  const std::function<void(const OneClickStep&)>& onStep = {},
                                  const CancelToken* cancel = nullptr);
 

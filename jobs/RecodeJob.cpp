@@ -70,6 +70,24 @@ RecodeReport runEach(std::size_t count, OnFailure policy, const OutcomeSink& onO
     return report;
 }
 
+} // namespace
+
+FolderJournal* journalOf(Run* run, int folderFd, const fs::path& folder, const fs::path& shown,
+                         FileError* error)
+{
+    JournalError failure;
+    FolderJournal* journal = run->journal(folderFd, folder, &failure);
+    if (journal)
+        return journal;
+    if (failure.kind == JournalError::Kind::Busy)
+        *error = FileError::system(FileError::Step::Busy, shown, 0);
+    else
+        *error = failure.file;
+    return nullptr;
+}
+
+namespace {
+
 FileOutcome cancelledOutcome(const fs::path& name)
 {
     FileOutcome outcome;
@@ -81,7 +99,7 @@ FileOutcome cancelledOutcome(const fs::path& name)
 } // namespace
 
 RecodeReport recodeListed(const fs::path& folder, const QStringList& names, OnFailure policy,
-                          const OutcomeSink& onOutcome, const CancelToken* cancel)
+                          const OutcomeSink& onOutcome, const CancelToken* cancel, Run* run)
 {
     const FileDescriptor folderFd(openFolder(folder));
     const int folderError = errno;
@@ -105,15 +123,21 @@ RecodeReport recodeListed(const fs::path& folder, const QStringList& names, OnFa
         if (!found)
             return outcome;
         outcome.name = found->path;
+        JournalPlace journal{nullptr, found->inFolder, run};
+        if (run) {
+            journal.journal = journalOf(run, folderFd.get(), folder, found->path, &outcome.error);
+            if (!journal.journal)
+                return outcome;
+        }
         outcome.verdict = RecodeFile(found->place, &outcome.error, SourceEncoding::Detect,
-                                     &outcome.source, cancel);
+                                     &outcome.source, cancel, journal);
         return outcome;
     });
 }
 
 RecodeReport recodeEach(const std::vector<fs::path>& names, OnFailure policy,
                         const OutcomeSink& onOutcome, SourceEncoding from,
-                        const CancelToken* cancel)
+                        const CancelToken* cancel, Run* run)
 {
     const auto nameOf = [&](std::size_t i) { return names[i]; };
     return runEach(names.size(), policy, onOutcome, nameOf, [&](std::size_t i) {
@@ -121,7 +145,19 @@ RecodeReport recodeEach(const std::vector<fs::path>& names, OnFailure policy,
             return cancelledOutcome(names[i]);
         FileOutcome outcome;
         outcome.name = names[i];
-        outcome.verdict = RecodeFile(names[i], &outcome.error, from, &outcome.source, cancel);
+        const std::optional<FilePlace> place = FilePlace::resolve(names[i], &outcome.error);
+        if (!place)
+            return outcome;
+        // Each file in the journal of the folder it is in.
+        JournalPlace journal{nullptr, place->name(), run};
+        if (run) {
+            journal.journal =
+                journalOf(run, place->folder(), names[i].parent_path(), names[i], &outcome.error);
+            if (!journal.journal)
+                return outcome;
+        }
+        outcome.verdict =
+            RecodeFile(*place, &outcome.error, from, &outcome.source, cancel, journal);
         return outcome;
     });
 }

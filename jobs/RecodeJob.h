@@ -2,6 +2,7 @@
 
 #include "convert/RecodeFile.h"
 #include "fileio/CancelToken.h"
+#include "fileio/Run.h"
 
 #include <QList>
 #include <QStringList>
@@ -42,18 +43,26 @@ using OutcomeSink = std::function<void(const FileOutcome&)>;
 
 // Recodes `names` one after the other with RecodeFile, in the order given, and hands each
 // outcome to `onOutcome` as it comes. `cancel` stops the job: the file under way is left as it
-// was and fails with step Cancelled, and the job stops there whatever the policy.
+// was and fails with step Cancelled, and the job stops there whatever the policy. With a run,
+// every file is recorded in the journal of its own folder (Run), which the caller commits or
+// puts back.
 RecodeReport recodeEach(const std::vector<std::filesystem::path>& names, OnFailure policy,
                         const OutcomeSink& onOutcome = {},
                         SourceEncoding from = SourceEncoding::Detect,
-                        const CancelToken* cancel = nullptr);
+                        const CancelToken* cancel = nullptr, Run* run = nullptr);
 
 // The list conversion and the one-click run: each name is found in the working folder `folder`
 // with findListedFile (whatever its letter case, links followed only inside the folder) and
 // recoded there. Empty names (unused fields of the list) are skipped. Outcomes carry the path
 // of the file found and its place in the list.
+// With a run, the files are recorded in the working folder's journal.
 RecodeReport recodeListed(const std::filesystem::path& folder, const QStringList& names,
                           OnFailure policy, const OutcomeSink& onOutcome = {},
-                          const CancelToken* cancel = nullptr);
+                          const CancelToken* cancel = nullptr, Run* run = nullptr);
+
+// The journal of the folder open as `folderFd` in `run`; nothing, with `error` set (step Busy,
+// or the journal's own failure), when it cannot be had.
+FolderJournal* journalOf(Run* run, int folderFd, const std::filesystem::path& folder,
+                         const std::filesystem::path& shown, FileError* error);
 
 } // namespace lindrel

@@ -72,12 +72,14 @@ QByteArray readNative(const QByteArray& path)
     return bytes;
 }
 
+// The names in `folder` but the journal's, which runs keep there.
 QList<QByteArray> nativeNames(const QByteArray& folder)
 {
     QList<QByteArray> names;
     DIR* dir = ::opendir(folder.constData());
     while (const dirent* entry = dir ? ::readdir(dir) : nullptr)
-        if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+        if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0 &&
+            qstrcmp(entry->d_name, ".lindrel") != 0)
             names << QByteArray(entry->d_name);
     if (dir)
         ::closedir(dir);

@@ -32,6 +32,11 @@ using test::writeBytes;
 
 namespace {
 
+// What a closing message adds where the run can be undone and the window may not be there.
+const QString kUndoParagraph = QStringLiteral("\n\nОтменить этот запуск целиком можно клавишами "
+                                              "Ctrl+Z в окне Lindrel или командой lindrel --undo "
+                                              "в этой папке.");
+
 QByteArray listing(const QString& name)
 {
     return test::cp866(QStringLiteral("Программа %1\n07:00 Новости\n").arg(name));
@@ -182,8 +187,10 @@ private slots:
         }
         if (failingName.isEmpty()) {
             QVERIFY(errors().isEmpty());
-            QCOMPARE(messages(), QStringList(QStringLiteral(
-                                     "Операция извлечения и перекодировки завершена успешно!")));
+            QCOMPARE(messages(),
+                     QStringList(
+                         QStringLiteral("Операция извлечения и перекодировки завершена успешно!") +
+                         kUndoParagraph));
             QList<QUrl> opened;
             for (int i = 0; i < 4; ++i)
                 opened << QUrl::fromLocalFile(here(DefaultFileList()[i]));
@@ -297,8 +304,9 @@ private slots:
                 "Отконвертировано файлов: 1 из 3.\n\nЭти файлы уже были в кодировке Win(1251) и "
                 "оставлены "
                 "без изменений: b.txt.\n\nНе удалось отконвертировать:\nCannot create file \"%1\". "
-                "Permission denied.")
-                .arg(here(QStringLiteral("c.txt"))));
+                "Permission denied")
+                    .arg(here(QStringLiteral("c.txt"))) +
+                kUndoParagraph);
     }
 
     // The list conversion and the one-click run go past files already in 1251 and name them.
@@ -373,8 +381,10 @@ private slots:
         QVERIFY(errors().isEmpty());
         QCOMPARE(
             messages(),
-            QStringList(message + QStringLiteral("\n\nЭти файлы уже были в кодировке Win(1251) и "
-                                                 "оставлены без изменений: INTER.TXT, ICTV.TXT.")));
+            QStringList(message +
+                        QStringLiteral("\n\nЭти файлы уже были в кодировке Win(1251) и "
+                                       "оставлены без изменений: INTER.TXT, ICTV.TXT.") +
+                        (command == QLatin1String("SpeedButton1") ? kUndoParagraph : QString())));
     }
 
     void desktopLauncher_data()

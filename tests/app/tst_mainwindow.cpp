@@ -256,6 +256,11 @@ private slots:
             if (!notReached.isEmpty())
                 expected += QStringLiteral("\n\nНе обработаны: ") +
                             notReached.join(QStringLiteral(", ")) + u'.';
+            // What was done before the stop can be undone as a whole.
+            if (!recoded.isEmpty())
+                expected += QStringLiteral("\n\nОтменить этот запуск целиком можно клавишами "
+                                           "Ctrl+Z в окне Lindrel или командой lindrel --undo в "
+                                           "этой папке.");
             QCOMPARE(shown()[0].kind, Dialogs::Kind::Error);
             QCOMPARE(shown()[0].text, Dialogs::withFullStop(expected));
         }

@@ -90,8 +90,17 @@ bool extract(const QString& archive, const QString& target, QString* error,
     ExtractionError failure;
     std::vector<std::filesystem::path> files;
     const bool ok = extractTextFiles(test::native(archive), test::native(target), &failure, &files);
-    if (error)
-        *error = ok ? QString() : extractionErrorText(failure);
+    if (error && !ok) {
+        // Every refusal says that the folder was left as it was; the rows compare the rest.
+        const QString unchanged = QStringLiteral(" Файлы в папке не изменены.");
+        *error = extractionErrorText(failure);
+        if (!error->endsWith(unchanged))
+            qFatal("the message does not say the folder was left as it was: %s",
+                   qPrintable(*error));
+        error->chop(unchanged.size());
+    } else if (error) {
+        error->clear();
+    }
     if (extracted)
         *extracted = test::fromNative(files);
     return ok;
@@ -127,6 +136,10 @@ Tree snapshot(const QString& folder)
     while (it.hasNext()) {
         const QString path = it.next();
         const QString relative = QDir(folder).relativeFilePath(path);
+        // Lindrel's journal is its own: the user's files are what must be as they were.
+        if (relative == QLatin1String(".lindrel") ||
+            relative.startsWith(QLatin1String(".lindrel/")))
+            continue;
         const QByteArray nativePath = QFile::encodeName(path);
         struct stat st {};
         if (::lstat(nativePath.constData(), &st) != 0)
@@ -897,13 +910,13 @@ private slots:
             qInfo("owner checked: %d, extended attributes checked: %d", root, xattrs);
     }
 
-    // A symbolic link swapped in for a file or a folder while the archive is read is replaced
-    // as a name, or refused; never written through.
+    // A symbolic link swapped in for a file or a folder after the checks is never written
+    // through: the place is no longer the one checked, and the whole extraction is put back.
     void linkSwappedInIsNeverWrittenThrough_data()
     {
         QTest::addColumn<QString>("swapped"); // the name below the target that becomes a link
         QTest::addColumn<bool>("extracts");
-        QTest::newRow("the file") << u8("UT1.TXT") << true;
+        QTest::newRow("the file") << u8("UT1.TXT") << false;
         QTest::newRow("its folder") << u8("news") << false;
     }
 
@@ -937,10 +950,13 @@ private slots:
             QVERIFY(!QFileInfo(victim).isSymLink());
             QCOMPARE(readBytes(victim), QByteArray("new 1\r\n"));
         }
-        QVERIFY(!QDir(scene.target)
-                     .entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot)
-                     .join(u' ')
-                     .contains(u8(".lindrel")));
+        QVERIFY(QFileInfo(victim).isSymLink()); // the swapped link is someone else's
+        if (swapped != u8("UT1.TXT"))
+            QCOMPARE(readBytes(scene.target + u8("/UT1.TXT")), QByteArray("old 1\r\n"));
+        // Nothing of the run is left but the journal's folder itself.
+        QCOMPARE(QDir(scene.target + u8("/.lindrel/runs"))
+                     .entryList(QDir::Hidden | QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
     }
 
     // A write that fails part-way (here: the file size limit) leaves every file as it was.

@@ -153,9 +153,14 @@ private:
             ;
     }
 
+    // The user's files and their new versions: not the program's journal, where only the
+    // extraction's staged entries count.
     bool inFolder(const QString& path) const
     {
-        return path.startsWith(m_folder);
+        if (!path.startsWith(m_folder))
+            return false;
+        return !path.contains(QLatin1String("/.lindrel/")) ||
+               path.contains(QLatin1String("/scratch/"));
     }
 
     void kill(const QString& what)

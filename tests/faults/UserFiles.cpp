@@ -231,7 +231,8 @@ QStringList Job::leftovers() const
 {
     QStringList left;
     for (auto it = tidyFolders.cbegin(); it != tidyFolders.cend(); ++it)
-        for (const QString& name : strayFiles(it.key(), it.value()))
+        for (const QString& name :
+             strayFiles(it.key(), it.value() + QStringList(QStringLiteral(".lindrel"))))
             left << QDir(it.key()).filePath(name);
     return left;
 }

@@ -50,7 +50,7 @@ struct Job {
     ProgramStart start;
     QList<UserFile> files;
     // Folders that may hold nothing after the run but these names (the user's files and
-    // folders): anything else is a temporary file left behind.
+    // folders) and the program's journal: anything else is a temporary file left behind.
     QMap<QString, QStringList> tidyFolders;
 
     QStringList statesNow() const;

@@ -83,12 +83,17 @@ private slots:
         QTest::addColumn<QList<qint64>>("sizes");
         QTest::addColumn<qint64>("room");
         QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QString>("errorPart");
 
-        QTest::newRow("no room at all") << QList<qint64>{256 * KiB} << qint64(0) << states("old");
+        // No room even for the journal that keeps the old version.
+        QTest::newRow("no room at all") << QList<qint64>{256 * KiB} << qint64(0) << states("old")
+                                        << QStringLiteral("No space left on device");
         QTest::newRow("room for half the recoded file")
-            << QList<qint64>{1 * MiB} << 512 * KiB << states("old");
+            << QList<qint64>{1 * MiB} << 512 * KiB << states("old")
+            << QStringLiteral("Stream write error");
         QTest::newRow("room for the first of two")
-            << QList<qint64>{64 * KiB, 1 * MiB} << 200 * KiB << states("recoded old");
+            << QList<qint64>{64 * KiB, 1 * MiB} << 200 * KiB << states("recoded old")
+            << QStringLiteral("Stream write error");
     }
 
     void recode()
@@ -96,8 +101,8 @@ private slots:
         QFETCH(QList<qint64>, sizes);
         QFETCH(qint64, room);
         QFETCH(QStringList, after);
-        runFull(recodeJob(m_disk.path(), sizes), room, 1, {QStringLiteral("Stream write error")},
-                after);
+        QFETCH(QString, errorPart);
+        runFull(recodeJob(m_disk.path(), sizes), room, 1, {errorPart}, after);
     }
 
     void extractAndConvert_data()

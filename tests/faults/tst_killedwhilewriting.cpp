@@ -3,11 +3,14 @@
 // open files finds it writing. Each of the user's files must afterwards be what it was or its
 // complete new version.
 //
-// One gap remains, and the rows that reach it say so: Linux cannot link an unnamed file over an
-// existing one, so the program links the finished, flushed new version as "NAME.XXXXXX" beside
-// the file, swaps the two in one step, checks the one it swapped out and removes it. Killed
-// between those calls, the program leaves a complete copy under that name: the new version
-// before the swap, the old one after it. The file itself is always whole.
+// The recoding and the one-click run are runs with a journal: the next start of the program in
+// the folder puts a killed run back, so that every file is as it was before the run.
+//
+// The settings file and the desktop launcher are no runs, and one gap remains there, which the
+// rows that reach it say: Linux cannot link an unnamed file over an existing one, so the program
+// links the finished, flushed new version as "NAME.XXXXXX" beside the file and renames it over
+// the file. Killed between the two calls, the program leaves that complete copy behind; the file
+// itself keeps its old content.
 
 #include "faults/ChildProgram.h"
 #include "faults/UserFiles.h"
@@ -61,11 +64,35 @@ class TestKilledWhileWriting : public QObject {
     {
         QTest::addColumn<Kill>("kill");
         QTest::addColumn<QStringList>("after");
-        // The state of the complete copy a kill between linking and removing leaves, or empty.
+        // The state of the complete copy a kill between linking and renaming leaves, or empty.
         QTest::addColumn<QString>("copyLeft");
     }
 
-    void killAndCheck(Job job)
+    // A run killed, then the next command of the program in its folder: `lindrel --undo`, which
+    // first puts back the run the kill left open, and then finds nothing of its own to undo.
+    void killRunAndStartAgain(Job job, const QStringList& nextStart)
+    {
+        bool killed = false;
+        killAndCheck(job, &killed);
+        if (!killed)
+            return;
+        ProgramStart next = job.start;
+        next.kill = Kill();
+        next.arguments = {QStringLiteral("--undo")};
+        const ProgramRun rerun = runProgram(next);
+        QVERIFY2(rerun.refusal.isEmpty(), qPrintable(rerun.refusal));
+        QCOMPARE(rerun.exitCode, 1);
+        QVERIFY2(rerun.lines.filter(QStringLiteral("nothing to undo: ")).size() == 1,
+                 qPrintable(rerun.lines.join(u'\n')));
+        QString report;
+        QVERIFY2(job.statesMatch(nextStart, &report), qPrintable(report));
+        QCOMPARE(job.leftovers(), QStringList());
+    }
+
+    // The kill, and the files in an allowed state after it. For a run, `killed` is set once the
+    // kill came and left an allowed state (a test that cannot trace is skipped); the next start
+    // tidies up then.
+    void killAndCheck(Job job, bool* killed = nullptr)
     {
         QFETCH(Kill, kill);
         QFETCH(QStringList, after);
@@ -84,21 +111,13 @@ class TestKilledWhileWriting : public QObject {
 
         QString report;
         QVERIFY2(job.statesMatch(after, &report), qPrintable(report));
-        QStringList left = job.leftovers();
-        // A killed extraction leaves its hidden staging folder; the next run takes it away.
-        const QStringList staging = left.filter(QStringLiteral("/.lindrel-extracting-"));
-        if (!staging.isEmpty()) {
-            Job again = job;
-            again.start.kill = Kill();
-            const ProgramRun rerun = runProgram(again.start);
-            QVERIFY2(rerun.refusal.isEmpty() && rerun.exitCode == 0,
-                     qPrintable(rerun.lines.join(u'\n')));
-            for (const QString& folder : staging)
-                QVERIFY2(!QFileInfo::exists(folder), qPrintable(folder));
-            left = job.leftovers();
+        if (killed) {
+            *killed = true;
+            return;
         }
+        const QStringList left = job.leftovers();
         if (!copyLeft.isEmpty())
-            QEXPECT_FAIL("", "killed between linking and removing: a complete copy stays",
+            QEXPECT_FAIL("", "killed between linking and renaming: a complete copy stays",
                          Continue);
         QCOMPARE(left, QStringList());
         if (copyLeft.isEmpty())
@@ -140,9 +159,9 @@ private slots:
         QTest::newRow("as the new version is flushed")
             << at(WritePoint::Syncing) << states("old") << QString();
         QTest::newRow("new version linked under a temporary name")
-            << at(WritePoint::Linked) << states("old") << "recoded";
+            << at(WritePoint::Linked) << states("old") << QString();
         QTest::newRow("right after the rename")
-            << at(WritePoint::Installed) << states("recoded") << "old";
+            << at(WritePoint::Installed) << states("recoded") << QString();
         QTest::newRow("from outside, as soon as it writes")
             << fromOutside(1) << states("old") << QString();
         QTest::newRow("from outside, half written")
@@ -156,7 +175,7 @@ private slots:
     {
         QFETCH(Kill, kill);
         if (kill.how != Kill::How::FromOutside) {
-            killAndCheck(recodeJob(m_root->path(), {kTracedFile}));
+            killRunAndStartAgain(recodeJob(m_root->path(), {kTracedFile}), states("old"));
             return;
         }
         Job job = recodeJob(m_root->path(), {0});
@@ -167,7 +186,7 @@ private slots:
                  0);
         listing.states = {{QStringLiteral("old"), m_largeContents.first},
                           {QStringLiteral("recoded"), m_largeContents.second}};
-        killAndCheck(job);
+        killRunAndStartAgain(job, states("old"));
     }
 
     void extractAndConvert_data()
@@ -187,7 +206,12 @@ private slots:
     }
 
     // lindrel --extract-and-convert on eight listings of 2 MiB, last week's listings there.
-    void extractAndConvert() { killAndCheck(extractJob(m_root->path(), m_archive, 16 * KiB)); }
+    // The one-click run is one run: whatever step the kill stopped, the next start puts the
+    // whole run back, the extraction with the recoding.
+    void extractAndConvert()
+    {
+        killRunAndStartAgain(extractJob(m_root->path(), m_archive, 16 * KiB), states("old*8"));
+    }
 
     void settings_data()
     {
@@ -198,7 +222,7 @@ private slots:
         QTest::newRow("new version linked under a temporary name")
             << at(WritePoint::Linked) << states("old") << "new";
         QTest::newRow("right after the rename")
-            << at(WritePoint::Installed) << states("new") << "old";
+            << at(WritePoint::Installed) << states("new") << QString();
     }
 
     // "Применить" in the settings panel of the real window, over a rad_ir.ini of 64 KiB.
@@ -215,7 +239,7 @@ private slots:
         QTest::newRow("new version linked under a temporary name")
             << true << at(WritePoint::Linked) << states("old") << "new";
         QTest::newRow("right after the rename")
-            << true << at(WritePoint::Installed) << states("new") << "old";
+            << true << at(WritePoint::Installed) << states("new") << QString();
         // A new launcher is linked straight under its name: from then on it must be whole,
         // execute bits included.
         QTest::newRow("no launcher yet, right after it is linked")

@@ -244,7 +244,13 @@ private slots:
                  qPrintable(QString::number(watch.peakRss - rssBefore)));
 
         QCOMPARE(m_window.errors(), QStringList());
-        QCOMPARE(m_window.messages(), QStringList(message));
+        // The one-click run, after which the window goes, names the way back.
+        QCOMPARE(m_window.messages(),
+                 QStringList(message +
+                             (fromArchive ? QStringLiteral("\n\nОтменить этот запуск целиком можно "
+                                                           "клавишами Ctrl+Z в окне Lindrel или "
+                                                           "командой lindrel --undo в этой папке.")
+                                          : QString())));
         // Opening the folder is no file command: each click of the burst opens it. The one-click
         // run then opens four listings.
         QList<QUrl> launched(3, QUrl::fromLocalFile(m_window.folder()));
@@ -257,7 +263,8 @@ private slots:
         QStringList present = names;
         if (fromArchive)
             present << defaultSettings().archiveName;
-        QCOMPARE(strayFiles(m_window.folder(), present + QStringList{QStringLiteral(".config")}),
+        QCOMPARE(strayFiles(m_window.folder(), present + QStringList{QStringLiteral(".config"),
+                                                                     QStringLiteral(".lindrel")}),
                  QStringList());
     }
 };

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "fileio/Journal.h"
+
+#include <filesystem>
+
+namespace lindrel {
+
+// What undoing the last run of a folder did.
+struct UndoReport {
+    bool found = false;  // there was a run to undo
+    RunCommand command = RunCommand::Recode;
+    qint64 started = 0;  // when that run started, in seconds since the epoch
+    PutBackReport files; // what the undo did to the files
+    JournalError journal; // the folder's journal could not be opened
+    PutBackReport recovered; // a run a crash had left open, put back first
+};
+
+// Undoes the last run in `folder` not yet undone: every file it replaced gets its old version
+// back, byte for byte with its attributes, and every file it made goes. A file changed since the
+// run wrote it is kept in the journal first. Waits for a run working in the folder to end.
+UndoReport undoLastRun(const std::filesystem::path& folder);
+
+// Puts back a run a crash left open in `folder`, if any; nothing happens without a journal, or
+// while another run works there.
+PutBackReport recoverInterruptedRuns(const std::filesystem::path& folder);
+
+} // namespace lindrel
