@@ -653,6 +653,10 @@ bool Extraction::install(std::vector<fs::path>* extracted)
                 m_error.cause = kept.cause;
                 return fail(Kind::NoJournal, kept.path, kept.systemError);
             }
+            // A file changed since Lindrel wrote it last is a person's edit: kept, and named.
+            const std::optional<FileState> last = m_journal->lastWritten(step.path);
+            if (last && !last->is(now))
+                m_run.noteEdited(path);
         }
         struct stat written {};
         if (::fstat(fresh.get(), &written) != 0)

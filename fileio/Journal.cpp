@@ -165,8 +165,8 @@ std::vector<std::string> namesIn(int folderFd)
 // Removes the folder `name` in `parentFd` with everything in it, never following a link.
 void removeTree(int parentFd, const std::string& name)
 {
-    const FileDescriptor fd(::openat(parentFd, name.c_str(),
-                                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const FileDescriptor fd(
+        ::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (fd.isOpen()) {
         for (const std::string& entry : namesIn(fd.get())) {
             if (::unlinkat(fd.get(), entry.c_str(), 0) != 0 && (errno == EISDIR || errno == EPERM))
@@ -191,7 +191,8 @@ FileDescriptor folderOf(int folderFd, const fs::path& path)
 // Copies the file `fromFd` as the new file `name` in `folderFd`, with its attributes.
 bool copyFile(int fromFd, int folderFd, const std::string& name, FileError* error)
 {
-    FileDescriptor to(::openat(folderFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    FileDescriptor to(::openat(folderFd, name.c_str(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!to.isOpen()) {
         error->systemError = errno;
         return false;
@@ -265,7 +266,8 @@ std::unique_ptr<FolderJournal> FolderJournal::open(int folderFd, const fs::path&
     const auto fail = [&](JournalError::Kind kind, int systemError) {
         if (error) {
             error->kind = kind;
-            error->file = FileError::system(FileError::Step::Create, folderPath / kFolderName, systemError);
+            error->file =
+                FileError::system(FileError::Step::Create, folderPath / kFolderName, systemError);
         }
         return nullptr;
     };
@@ -281,7 +283,8 @@ std::unique_ptr<FolderJournal> FolderJournal::open(int folderFd, const fs::path&
     // Shared with the folder's group when the folder is, never with everybody.
     const mode_t mode = 0700 | ((parent.st_mode & S_IWGRP) ? 02070 : 0);
     if (create && ::mkdirat(folderFd, kFolderName, mode) == 0) {
-        const FileDescriptor made(::openat(folderFd, kFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        const FileDescriptor made(
+            ::openat(folderFd, kFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (made.isOpen())
             ::fchmod(made.get(), mode); // whatever the umask took
     } else if (create && errno != EEXIST) {
@@ -295,13 +298,15 @@ std::unique_ptr<FolderJournal> FolderJournal::open(int folderFd, const fs::path&
         return fail(JournalError::Kind::NoJournal, errno == ELOOP ? ENOTDIR : errno);
     }
     const int jfd = journal->m_journal.get();
-    journal->m_lock.reset(::openat(jfd, kLockFile, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode & 0660));
+    journal->m_lock.reset(
+        ::openat(jfd, kLockFile, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode & 0660));
     if (!journal->m_lock.isOpen())
         return fail(JournalError::Kind::NoJournal, errno);
     while (::flock(journal->m_lock.get(), LOCK_EX | (wait == Wait::Yes ? 0 : LOCK_NB)) != 0) {
         if (errno == EINTR)
             continue;
-        return fail(errno == EWOULDBLOCK ? JournalError::Kind::Busy : JournalError::Kind::NoJournal, errno);
+        return fail(errno == EWOULDBLOCK ? JournalError::Kind::Busy : JournalError::Kind::NoJournal,
+                    errno);
     }
     if (::mkdirat(jfd, kRunsFolder, mode) != 0 && errno != EEXIST)
         return fail(JournalError::Kind::NoJournal, errno);
@@ -324,7 +329,8 @@ void FolderJournal::recover()
     if (!runs.isOpen())
         return;
     for (const std::string& id : namesIn(runs.get())) {
-        const FileDescriptor run(::openat(runs.get(), id.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        const FileDescriptor run(
+            ::openat(runs.get(), id.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!run.isOpen())
             continue;
         const RunLog log = parseLog(readAll(run.get(), kLogFile));
@@ -336,7 +342,8 @@ void FolderJournal::recover()
         PutBackReport report = putBack(run.get(), id, log.steps);
         if (!report.failed()) {
             if (undo) {
-                const FileDescriptor logFd(::openat(run.get(), kLogFile, O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
+                const FileDescriptor logFd(
+                    ::openat(run.get(), kLogFile, O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
                 if (logFd.isOpen() && ::write(logFd.get(), "undone\n", 7) > 0)
                     ::fdatasync(logFd.get());
             } else if (report.edited.empty()) {
@@ -366,7 +373,8 @@ void FolderJournal::prune()
     // Room for the run about to start.
     const std::size_t kept = kKeptRuns - 1;
     for (std::size_t i = 0; i < ids.size(); ++i) {
-        const FileDescriptor run(::openat(runs.get(), ids[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        const FileDescriptor run(
+            ::openat(runs.get(), ids[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         const RunLog log = parseLog(run.isOpen() ? readAll(run.get(), kLogFile) : QByteArray());
         const bool tooMany = ids.size() - i > kept;
         if (tooMany || log.started < oldest)
@@ -376,11 +384,13 @@ void FolderJournal::prune()
 
 bool FolderJournal::begin(RunCommand command, FileError* error)
 {
+    m_writtenNow.clear();
     prune();
     const FileDescriptor runs(openRunsFolder(m_journal.get()));
     const auto fail = [&](int systemError) {
         if (error)
-            *error = FileError::system(FileError::Step::Create, m_folderPath / kFolderName, systemError);
+            *error =
+                FileError::system(FileError::Step::Create, m_folderPath / kFolderName, systemError);
         return false;
     };
     if (!runs.isOpen())
@@ -388,20 +398,24 @@ bool FolderJournal::begin(RunCommand command, FileError* error)
     // Named by the time it starts, so that the names sort as the runs came.
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (int attempt = 0; attempt < 100 && !m_run.isOpen(); ++attempt) {
-        const std::string id =
-            now.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")).toStdString() + '-' +
-            QByteArray::number(QRandomGenerator::global()->bounded(0x10000), 16).rightJustified(4, '0').toStdString();
+        const std::string id = now.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")).toStdString() +
+                               '-' +
+                               QByteArray::number(QRandomGenerator::global()->bounded(0x10000), 16)
+                                   .rightJustified(4, '0')
+                                   .toStdString();
         if (::mkdirat(runs.get(), id.c_str(), 0700) != 0) {
             if (errno == EEXIST)
                 continue;
             return fail(errno);
         }
-        m_run.reset(::openat(runs.get(), id.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        m_run.reset(
+            ::openat(runs.get(), id.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         m_runId = id;
     }
     if (!m_run.isOpen())
         return fail(errno);
-    m_log.reset(::openat(m_run.get(), kLogFile, O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600));
+    m_log.reset(::openat(m_run.get(), kLogFile,
+                         O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!m_log.isOpen())
         return fail(errno);
     m_nextKept = 0;
@@ -460,9 +474,10 @@ bool FolderJournal::append(const QByteArray& lines, FileError* error)
             continue;
         if (done <= 0) {
             if (error)
-                *error = FileError::system(FileError::Step::Write,
-                                           m_folderPath / kFolderName / kRunsFolder / m_runId / kLogFile,
-                                           done < 0 ? errno : ENOSPC);
+                *error =
+                    FileError::system(FileError::Step::Write,
+                                      m_folderPath / kFolderName / kRunsFolder / m_runId / kLogFile,
+                                      done < 0 ? errno : ENOSPC);
             return false;
         }
         data += done;
@@ -471,8 +486,9 @@ bool FolderJournal::append(const QByteArray& lines, FileError* error)
     // The step must be on the disk before it is done, and the kept versions with it.
     if (::fdatasync(m_log.get()) != 0 && errno != EINVAL) {
         if (error)
-            *error = FileError::system(FileError::Step::Write,
-                                       m_folderPath / kFolderName / kRunsFolder / m_runId / kLogFile, errno);
+            *error = FileError::system(
+                FileError::Step::Write,
+                m_folderPath / kFolderName / kRunsFolder / m_runId / kLogFile, errno);
         return false;
     }
     ::fsync(m_run.get());
@@ -493,6 +509,7 @@ bool FolderJournal::record(const std::vector<RunStep>& steps, FileError* error)
             continue;
         }
         const FileState& w = step.written;
+        m_writtenNow[step.path] = w;
         lines += "replaced " + hexOf(step.path.native()) + ' ' +
                  (step.kept < 0 ? QByteArray("-") : QByteArray::number(step.kept)) + ' ' +
                  QByteArray::number(w.device) + ' ' + QByteArray::number(w.inode) + ' ' +
@@ -506,6 +523,7 @@ bool FolderJournal::commit(FileError* error)
 {
     if (!append("committed\n", error))
         return false;
+    m_writtenNow.clear();
     removeTree(m_run.get(), kScratchFolder);
     m_log.reset();
     m_run.reset();
@@ -517,6 +535,7 @@ PutBackReport FolderJournal::putBack()
     PutBackReport report;
     if (!m_run.isOpen())
         return report;
+    m_writtenNow.clear();
     removeTree(m_run.get(), kScratchFolder);
     const RunLog log = parseLog(readAll(m_run.get(), kLogFile));
     report = putBack(m_run.get(), m_runId, log.steps);
@@ -551,8 +570,8 @@ PutBackReport FolderJournal::putBack(int runFd, const std::string& runId,
         }
         const std::string kept = step->kept < 0 ? std::string() : keptName(step->kept);
         struct stat keptState {};
-        const bool haveKept = !kept.empty() &&
-                              ::fstatat(runFd, kept.c_str(), &keptState, AT_SYMLINK_NOFOLLOW) == 0;
+        const bool haveKept =
+            !kept.empty() && ::fstatat(runFd, kept.c_str(), &keptState, AT_SYMLINK_NOFOLLOW) == 0;
         if (!parent.isOpen()) {
             if (haveKept)
                 report.failures.push_back(FileError::system(FileError::Step::Create, shown, errno));
@@ -575,8 +594,9 @@ PutBackReport FolderJournal::putBack(int runFd, const std::string& runId,
         if (present && !step->written.is(now)) {
             // Changed after the run wrote it: kept in the journal before the name is given back.
             const std::string keptEdit = "edited-" + std::to_string(edits++);
-            const int moved = ours ? ::linkat(parent.get(), name.c_str(), runFd, keptEdit.c_str(), 0)
-                                   : ::renameat(parent.get(), name.c_str(), runFd, keptEdit.c_str());
+            const int moved = ours
+                                  ? ::linkat(parent.get(), name.c_str(), runFd, keptEdit.c_str(), 0)
+                                  : ::renameat(parent.get(), name.c_str(), runFd, keptEdit.c_str());
             if (moved != 0) {
                 report.failures.push_back(FileError::system(FileError::Step::Create, shown, errno));
                 continue;
@@ -604,6 +624,8 @@ PutBackReport FolderJournal::putBack(int runFd, const std::string& runId,
 
 std::optional<FileState> FolderJournal::lastWritten(const fs::path& path) const
 {
+    if (const auto now = m_writtenNow.find(path); now != m_writtenNow.end())
+        return now->second;
     const FileDescriptor runs(openRunsFolder(m_journal.get()));
     if (!runs.isOpen())
         return std::nullopt;
@@ -611,7 +633,8 @@ std::optional<FileState> FolderJournal::lastWritten(const fs::path& path) const
     for (auto id = ids.rbegin(); id != ids.rend(); ++id) {
         if (*id == m_runId)
             continue;
-        const FileDescriptor run(::openat(runs.get(), id->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        const FileDescriptor run(
+            ::openat(runs.get(), id->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!run.isOpen())
             continue;
         const RunLog log = parseLog(readAll(run.get(), kLogFile));
@@ -633,7 +656,8 @@ PutBackReport FolderJournal::undoLast(bool* found, RunCommand* command, qint64* 
         return report;
     std::vector<std::string> ids = namesIn(runs.get());
     for (auto id = ids.rbegin(); id != ids.rend(); ++id) {
-        const FileDescriptor run(::openat(runs.get(), id->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        const FileDescriptor run(
+            ::openat(runs.get(), id->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!run.isOpen())
             continue;
         const RunLog log = parseLog(readAll(run.get(), kLogFile));
@@ -644,7 +668,8 @@ PutBackReport FolderJournal::undoLast(bool* found, RunCommand* command, qint64* 
             *command = log.command;
         if (started)
             *started = log.started;
-        const FileDescriptor logFd(::openat(run.get(), kLogFile, O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
+        const FileDescriptor logFd(
+            ::openat(run.get(), kLogFile, O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
         const auto mark = [&logFd](const char* line) {
             if (logFd.isOpen() && ::write(logFd.get(), line, std::strlen(line)) > 0)
                 ::fdatasync(logFd.get());

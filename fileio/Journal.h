@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -98,8 +99,9 @@ public:
     // when `create`, takes its lock (waiting for another run to end, or failing with Busy), and
     // puts back any run a crash left open. Nothing, and no error, when there is no journal and
     // `create` is false.
-    static std::unique_ptr<FolderJournal> open(int folderFd, const std::filesystem::path& folderPath,
-                                               bool create, Wait wait, JournalError* error);
+    static std::unique_ptr<FolderJournal> open(int folderFd,
+                                               const std::filesystem::path& folderPath, bool create,
+                                               Wait wait, JournalError* error);
 
     // What opening put back of runs left open by a crash.
     const PutBackReport& recovered() const { return m_recovered; }
@@ -146,9 +148,12 @@ private:
     FileDescriptor m_folder;  // the folder the journal belongs to (O_PATH)
     FileDescriptor m_journal; // .lindrel
     FileDescriptor m_lock;
-    FileDescriptor m_run;     // .lindrel/runs/<id>, while a run is open
-    FileDescriptor m_log;     // its journal file
+    FileDescriptor m_run; // .lindrel/runs/<id>, while a run is open
+    FileDescriptor m_log; // its journal file
     std::string m_runId;
+    // What the open run wrote, by path: a file it writes twice (extracted, then recoded) is no
+    // person's edit.
+    std::map<std::filesystem::path, FileState> m_writtenNow;
     int m_nextKept = 0;
     std::filesystem::path m_folderPath;
     PutBackReport m_recovered;

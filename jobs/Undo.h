@@ -8,11 +8,11 @@ namespace lindrel {
 
 // What undoing the last run of a folder did.
 struct UndoReport {
-    bool found = false;  // there was a run to undo
+    bool found = false; // there was a run to undo
     RunCommand command = RunCommand::Recode;
-    qint64 started = 0;  // when that run started, in seconds since the epoch
-    PutBackReport files; // what the undo did to the files
-    JournalError journal; // the folder's journal could not be opened
+    qint64 started = 0;      // when that run started, in seconds since the epoch
+    PutBackReport files;     // what the undo did to the files
+    JournalError journal;    // the folder's journal could not be opened
     PutBackReport recovered; // a run a crash had left open, put back first
 };
 

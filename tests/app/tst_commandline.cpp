@@ -180,6 +180,37 @@ private slots:
         QCOMPARE(again.err, QByteArray());
     }
 
+    // --undo steps back the last run of the current folder: the file as it was, an edit made
+    // since kept and named, then nothing more to undo (exit 1).
+    void undoStepsBackTheLastRun()
+    {
+        const QByteArray original = listing866(QStringLiteral("A"));
+        writeBytes(here(QStringLiteral("a.txt")), original);
+        writeBytes(here(QStringLiteral("b.txt")), listing866(QStringLiteral("B")));
+        QCOMPARE(
+            lindrel({QStringLiteral("--recode"), QStringLiteral("a.txt"), QStringLiteral("b.txt")})
+                .exitCode,
+            0);
+        const QByteArray edited = readBytes(here(QStringLiteral("b.txt"))) + "edit\r\n";
+        writeBytes(here(QStringLiteral("b.txt")), edited);
+
+        const Run undone = lindrel({QStringLiteral("--undo")});
+        QCOMPARE(undone.exitCode, 0);
+        QCOMPARE(undone.lines.size(), 1);
+        const QRegularExpression line(QStringLiteral(
+            "^undone: the --recode run of \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d: 2 "
+            "restored, 0 removed; the edited /.+/b\\.txt kept as (.+/\\.lindrel/.+)$"));
+        const QRegularExpressionMatch match = line.match(undone.lines[0]);
+        QVERIFY2(match.hasMatch(), qPrintable(undone.lines[0]));
+        QCOMPARE(readBytes(match.captured(1)), edited);
+        QCOMPARE(readBytes(here(QStringLiteral("a.txt"))), original);
+        QCOMPARE(readBytes(here(QStringLiteral("b.txt"))), listing866(QStringLiteral("B")));
+
+        const Run nothing = lindrel({QStringLiteral("--undo")});
+        QCOMPARE(nothing.exitCode, 1);
+        QCOMPARE(nothing.lines, QStringList{QStringLiteral("nothing to undo: ") + m_dir.path()});
+    }
+
     // Each kind of file gets its own verdict line, and --from overrides the judgement.
     void verdictPerKindOfFile_data()
     {

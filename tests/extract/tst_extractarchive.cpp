@@ -806,6 +806,55 @@ private slots:
             },
             u8("Не удаётся создать файл \"%2/UT2.TXT\" при извлечении из архива \"%1\". Permission "
                "denied"));
+
+        // Failures the install would meet are found before any entry takes its place: the
+        // entries before the failing one are not placed either.
+        const QString longName = QString(300, u'x') + u8(".txt");
+        row("a name too long for the file system after a good entry", noFixture,
+            bytes(ZipWriter()
+                      .addFile(u8("UT1.TXT"), "new\r\n")
+                      .addFile(longName, "new\r\n")
+                      .archive()),
+            {},
+            refused + u8("Имя файла \"%1\" в нём длиннее, чем позволяет файловая система: "
+                         "\"%2/%1\".")
+                          .arg(longName, u8("%2")));
+        row(
+            "a folder of the archive that is a file in another letter case", noFixture,
+            bytes(ZipWriter()
+                      .addFile(u8("UT1.TXT"), "new\r\n")
+                      .addFile(u8("DATA/x.txt"), "new\r\n")
+                      .archive()),
+            [](const QString&, QString& target, const QString&) {
+                writeBytes(target + QStringLiteral("/data"), "a file");
+            },
+            u8("Не удаётся создать папку \"%2/data\" при извлечении из архива \"%1\". Not a "
+               "directory"));
+        row(
+            "a read-only file in a folder of another letter case", noFixture,
+            bytes(ZipWriter()
+                      .addFile(u8("UT1.TXT"), "new\r\n")
+                      .addFile(u8("SUB/UT1.TXT"), "new\r\n")
+                      .archive()),
+            [](const QString&, QString& target, const QString&) {
+                QVERIFY(QDir(target).mkdir(QStringLiteral("sub")));
+                writeBytes(target + QStringLiteral("/sub/ut1.txt"), "old\r\n");
+                QVERIFY(
+                    ::chmod(QFile::encodeName(target + QStringLiteral("/sub/ut1.txt")).constData(),
+                            0444) == 0);
+            },
+            u8("Не удаётся создать файл \"%2/sub/ut1.txt\" при извлечении из архива \"%1\". "
+               "Permission denied"));
+        row(
+            "a link in a folder of another letter case", noFixture,
+            bytes(ZipWriter().addFile(u8("SUB/UT1.TXT"), "new\r\n").archive()),
+            [](const QString&, QString& target, const QString& outside) {
+                QVERIFY(QDir(target).mkdir(QStringLiteral("sub")));
+                QVERIFY(QFile::link(outside + QStringLiteral("/secret.txt"),
+                                    target + QStringLiteral("/sub/UT1.TXT")));
+            },
+            refused + u8("Файл \"SUB/UT1.TXT\" в нём был бы записан через символьную ссылку "
+                         "\"%2/sub/UT1.TXT\"."));
     }
 
     void refuses()
