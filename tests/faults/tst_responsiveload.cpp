@@ -125,6 +125,72 @@ private slots:
 
     void cleanup() { m_window.tearDown(); }
 
+    // A run stopped while it works, by Esc or by closing the window and answering "Да", puts
+    // back what it had changed and says so; answering "Нет" lets it end, and the window closes
+    // after it. The window never goes while the run works.
+    void stopOrCloseDuringARun_data()
+    {
+        QTest::addColumn<QString>("how"); // "esc", "close, stop" or "close, wait"
+        QTest::newRow("Esc") << u"esc"_qs;
+        QTest::newRow("closed, then stop") << u"close, stop"_qs;
+        QTest::newRow("closed, then wait for the end") << u"close, wait"_qs;
+    }
+
+    void stopOrCloseDuringARun()
+    {
+        QFETCH(QString, how);
+        const QStringList names(DefaultFileList().begin(), DefaultFileList().end());
+        QList<std::pair<Content, Content>> listings;
+        for (int i = 0; i < 8; ++i)
+            listings << writeListing(here(names[i]), 8 * MiB, i + 1);
+
+        TForm1 form;
+        QVERIFY(showAndWait(&form));
+        QSignalSpy finished(&form, &TForm1::commandFinished);
+        bool visibleWhileBusy = true;
+        int closeAsked = 0;
+        QTimer ticker;
+        ticker.setInterval(kTickMs);
+        connect(&ticker, &QTimer::timeout, &form, [&] {
+            if (!form.isBusy())
+                return;
+            visibleWhileBusy = visibleWhileBusy && form.isVisible();
+            if (closeAsked++ > 0)
+                return;
+            if (how == u"esc") {
+                QTest::keyClick(&form, Qt::Key_Escape);
+            } else {
+                Dialogs::setNextAnswer(how == u"close, stop");
+                form.close();
+            }
+        });
+        ticker.start();
+        QTest::mouseClick(form.findChild<QAbstractButton*>(u"Button1"_qs), Qt::LeftButton);
+        QVERIFY(form.isBusy());
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 300000);
+        QVERIFY(settle());
+        ticker.stop();
+
+        QVERIFY(closeAsked > 0);
+        QVERIFY(visibleWhileBusy);
+        const bool stopped = how != u"close, wait";
+        for (int i = 0; i < 8; ++i) {
+            const Content now = Content::ofFile(here(names[i]));
+            QVERIFY2((stopped ? listings[i].first : listings[i].second).matches(now),
+                     qPrintable(names[i]));
+        }
+        if (how.startsWith(u"close"))
+            QVERIFY(!form.isVisible());
+        if (stopped) {
+            QCOMPARE(m_window.messages(), QStringList());
+            QCOMPARE(m_window.errors().size(), 1);
+            QVERIFY2(m_window.errors()[0].contains(u"остановлен"_qs),
+                     qPrintable(m_window.errors()[0]));
+        } else {
+            QCOMPARE(m_window.errors(), QStringList());
+        }
+    }
+
     void commandUnderLoad_data()
     {
         QTest::addColumn<QString>("command");
