@@ -585,8 +585,9 @@ void TForm1::undoLastRun()
         const QString recovered = recoveredText(report.recovered, folder);
         if (!recovered.isEmpty())
             message.text = recovered + QStringLiteral("\n\n") + message.text;
-        // The run before the one undone may be undone in its turn.
-        return CommandResult{message, report.found && !report.files.failed()};
+        // The run before the one undone may be undone in its turn; an undo that failed may be
+        // tried again.
+        return CommandResult{message, report.more || (report.found && report.files.failed())};
     });
 }
 

@@ -647,6 +647,21 @@ std::optional<FileState> FolderJournal::lastWritten(const fs::path& path) const
     return std::nullopt;
 }
 
+bool FolderJournal::canUndo() const
+{
+    const FileDescriptor runs(openRunsFolder(m_journal.get()));
+    if (!runs.isOpen())
+        return false;
+    for (const std::string& id : namesIn(runs.get())) {
+        const FileDescriptor run(
+            ::openat(runs.get(), id.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (run.isOpen() &&
+            parseLog(readAll(run.get(), kLogFile)).state == RunLog::State::Committed)
+            return true;
+    }
+    return false;
+}
+
 PutBackReport FolderJournal::undoLast(bool* found, RunCommand* command, qint64* started)
 {
     *found = false;

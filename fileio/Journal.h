@@ -135,6 +135,8 @@ public:
 
     // Undoes the newest committed run not yet undone; `found` says whether there was one.
     PutBackReport undoLast(bool* found, RunCommand* command = nullptr, qint64* started = nullptr);
+    // Whether a run remains that undoLast() would undo.
+    bool canUndo() const;
 
     static constexpr const char* kFolderName = ".lindrel";
 

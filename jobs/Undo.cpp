@@ -22,6 +22,7 @@ UndoReport undoLastRun(const std::filesystem::path& folder)
         return report;
     report.recovered = journal->recovered();
     report.files = journal->undoLast(&report.found, &report.command, &report.started);
+    report.more = journal->canUndo();
     return report;
 }
 

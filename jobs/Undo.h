@@ -14,6 +14,7 @@ struct UndoReport {
     PutBackReport files;     // what the undo did to the files
     JournalError journal;    // the folder's journal could not be opened
     PutBackReport recovered; // a run a crash had left open, put back first
+    bool more = false;       // an earlier run remains to be undone
 };
 
 // Undoes the last run in `folder` not yet undone: every file it replaced gets its old version

@@ -165,6 +165,7 @@ private slots:
         QVERIFY(!undone.files.failed());
         QVERIFY(undone.files.changedAnything());
         QVERIFY(undone.files.edited.empty());
+        QVERIFY(!undone.more);
         QCOMPARE(snapshot(folder.path), before);
         QVERIFY(!undoLastRun(folder.native).found);
     }
@@ -197,6 +198,7 @@ private slots:
 
         UndoReport undone = undoLastRun(folder.native);
         QVERIFY(undone.found && !undone.files.failed());
+        QVERIFY(undone.more); // the first run
         QCOMPARE(readBytes(ut1), edited);
 
         // The first run is undone over the edit: the edit is kept, and named.
