@@ -132,6 +132,7 @@ BENCHMARK(BM_ExtractTextFiles)
     ->Args({60 << 10, 8})
     ->Args({32 << 20, 8})
     ->Args({1 << 10, 5000})
+    ->Args({100, 100000})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_Bsdtar)
@@ -139,6 +140,7 @@ BENCHMARK(BM_Bsdtar)
     ->Args({60 << 10, 8})
     ->Args({32 << 20, 8})
     ->Args({1 << 10, 5000})
+    ->Args({100, 100000})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_BsdtarDurable)
@@ -146,6 +148,7 @@ BENCHMARK(BM_BsdtarDurable)
     ->Args({60 << 10, 8})
     ->Args({32 << 20, 8})
     ->Args({1 << 10, 5000})
+    ->Args({100, 100000})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
