@@ -16,12 +16,6 @@ namespace {
 
 constexpr std::size_t kBlockSize = 1 << 20;
 
-bool sameState(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-}
-
 // One rewrite of one file: reads it block by block, once for the verdict and the 866 recoding
 // together, and again only for UTF-8 and KOI8-R.
 class Rewrite {
@@ -147,7 +141,8 @@ bool Rewrite::rewind()
 bool Rewrite::unchanged()
 {
     struct stat now {};
-    if (::fstat(m_fd.get(), &now) == 0 && sameState(now, m_start) && m_read == m_start.st_size)
+    if (::fstat(m_fd.get(), &now) == 0 && FileState::of(m_start).is(now) &&
+        m_read == m_start.st_size)
         return true;
     fail(FileError::Step::Changed);
     return false;

@@ -8,6 +8,7 @@
 #include "fileio/FileDescriptor.h"
 #include "fileio/FilePlace.h"
 #include "fileio/NameMatch.h"
+#include "fileio/WriteAll.h"
 
 #include <QFile>
 #include <QHash>
@@ -84,11 +85,6 @@ fs::path relativeOf(const QByteArray& key)
         if (!part.isEmpty())
             path /= part.toStdString();
     return path;
-}
-
-bool sameInode(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // The journal's own folder may not be written by an archive.
@@ -340,16 +336,9 @@ bool Extraction::stage(ArchiveEntries& entries, const Entry& entry)
     qint64 nextSpaceCheck = kSpaceCheckStep;
     uLong computedCrc = crc32_z(0, nullptr, 0);
     const auto writeAll = [&](const char* data, qint64 size) {
-        while (size > 0) {
-            const ssize_t done = ::write(out.get(), data, size_t(size));
-            if (done < 0 && errno == EINTR)
-                continue;
-            if (done <= 0)
-                return fail(Kind::CannotWriteFile, finalPath, done < 0 ? errno : ENOSPC);
-            data += done;
-            size -= done;
-            written += done;
-        }
+        if (const int failure = lindrel::writeAll(out.get(), data, std::size_t(size)); failure != 0)
+            return fail(Kind::CannotWriteFile, finalPath, failure);
+        written += size;
         if (written >= nextSpaceCheck) {
             nextSpaceCheck = written + kSpaceCheckStep;
             // The disk starts writing what is there while the next blocks are decompressed, so
@@ -457,7 +446,7 @@ TargetFolder* Extraction::folderBelow(TargetFolder& parent, const QByteArray& pa
     } else {
         folder.fd.reset(openFolderAt(parent.fd.get(), spelled.toStdString()));
         if (!folder.fd.isOpen() || ::fstat(folder.fd.get(), &folder.state) != 0 ||
-            !sameInode(folder.state, st)) {
+            !FileState::of(st).isFile(folder.state)) {
             fail(Kind::CannotCreateFolder, pathOf(key), errno == 0 ? ENOTDIR : errno);
             return nullptr;
         }
@@ -578,7 +567,8 @@ int Extraction::folderFdAt(const QByteArray& key)
         const FileDescriptor again(
             parent < 0 ? -1 : openFolderAt(parent, key.mid(slash + 1).toStdString()));
         struct stat st {};
-        if (!again.isOpen() || ::fstat(again.get(), &st) != 0 || !sameInode(st, folder.state)) {
+        if (!again.isOpen() || ::fstat(again.get(), &st) != 0 ||
+            !FileState::of(folder.state).isFile(st)) {
             errno = ESTALE;
             return -1;
         }
@@ -641,7 +631,7 @@ bool Extraction::install(std::vector<fs::path>* extracted)
                                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
             struct stat now {};
             if (!oldFiles[i].isOpen() || ::fstat(oldFiles[i].get(), &now) != 0 ||
-                !sameInode(now, place.old))
+                !FileState::of(place.old).isFile(now))
                 return fail(Kind::Changed, path, 0);
             FileError kept;
             if (!keepFileAttributes(oldFiles[i].get(), fresh.get(), &kept)) {
@@ -653,6 +643,7 @@ bool Extraction::install(std::vector<fs::path>* extracted)
                 m_error.cause = kept.cause;
                 return fail(Kind::NoJournal, kept.path, kept.systemError);
             }
+            step.old = FileState::of(now);
             // A file changed since Lindrel wrote it last is a person's edit: kept, and named.
             const std::optional<FileState> last = m_journal->lastWritten(step.path);
             if (last && !last->is(now))
@@ -692,7 +683,7 @@ bool Extraction::install(std::vector<fs::path>* extracted)
             if (moved == 0) {
                 struct stat out {};
                 if (::fstatat(m_scratch.get(), staged.c_str(), &out, AT_SYMLINK_NOFOLLOW) != 0 ||
-                    !sameInode(out, place.old)) {
+                    !FileState::of(place.old).isFile(out)) {
                     ::renameat2(m_scratch.get(), staged.c_str(), folderFd, name, RENAME_EXCHANGE);
                     return fail(Kind::Changed, path, 0);
                 }
@@ -716,10 +707,7 @@ bool Extraction::install(std::vector<fs::path>* extracted)
     for (const auto& [key, folder] : m_folders) {
         if (!folder.fd.isOpen())
             continue;
-        const FileDescriptor flushable(
-            ::openat(folder.fd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (flushable.isOpen())
-            ::fsync(flushable.get());
+        flushFolder(folder.fd.get());
     }
     return true;
 }

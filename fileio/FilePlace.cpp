@@ -52,6 +52,16 @@ int openFolderAt(int parentFd, const fs::path& name)
     return ::openat(parentFd, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
+void flushFolder(int folderFd)
+{
+    // fsync() needs a descriptor opened for reading, which an O_PATH one is not.
+    const int readable = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (readable >= 0) {
+        ::fsync(readable);
+        ::close(readable);
+    }
+}
+
 std::optional<FilePlace> FilePlace::resolve(const fs::path& path, FileError* error)
 {
     if (path.empty())

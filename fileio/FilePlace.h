@@ -49,4 +49,7 @@ int openFolder(const std::filesystem::path& path);
 // The same, for a folder `name` below the folder open as `parentFd`, never through a link.
 int openFolderAt(int parentFd, const std::filesystem::path& name);
 
+// Flushes the names in the folder open as `folderFd` (O_PATH will do) to the disk.
+void flushFolder(int folderFd);
+
 } // namespace lindrel

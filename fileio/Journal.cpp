@@ -2,6 +2,8 @@
 
 #include "fileio/FileAttributes.h"
 #include "fileio/FilePlace.h"
+#include "fileio/NameMatch.h"
+#include "fileio/WriteAll.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <set>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -75,41 +78,74 @@ std::string keptName(int number)
 // A run as its journal file tells it.
 struct RunLog {
     enum class State { Open, Committed, Undoing, Undone, PutBack };
-    std::string id;
+    bool valid = false; // a journal Lindrel wrote: the right first line, every path inside
     RunCommand command = RunCommand::Recode;
     qint64 started = 0;
     State state = State::Open;
     std::vector<RunStep> steps;
-    int nextKept = 0;
 };
+
+// A path a step may name: below the journal's folder, never out of it.
+bool insideFolder(const fs::path& path)
+{
+    if (path.empty() || path.is_absolute())
+        return false;
+    for (const fs::path& part : path)
+        if (part.empty() || part == "." || part == "..")
+            return false;
+    return true;
+}
+
+FileState stateFrom(const QList<QByteArray>& f, int at)
+{
+    return {f[at].toULongLong(), f[at + 1].toULongLong(), f[at + 2].toLongLong(),
+            f[at + 3].toLongLong()};
+}
+
+QByteArray textOf(const FileState& state)
+{
+    return QByteArray::number(state.device) + ' ' + QByteArray::number(state.inode) + ' ' +
+           QByteArray::number(state.size) + ' ' + QByteArray::number(state.modifiedNs);
+}
 
 RunLog parseLog(const QByteArray& text)
 {
     RunLog log;
     const qsizetype end = text.lastIndexOf('\n'); // a line cut by a crash was never acted on
     const QList<QByteArray> lines = text.left(end < 0 ? 0 : end).split('\n');
-    for (const QByteArray& line : lines) {
+    if (lines.isEmpty() || lines.front() != kMagic)
+        return log;
+    log.valid = true;
+    for (const QByteArray& line : lines.mid(1)) {
         const QList<QByteArray> f = line.split(' ');
         if (f[0] == "command" && f.size() == 2) {
             log.command = commandNamed(f[1]);
         } else if (f[0] == "started" && f.size() == 2) {
             log.started = f[1].toLongLong();
-        } else if (f[0] == "folder" && f.size() == 2) {
-            RunStep step;
-            step.kind = RunStep::Kind::FolderMade;
-            step.path = fromHex(f[1]);
-            log.steps.push_back(step);
-        } else if (f[0] == "replaced" && f.size() == 8) {
+        } else if ((f[0] == "folder" && f.size() == 2) ||
+                   (f[0] == "replaced" && (f.size() == 8 || f.size() == 12))) {
             RunStep step;
             step.path = fromHex(f[1]);
-            step.kept = f[2] == "-" ? -1 : f[2].toInt();
-            step.written.device = f[3].toULongLong();
-            step.written.inode = f[4].toULongLong();
-            step.written.size = f[5].toLongLong();
-            step.written.modifiedNs = f[6].toLongLong();
-            step.temporary = fromHex(f[7]);
-            log.nextKept = std::max(log.nextKept, step.kept + 1);
+            if (!insideFolder(step.path)) {
+                log.valid = false; // not a journal of ours: nothing in it is acted on
+                return log;
+            }
+            if (f[0] == "folder") {
+                step.kind = RunStep::Kind::FolderMade;
+            } else {
+                step.kept = f[2] == "-" ? -1 : f[2].toInt();
+                step.written = stateFrom(f, 3);
+                step.temporary = fromHex(f[7]);
+                if (f.size() == 12)
+                    step.old = stateFrom(f, 8);
+            }
             log.steps.push_back(step);
+        } else if (f[0] == "dropped" && f.size() == 2) {
+            const fs::path path = fromHex(f[1]);
+            const auto last = std::find_if(log.steps.rbegin(), log.steps.rend(),
+                                           [&](const RunStep& step) { return step.path == path; });
+            if (last != log.steps.rend())
+                log.steps.erase(std::next(last).base());
         } else if (f[0] == "committed") {
             log.state = RunLog::State::Committed;
         } else if (f[0] == "undoing") {
@@ -123,41 +159,53 @@ RunLog parseLog(const QByteArray& text)
     return log;
 }
 
+// The whole of a journal file of ours: a regular file of this user's, of a size a journal has.
+// Anything else (a FIFO, a link, a file someone else planted) reads as nothing.
 QByteArray readAll(int folderFd, const char* name)
 {
-    const FileDescriptor fd(::openat(folderFd, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    constexpr qint64 kLargestLog = 256 << 20;
+    const FileDescriptor fd(
+        ::openat(folderFd, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    if (!fd.isOpen() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_uid != ::geteuid() || st.st_size > kLargestLog)
+        return {};
     QByteArray text;
-    if (!fd.isOpen())
-        return text;
+    text.reserve(qsizetype(st.st_size));
     char block[65536];
     for (;;) {
         const ssize_t got = ::read(fd.get(), block, sizeof block);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got <= 0)
+        if (got <= 0 || text.size() + got > kLargestLog)
             break;
         text.append(block, got);
     }
     return text;
 }
 
+// Appends `lines` to the log `logFd` and flushes them. A failure takes back what was written
+// in part, so that the next line does not run on from a cut one. Returns 0 or the errno.
+int appendLines(int logFd, const QByteArray& lines)
+{
+    struct stat before {};
+    if (::fstat(logFd, &before) != 0)
+        return errno;
+    int failure = writeAll(logFd, lines.constData(), std::size_t(lines.size()));
+    // A file system without a flush (EINVAL) has nothing to flush.
+    if (failure == 0 && ::fdatasync(logFd) != 0 && errno != EINVAL)
+        failure = errno;
+    if (failure != 0 && ::ftruncate(logFd, before.st_size) == 0)
+        ::fdatasync(logFd);
+    return failure;
+}
+
+// The names in a folder, sorted: run folders are named so that they sort as the runs came.
 std::vector<std::string> namesIn(int folderFd)
 {
     std::vector<std::string> names;
-    const int fd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return names;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return names;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    ::closedir(dir);
+    for (const QByteArray& name : namesInFolder(folderFd))
+        names.emplace_back(name.constData(), std::size_t(name.size()));
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -176,11 +224,11 @@ void removeTree(int parentFd, const std::string& name)
     ::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR);
 }
 
-// The folder that holds `path` (below `folderFd`), walked without following a link.
-FileDescriptor folderOf(int folderFd, const fs::path& path)
+// The folder `path` below `folderFd`, walked without following a link.
+FileDescriptor folderBelow(int folderFd, const fs::path& path)
 {
     FileDescriptor folder(::fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
-    for (const fs::path& part : path.parent_path()) {
+    for (const fs::path& part : path) {
         if (!folder.isOpen())
             break;
         folder.reset(openFolderAt(folder.get(), part));
@@ -209,20 +257,21 @@ bool copyFile(int fromFd, int folderFd, const std::string& name, FileError* erro
         }
         if (got == 0)
             break;
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put = ::write(to.get(), block + done, size_t(got - done));
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0) {
-                error->systemError = put < 0 ? errno : ENOSPC;
-                ::unlinkat(folderFd, name.c_str(), 0);
-                return false;
-            }
-            done += put;
+        if (const int failure = writeAll(to.get(), block, std::size_t(got)); failure != 0) {
+            error->systemError = failure;
+            ::unlinkat(folderFd, name.c_str(), 0);
+            return false;
         }
         at += got;
     }
-    if (!keepFileAttributes(fromFd, to.get(), error) || ::fdatasync(to.get()) != 0) {
+    // The copy is the old version: its times too, so that it is known again when put back.
+    struct stat from {};
+    bool timed = ::fstat(fromFd, &from) == 0;
+    if (timed) {
+        const timespec times[2] = {from.st_atim, from.st_mtim};
+        timed = ::futimens(to.get(), times) == 0;
+    }
+    if (!timed || !keepFileAttributes(fromFd, to.get(), error) || ::fdatasync(to.get()) != 0) {
         if (error->systemError == 0)
             error->systemError = errno;
         ::unlinkat(folderFd, name.c_str(), 0);
@@ -253,11 +302,6 @@ bool FileState::operator==(const FileState& other) const
 {
     return device == other.device && inode == other.inode && size == other.size &&
            modifiedNs == other.modifiedNs;
-}
-
-FolderJournal::~FolderJournal()
-{
-    // The lock goes with its descriptor.
 }
 
 std::unique_ptr<FolderJournal> FolderJournal::open(int folderFd, const fs::path& folderPath,
@@ -321,45 +365,105 @@ int openRunsFolder(int journalFd)
     return ::openat(journalFd, kRunsFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
+// When the run named `id` started, in seconds since the epoch, from its name; 0 when the name is
+// none of ours.
+qint64 startedAt(const std::string& id)
+{
+    const QDateTime started = QDateTime::fromString(QString::fromStdString(id.substr(0, 15)),
+                                                    QStringLiteral("yyyyMMdd-HHmmss"));
+    return started.isValid() ? QDateTime(started.date(), started.time(), Qt::UTC).toSecsSinceEpoch()
+                             : 0;
+}
+
+// A run kept in the journal: its folder, open, and its log as read.
+struct KeptRun {
+    std::string id;
+    FileDescriptor folder;
+    RunLog log;
+};
+
+// Every run of this user's in the journal's `runs` folder, oldest first. In a folder shared
+// with a group, another member's runs are theirs alone.
+std::vector<KeptRun> readRuns(int runsFd)
+{
+    std::vector<KeptRun> runs;
+    for (std::string& id : namesIn(runsFd)) {
+        FileDescriptor folder(
+            ::openat(runsFd, id.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st {};
+        if (!folder.isOpen() || ::fstat(folder.get(), &st) != 0 || st.st_uid != ::geteuid())
+            continue;
+        RunLog log = parseLog(readAll(folder.get(), kLogFile));
+        runs.push_back({std::move(id), std::move(folder), std::move(log)});
+    }
+    return runs;
+}
+
+// Writes a state line at the end of a run's log, flushed; a line written in part is taken
+// back. False, with errno, when it could not be.
+bool markRun(int runFd, const char* line)
+{
+    const FileDescriptor log(
+        ::openat(runFd, kLogFile, O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
+    return log.isOpen() && appendLines(log.get(), QByteArray(line)) == 0;
+}
+
+// Moves (or, with `link`, links) the file `name` in `folderFd` into the run's folder as the first
+// free "PREFIX-N"; its name there, or nothing with errno set.
+std::optional<std::string> moveIntoRun(int folderFd, const std::string& name, int runFd,
+                                       const char* prefix, bool link)
+{
+    for (int number = 0; number < 100000; ++number) {
+        const std::string there = prefix + std::to_string(number);
+        const int moved =
+            link ? ::linkat(folderFd, name.c_str(), runFd, there.c_str(), 0)
+                 : ::renameat2(folderFd, name.c_str(), runFd, there.c_str(), RENAME_NOREPLACE);
+        if (moved == 0)
+            return there;
+        if (errno != EEXIST)
+            return std::nullopt;
+    }
+    errno = EEXIST;
+    return std::nullopt;
+}
+
 } // namespace
+
+void PutBackReport::add(const PutBackReport& other)
+{
+    const auto append = [](auto& to, const auto& from) {
+        to.insert(to.end(), from.begin(), from.end());
+    };
+    append(restored, other.restored);
+    append(removed, other.removed);
+    append(edited, other.edited);
+    append(keptAs, other.keptAs);
+    append(failures, other.failures);
+}
 
 void FolderJournal::recover()
 {
     const FileDescriptor runs(openRunsFolder(m_journal.get()));
     if (!runs.isOpen())
         return;
-    for (const std::string& id : namesIn(runs.get())) {
-        const FileDescriptor run(
-            ::openat(runs.get(), id.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!run.isOpen())
-            continue;
-        const RunLog log = parseLog(readAll(run.get(), kLogFile));
-        removeTree(run.get(), kScratchFolder);
-        if (log.state != RunLog::State::Open && log.state != RunLog::State::Undoing)
+    for (const KeptRun& run : readRuns(runs.get())) {
+        removeTree(run.folder.get(), kScratchFolder);
+        const RunLog::State state = run.log.state;
+        if (!run.log.valid || (state != RunLog::State::Open && state != RunLog::State::Undoing))
             continue;
         // Killed while it worked, or while it was undone: put back, or undone to the end.
-        const bool undo = log.state == RunLog::State::Undoing;
-        PutBackReport report = putBack(run.get(), id, log.steps);
+        PutBackReport report = putBack(run.folder.get(), run.id, run.log.steps);
         if (!report.failed()) {
-            if (undo) {
-                const FileDescriptor logFd(
-                    ::openat(run.get(), kLogFile, O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
-                if (logFd.isOpen() && ::write(logFd.get(), "undone\n", 7) > 0)
-                    ::fdatasync(logFd.get());
+            if (state == RunLog::State::Undoing) {
+                if (!markRun(run.folder.get(), "undone\n"))
+                    report.failures.push_back(FileError::system(
+                        FileError::Step::Write,
+                        m_folderPath / kFolderName / kRunsFolder / run.id / kLogFile, errno));
             } else if (report.edited.empty()) {
-                removeTree(runs.get(), id); // nothing of it is left to keep
+                removeTree(runs.get(), run.id); // nothing of it is left to keep
             }
         }
-        for (auto& path : report.restored)
-            m_recovered.restored.push_back(path);
-        for (auto& path : report.removed)
-            m_recovered.removed.push_back(path);
-        for (auto& path : report.edited)
-            m_recovered.edited.push_back(path);
-        for (auto& path : report.keptAs)
-            m_recovered.keptAs.push_back(path);
-        for (auto& failure : report.failures)
-            m_recovered.failures.push_back(failure);
+        m_recovered.add(report);
     }
 }
 
@@ -368,23 +472,28 @@ void FolderJournal::prune()
     const FileDescriptor runs(openRunsFolder(m_journal.get()));
     if (!runs.isOpen())
         return;
-    const std::vector<std::string> ids = namesIn(runs.get());
+    std::vector<KeptRun> kept = readRuns(runs.get());
+    // A run still open or half undone (its put-back failed) holds the only old versions: it stays
+    // until it is put back.
+    kept.erase(std::remove_if(kept.begin(), kept.end(),
+                              [](const KeptRun& run) {
+                                  return run.log.valid && (run.log.state == RunLog::State::Open ||
+                                                           run.log.state == RunLog::State::Undoing);
+                              }),
+               kept.end());
     const qint64 oldest = QDateTime::currentSecsSinceEpoch() - kKeptSeconds;
-    // Room for the run about to start.
-    const std::size_t kept = kKeptRuns - 1;
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        const FileDescriptor run(
-            ::openat(runs.get(), ids[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        const RunLog log = parseLog(run.isOpen() ? readAll(run.get(), kLogFile) : QByteArray());
-        const bool tooMany = ids.size() - i > kept;
-        if (tooMany || log.started < oldest)
-            removeTree(runs.get(), ids[i]);
-    }
+    // Room for the run about to start; the newest runs stay, none older than the time kept.
+    const std::size_t room = kKeptRuns - 1;
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        if (!kept[i].log.valid || kept.size() - i > room || startedAt(kept[i].id) < oldest)
+            removeTree(runs.get(), kept[i].id);
 }
 
 bool FolderJournal::begin(RunCommand command, FileError* error)
 {
     m_writtenNow.clear();
+    m_writtenBefore.reset();
+    m_steps = 0;
     prune();
     const FileDescriptor runs(openRunsFolder(m_journal.get()));
     const auto fail = [&](int systemError) {
@@ -466,29 +575,12 @@ int FolderJournal::keep(int oldFd, FileError* error)
 
 bool FolderJournal::append(const QByteArray& lines, FileError* error)
 {
-    const char* data = lines.constData();
-    qsizetype left = lines.size();
-    while (left > 0) {
-        const ssize_t done = ::write(m_log.get(), data, size_t(left));
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0) {
-            if (error)
-                *error =
-                    FileError::system(FileError::Step::Write,
-                                      m_folderPath / kFolderName / kRunsFolder / m_runId / kLogFile,
-                                      done < 0 ? errno : ENOSPC);
-            return false;
-        }
-        data += done;
-        left -= done;
-    }
     // The step must be on the disk before it is done, and the kept versions with it.
-    if (::fdatasync(m_log.get()) != 0 && errno != EINVAL) {
+    if (const int failure = appendLines(m_log.get(), lines); failure != 0) {
         if (error)
             *error = FileError::system(
                 FileError::Step::Write,
-                m_folderPath / kFolderName / kRunsFolder / m_runId / kLogFile, errno);
+                m_folderPath / kFolderName / kRunsFolder / m_runId / kLogFile, failure);
         return false;
     }
     ::fsync(m_run.get());
@@ -508,22 +600,55 @@ bool FolderJournal::record(const std::vector<RunStep>& steps, FileError* error)
             lines += "folder " + hexOf(step.path.native()) + '\n';
             continue;
         }
-        const FileState& w = step.written;
-        m_writtenNow[step.path] = w;
         lines += "replaced " + hexOf(step.path.native()) + ' ' +
                  (step.kept < 0 ? QByteArray("-") : QByteArray::number(step.kept)) + ' ' +
-                 QByteArray::number(w.device) + ' ' + QByteArray::number(w.inode) + ' ' +
-                 QByteArray::number(w.size) + ' ' + QByteArray::number(w.modifiedNs) + ' ' +
-                 hexOf(step.temporary) + '\n';
+                 textOf(step.written) + ' ' + hexOf(step.temporary) + ' ' + textOf(step.old) + '\n';
     }
-    return append(lines, error);
+    if (!append(lines, error))
+        return false;
+    for (const RunStep& step : steps) {
+        ++m_steps;
+        if (step.kind == RunStep::Kind::Replaced)
+            m_writtenNow[step.path].push_back(step.written);
+    }
+    return true;
+}
+
+void FolderJournal::drop(const fs::path& path)
+{
+    const auto written = m_writtenNow.find(path);
+    if (written == m_writtenNow.end() || written->second.empty())
+        return;
+    // Should this line be lost, the step is put back with the run, as if it had been done.
+    if (!append("dropped " + hexOf(path.native()) + '\n', nullptr))
+        return;
+    written->second.pop_back();
+    if (written->second.empty())
+        m_writtenNow.erase(written);
+    --m_steps;
 }
 
 bool FolderJournal::commit(FileError* error)
 {
+    if (m_steps == 0) {
+        // Nothing was changed: nothing to undo, and no place taken among the runs kept.
+        m_log.reset();
+        m_run.reset();
+        const FileDescriptor runs(openRunsFolder(m_journal.get()));
+        if (runs.isOpen())
+            removeTree(runs.get(), m_runId);
+        return true;
+    }
+    // The new names on the disk before the journal says they are there.
+    std::set<fs::path> folders;
+    for (const auto& [path, written] : m_writtenNow)
+        folders.insert(path.parent_path());
+    for (const fs::path& folder : folders)
+        flushFolder(folderBelow(m_folder.get(), folder).get());
     if (!append("committed\n", error))
         return false;
     m_writtenNow.clear();
+    m_steps = 0;
     removeTree(m_run.get(), kScratchFolder);
     m_log.reset();
     m_run.reset();
@@ -536,6 +661,7 @@ PutBackReport FolderJournal::putBack()
     if (!m_run.isOpen())
         return report;
     m_writtenNow.clear();
+    m_steps = 0;
     removeTree(m_run.get(), kScratchFolder);
     const RunLog log = parseLog(readAll(m_run.get(), kLogFile));
     report = putBack(m_run.get(), m_runId, log.steps);
@@ -556,10 +682,13 @@ PutBackReport FolderJournal::putBack(int runFd, const std::string& runId,
                                      const std::vector<RunStep>& steps)
 {
     PutBackReport report;
-    const int folderFd = m_folder.get();
-    int edits = 0;
+    const fs::path runPath = m_folderPath / kFolderName / kRunsFolder / runId;
+    std::set<fs::path> changedFolders;
+    const auto failed = [&](const fs::path& shown, int systemError) {
+        report.failures.push_back(FileError::system(FileError::Step::Create, shown, systemError));
+    };
     for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
-        const FileDescriptor parent = folderOf(folderFd, step->path);
+        const FileDescriptor parent = folderBelow(m_folder.get(), step->path.parent_path());
         const std::string name = step->path.filename().native();
         const fs::path shown = m_folderPath / step->path;
         if (step->kind == RunStep::Kind::FolderMade) {
@@ -571,79 +700,134 @@ PutBackReport FolderJournal::putBack(int runFd, const std::string& runId,
         const std::string kept = step->kept < 0 ? std::string() : keptName(step->kept);
         struct stat keptState {};
         const bool haveKept =
-            !kept.empty() && ::fstatat(runFd, kept.c_str(), &keptState, AT_SYMLINK_NOFOLLOW) == 0;
+            !kept.empty() && ::fstatat(runFd, kept.c_str(), &keptState, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(keptState.st_mode);
         if (!parent.isOpen()) {
             if (haveKept)
-                report.failures.push_back(FileError::system(FileError::Step::Create, shown, errno));
+                failed(shown, errno);
             continue;
         }
+        // The old version, as the run found it: the kept link itself, or the state it had.
+        const auto isOld = [&](const struct stat& st) {
+            return (haveKept && FileState::of(keptState).isFile(st)) ||
+                   (step->old.inode != 0 && step->old.is(st));
+        };
         // A new version never swapped in, or an old one swapped out and not yet removed.
         struct stat temp {};
         if (!step->temporary.empty() &&
             ::fstatat(parent.get(), step->temporary.c_str(), &temp, AT_SYMLINK_NOFOLLOW) == 0 &&
-            (step->written.isFile(temp) || (haveKept && FileState::of(keptState).isFile(temp))))
+            (step->written.isFile(temp) || isOld(temp)))
             ::unlinkat(parent.get(), step->temporary.c_str(), 0);
 
         struct stat now {};
         const bool present = ::fstatat(parent.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
-        if (present && haveKept && FileState::of(keptState).isFile(now))
+        if (present && isOld(now))
             continue; // the old version never left
         const bool ours = present && step->written.isFile(now);
         if (present && !ours && !haveKept)
             continue; // someone else's file, where the run had made none: not the run's business
         if (present && !step->written.is(now)) {
             // Changed after the run wrote it: kept in the journal before the name is given back.
-            const std::string keptEdit = "edited-" + std::to_string(edits++);
-            const int moved = ours
-                                  ? ::linkat(parent.get(), name.c_str(), runFd, keptEdit.c_str(), 0)
-                                  : ::renameat(parent.get(), name.c_str(), runFd, keptEdit.c_str());
-            if (moved != 0) {
-                report.failures.push_back(FileError::system(FileError::Step::Create, shown, errno));
+            const std::optional<std::string> keptEdit =
+                moveIntoRun(parent.get(), name, runFd, "edited-", ours);
+            if (!keptEdit) {
+                failed(shown, errno);
                 continue;
             }
             report.edited.push_back(shown);
-            report.keptAs.push_back(m_folderPath / kFolderName / kRunsFolder / runId / keptEdit);
+            report.keptAs.push_back(runPath / *keptEdit);
         }
+        changedFolders.insert(step->path.parent_path());
         if (haveKept) {
-            if (::renameat(runFd, kept.c_str(), parent.get(), name.c_str()) != 0) {
-                report.failures.push_back(FileError::system(FileError::Step::Create, shown, errno));
-                continue;
+            // Swapped in one step, then what left the name is checked: a file someone saved
+            // there meanwhile is kept as an edit, never lost.
+            if (::renameat2(runFd, kept.c_str(), parent.get(), name.c_str(), RENAME_EXCHANGE) ==
+                0) {
+                struct stat out {};
+                if (::fstatat(runFd, kept.c_str(), &out, AT_SYMLINK_NOFOLLOW) == 0 &&
+                    !step->written.isFile(out)) {
+                    if (const auto saved = moveIntoRun(runFd, kept, runFd, "edited-", false)) {
+                        report.edited.push_back(shown);
+                        report.keptAs.push_back(runPath / *saved);
+                    }
+                } else {
+                    ::unlinkat(runFd, kept.c_str(), 0); // the run's version, kept if edited
+                }
+            } else {
+                // Nothing at the name (never over a file that appeared meanwhile), or a file
+                // system that cannot swap.
+                const unsigned flags = errno == ENOENT ? RENAME_NOREPLACE : 0;
+                if (::renameat2(runFd, kept.c_str(), parent.get(), name.c_str(), flags) != 0) {
+                    failed(shown, errno);
+                    continue;
+                }
             }
-            ::fsync(parent.get());
             report.restored.push_back(shown);
-        } else if (present && ours) {
-            if (::unlinkat(parent.get(), name.c_str(), 0) != 0) {
-                report.failures.push_back(FileError::system(FileError::Step::Create, shown, errno));
+        } else if (ours) {
+            // Taken into the run's folder first, and checked there: only the run's own file goes.
+            const std::optional<std::string> taken =
+                moveIntoRun(parent.get(), name, runFd, "taken-", false);
+            if (!taken) {
+                failed(shown, errno);
                 continue;
             }
+            struct stat out {};
+            if (::fstatat(runFd, taken->c_str(), &out, AT_SYMLINK_NOFOLLOW) != 0 ||
+                !step->written.isFile(out)) {
+                ::renameat2(runFd, taken->c_str(), parent.get(), name.c_str(), RENAME_NOREPLACE);
+                report.failures.push_back(FileError::system(FileError::Step::Changed, shown, 0));
+                continue;
+            }
+            ::unlinkat(runFd, taken->c_str(), 0);
             report.removed.push_back(shown);
         }
     }
+    for (const fs::path& folder : changedFolders)
+        flushFolder(folderBelow(m_folder.get(), folder).get());
+    // A file the run replaced twice (extracted, then recoded) is named once: restored when it
+    // had an old version, removed when the run had made it.
+    const auto once = [](std::vector<fs::path>& paths) {
+        std::vector<fs::path> unique;
+        for (fs::path& path : paths)
+            if (std::find(unique.begin(), unique.end(), path) == unique.end())
+                unique.push_back(std::move(path));
+        paths = std::move(unique);
+    };
+    once(report.restored);
+    once(report.removed);
+    report.removed.erase(std::remove_if(report.removed.begin(), report.removed.end(),
+                                        [&](const fs::path& path) {
+                                            return std::find(report.restored.begin(),
+                                                             report.restored.end(),
+                                                             path) != report.restored.end();
+                                        }),
+                         report.removed.end());
     return report;
+}
+
+bool FolderJournal::writtenByThisRun(const fs::path& path, const struct stat& state) const
+{
+    const auto now = m_writtenNow.find(path);
+    return now != m_writtenNow.end() && now->second.back().is(state);
 }
 
 std::optional<FileState> FolderJournal::lastWritten(const fs::path& path) const
 {
     if (const auto now = m_writtenNow.find(path); now != m_writtenNow.end())
-        return now->second;
-    const FileDescriptor runs(openRunsFolder(m_journal.get()));
-    if (!runs.isOpen())
-        return std::nullopt;
-    std::vector<std::string> ids = namesIn(runs.get());
-    for (auto id = ids.rbegin(); id != ids.rend(); ++id) {
-        if (*id == m_runId)
-            continue;
-        const FileDescriptor run(
-            ::openat(runs.get(), id->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!run.isOpen())
-            continue;
-        const RunLog log = parseLog(readAll(run.get(), kLogFile));
-        if (log.state != RunLog::State::Committed)
-            continue;
-        for (auto step = log.steps.rbegin(); step != log.steps.rend(); ++step)
-            if (step->kind == RunStep::Kind::Replaced && step->path == path)
-                return step->written;
+        return now->second.back();
+    // Read once a run: a run asks for each file it replaces.
+    if (!m_writtenBefore) {
+        m_writtenBefore.emplace();
+        const FileDescriptor runs(openRunsFolder(m_journal.get()));
+        if (runs.isOpen())
+            for (const KeptRun& run : readRuns(runs.get()))
+                if (run.log.valid && run.log.state == RunLog::State::Committed)
+                    for (const RunStep& step : run.log.steps)
+                        if (step.kind == RunStep::Kind::Replaced)
+                            (*m_writtenBefore)[step.path] = step.written;
     }
+    if (const auto before = m_writtenBefore->find(path); before != m_writtenBefore->end())
+        return before->second;
     return std::nullopt;
 }
 
@@ -652,49 +836,40 @@ bool FolderJournal::canUndo() const
     const FileDescriptor runs(openRunsFolder(m_journal.get()));
     if (!runs.isOpen())
         return false;
-    for (const std::string& id : namesIn(runs.get())) {
-        const FileDescriptor run(
-            ::openat(runs.get(), id.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (run.isOpen() &&
-            parseLog(readAll(run.get(), kLogFile)).state == RunLog::State::Committed)
-            return true;
-    }
-    return false;
+    const std::vector<KeptRun> kept = readRuns(runs.get());
+    return std::any_of(kept.begin(), kept.end(), [](const KeptRun& run) {
+        return run.log.valid && run.log.state == RunLog::State::Committed;
+    });
 }
 
 PutBackReport FolderJournal::undoLast(bool* found, RunCommand* command, qint64* started)
 {
     *found = false;
-    PutBackReport report;
+    m_writtenBefore.reset();
     const FileDescriptor runs(openRunsFolder(m_journal.get()));
     if (!runs.isOpen())
-        return report;
-    std::vector<std::string> ids = namesIn(runs.get());
-    for (auto id = ids.rbegin(); id != ids.rend(); ++id) {
-        const FileDescriptor run(
-            ::openat(runs.get(), id->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!run.isOpen())
-            continue;
-        const RunLog log = parseLog(readAll(run.get(), kLogFile));
-        if (log.state != RunLog::State::Committed)
-            continue;
-        *found = true;
-        if (command)
-            *command = log.command;
-        if (started)
-            *started = log.started;
-        const FileDescriptor logFd(
-            ::openat(run.get(), kLogFile, O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
-        const auto mark = [&logFd](const char* line) {
-            if (logFd.isOpen() && ::write(logFd.get(), line, std::strlen(line)) > 0)
-                ::fdatasync(logFd.get());
-        };
-        mark("undoing\n");
-        report = putBack(run.get(), *id, log.steps);
-        if (!report.failed())
-            mark("undone\n");
-        break;
+        return {};
+    std::vector<KeptRun> kept = readRuns(runs.get());
+    const auto last = std::find_if(kept.rbegin(), kept.rend(), [](const KeptRun& run) {
+        return run.log.valid && run.log.state == RunLog::State::Committed;
+    });
+    if (last == kept.rend())
+        return {};
+    *found = true;
+    if (command)
+        *command = last->log.command;
+    if (started)
+        *started = last->log.started;
+    // Written down first, so that a crash halfway is undone to the end by the next start.
+    const fs::path log = m_folderPath / kFolderName / kRunsFolder / last->id / kLogFile;
+    if (!markRun(last->folder.get(), "undoing\n")) {
+        PutBackReport refused;
+        refused.failures.push_back(FileError::system(FileError::Step::Write, log, errno));
+        return refused;
     }
+    PutBackReport report = putBack(last->folder.get(), last->id, last->log.steps);
+    if (!report.failed() && !markRun(last->folder.get(), "undone\n"))
+        report.failures.push_back(FileError::system(FileError::Step::Write, log, errno));
     return report;
 }
 

@@ -48,6 +48,7 @@ struct RunStep {
     std::filesystem::path path;
     int kept = -1;         // Replaced: the number of the kept old version; -1 when there was none
     FileState written;     // Replaced: the new version
+    FileState old;         // Replaced: the version it replaced, when there was one (inode 0: none)
     std::string temporary; // Replaced: the new version's name beside the file before the swap
 };
 
@@ -63,6 +64,7 @@ struct PutBackReport {
 
     bool failed() const { return !failures.empty(); }
     bool changedAnything() const { return !restored.empty() || !removed.empty(); }
+    void add(const PutBackReport& other);
 };
 
 // Why a folder's journal cannot be used.
@@ -91,7 +93,6 @@ class FolderJournal {
 public:
     enum class Wait { No, Yes };
 
-    ~FolderJournal();
     FolderJournal(const FolderJournal&) = delete;
     FolderJournal& operator=(const FolderJournal&) = delete;
 
@@ -111,7 +112,6 @@ public:
 
     // Starts a new run here: older runs past the keeping rules are removed first.
     bool begin(RunCommand command, FileError* error);
-    bool hasRun() const { return m_run.isOpen(); }
     // A folder inside the journal for the run's own use (the extraction's staging), removed with
     // the run's end; -1 with errno on failure.
     int scratchFolder();
@@ -124,12 +124,19 @@ public:
     bool record(const RunStep& step, FileError* error);
     // The same for many steps at once, with one flush.
     bool record(const std::vector<RunStep>& steps, FileError* error);
+    // Takes back the last step written down for `path`: it failed before it was done.
+    void drop(const std::filesystem::path& path);
+    // Whether the open run has a step written down (and not taken back).
+    bool hasSteps() const { return m_steps > 0; }
 
-    // The run's end: every step done and kept.
+    // The run's end: every step done and kept. A run without a step leaves nothing behind.
     bool commit(FileError* error);
     // Puts back every step of the run, newest first.
     PutBackReport putBack();
 
+    // Whether the open run itself wrote the file at `path` now found as `state` (extracted, then
+    // recoded): its old version is then the one kept for the run's first step.
+    bool writtenByThisRun(const std::filesystem::path& path, const struct stat& state) const;
     // What Lindrel last wrote at `path` in a run still kept and not undone; nothing when none.
     std::optional<FileState> lastWritten(const std::filesystem::path& path) const;
 
@@ -155,7 +162,10 @@ private:
     std::string m_runId;
     // What the open run wrote, by path: a file it writes twice (extracted, then recoded) is no
     // person's edit.
-    std::map<std::filesystem::path, FileState> m_writtenNow;
+    std::map<std::filesystem::path, std::vector<FileState>> m_writtenNow;
+    int m_steps = 0;
+    // What the committed runs kept here wrote last, by path; read at the first question.
+    mutable std::optional<std::map<std::filesystem::path, FileState>> m_writtenBefore;
     int m_nextKept = 0;
     std::filesystem::path m_folderPath;
     PutBackReport m_recovered;

@@ -1,19 +1,8 @@
 #include "fileio/Run.h"
 
+#include <algorithm>
+
 namespace lindrel {
-
-namespace {
-
-void addTo(PutBackReport& to, const PutBackReport& from)
-{
-    to.restored.insert(to.restored.end(), from.restored.begin(), from.restored.end());
-    to.removed.insert(to.removed.end(), from.removed.begin(), from.removed.end());
-    to.edited.insert(to.edited.end(), from.edited.begin(), from.edited.end());
-    to.keptAs.insert(to.keptAs.end(), from.keptAs.begin(), from.keptAs.end());
-    to.failures.insert(to.failures.end(), from.failures.begin(), from.failures.end());
-}
-
-} // namespace
 
 Run::Run(RunCommand command, FolderJournal::Wait wait)
     : m_command(command)
@@ -45,7 +34,7 @@ FolderJournal* Run::journal(int folderFd, const std::filesystem::path& folderPat
         FolderJournal::open(folderFd, folderPath, true, m_wait, error);
     if (!journal)
         return nullptr;
-    addTo(m_recovered, journal->recovered());
+    m_recovered.add(journal->recovered());
     FileError failure;
     if (!journal->begin(m_command, &failure)) {
         if (error) {
@@ -58,14 +47,22 @@ FolderJournal* Run::journal(int folderFd, const std::filesystem::path& folderPat
     return m_journals.back().journal.get();
 }
 
+bool Run::changedFiles() const
+{
+    return std::any_of(m_journals.begin(), m_journals.end(),
+                       [](const Folder& folder) { return folder.journal->hasSteps(); });
+}
+
 bool Run::commit(FileError* error)
 {
-    m_ended = true;
-    bool done = true;
-    for (Folder& folder : m_journals)
-        done = folder.journal->commit(error) && done;
-    m_journals.clear(); // the locks go
-    return done;
+    // Committed folders let their locks go; the others are still the run's to put back.
+    m_journals.erase(std::remove_if(m_journals.begin(), m_journals.end(),
+                                    [error](const Folder& folder) {
+                                        return folder.journal->commit(error);
+                                    }),
+                     m_journals.end());
+    m_ended = m_journals.empty();
+    return m_ended;
 }
 
 PutBackReport Run::putBack()
@@ -73,7 +70,7 @@ PutBackReport Run::putBack()
     m_ended = true;
     PutBackReport report;
     for (auto folder = m_journals.rbegin(); folder != m_journals.rend(); ++folder)
-        addTo(report, folder->journal->putBack());
+        report.add(folder->journal->putBack());
     m_journals.clear();
     return report;
 }

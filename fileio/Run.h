@@ -31,9 +31,11 @@ public:
 
     // What opening the journals put back of runs a crash had left open.
     const PutBackReport& recovered() const { return m_recovered; }
-    // Whether the run changed anything so far.
-    bool started() const { return !m_journals.empty(); }
+    // Whether the run has changed a file or a folder so far.
+    bool changedFiles() const;
 
+    // Commits the run in every folder. A folder whose journal cannot record the end stays open,
+    // for putBack().
     bool commit(FileError* error);
     PutBackReport putBack();
 

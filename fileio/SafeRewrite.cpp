@@ -1,6 +1,7 @@
 #include "fileio/SafeRewrite.h"
 
 #include "fileio/FileAttributes.h"
+#include "fileio/WriteAll.h"
 
 #include <QRandomGenerator>
 
@@ -28,12 +29,6 @@ std::string temporaryName(const std::string& name)
     return result;
 }
 
-bool sameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-}
-
 } // namespace
 
 SafeRewrite::SafeRewrite(const FilePlace& place)
@@ -58,6 +53,12 @@ bool SafeRewrite::fail(FileError::Step step, int systemError, FileError::Cause c
 
 void SafeRewrite::discard()
 {
+    // A step written down but never done is taken back, so that neither a put-back nor an undo
+    // acts on a file the run did not replace.
+    if (m_recorded) {
+        m_journalPlace.journal->drop(m_journalPlace.path);
+        m_recorded = false;
+    }
     if (!m_tempName.empty()) {
         ::unlinkat(m_place.folder(), m_tempName.c_str(), 0);
         m_tempName.clear();
@@ -99,7 +100,7 @@ bool SafeRewrite::open()
     struct stat opened {};
     if (::fstat(old.get(), &opened) != 0)
         return fail(FileError::Step::Create, errno);
-    if (!sameFile(opened, st))
+    if (!FileState::of(st).is(opened))
         return fail(FileError::Step::Changed, 0);
     return open(old.get(), opened);
 }
@@ -132,7 +133,10 @@ bool SafeRewrite::writeDown(const std::string& temporary)
     if (::fstat(m_new.get(), &written) != 0)
         return fail(FileError::Step::Create, errno);
     step.written = FileState::of(written);
-    if (m_hasOld && m_kept < 0) {
+    if (m_hasOld)
+        step.old = FileState::of(m_old);
+    // A version this run wrote itself is not kept: undoing the run goes back past it.
+    if (m_hasOld && m_kept < 0 && !journal->writtenByThisRun(m_journalPlace.path, m_old)) {
         FileError kept;
         m_kept = journal->keep(m_oldCopy.get(), &kept);
         if (m_kept < 0)
@@ -147,6 +151,7 @@ bool SafeRewrite::writeDown(const std::string& temporary)
     FileError recorded;
     if (!journal->record(step, &recorded))
         return fail(FileError::Step::Write, recorded.systemError);
+    m_recorded = true;
     return true;
 }
 
@@ -182,15 +187,8 @@ bool SafeRewrite::write(const char* data, qint64 size)
         return false;
     if (!m_new.isOpen())
         return fail(FileError::Step::Write, EBADF);
-    while (size > 0) {
-        const ssize_t done = ::write(m_new.get(), data, size_t(size));
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return fail(FileError::Step::Write, done < 0 ? errno : ENOSPC);
-        data += done;
-        size -= done;
-    }
+    if (const int failure = writeAll(m_new.get(), data, std::size_t(size)); failure != 0)
+        return fail(FileError::Step::Write, failure);
     return true;
 }
 
@@ -220,8 +218,10 @@ bool SafeRewrite::commit()
     if (::fdatasync(m_new.get()) != 0 && errno != EINVAL)
         return fail(FileError::Step::Write, errno);
     const bool done = m_hasOld ? installOverOld() : installAsNew();
-    if (done)
+    if (done) {
+        m_recorded = false; // done, as written down
         m_new.reset();
+    }
     return done;
 }
 
@@ -242,6 +242,10 @@ bool SafeRewrite::giveTemporaryName()
         }
         if (errno != EEXIST)
             return fail(FileError::Step::Create, errno);
+        if (m_recorded) { // the step named a temporary name that was someone else's
+            m_journalPlace.journal->drop(m_journalPlace.path);
+            m_recorded = false;
+        }
     }
     return fail(FileError::Step::Create, EEXIST);
 }
@@ -251,7 +255,7 @@ bool SafeRewrite::stillTheOld(const std::string& name)
 {
     struct stat now {};
     return ::fstatat(m_place.folder(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-           sameFile(now, m_old);
+           FileState::of(m_old).is(now);
 }
 
 bool SafeRewrite::installOverOld()
@@ -267,8 +271,12 @@ bool SafeRewrite::installOverOld()
     if (m_journalPlace.journal &&
         ::renameat2(folder, m_tempName.c_str(), folder, name, RENAME_EXCHANGE) == 0) {
         if (!stillTheOld(m_tempName)) {
-            if (::renameat2(folder, m_tempName.c_str(), folder, name, RENAME_EXCHANGE) != 0)
-                m_tempName.clear(); // the newer file keeps the temporary name: never removed
+            if (::renameat2(folder, m_tempName.c_str(), folder, name, RENAME_EXCHANGE) != 0) {
+                // The newer file keeps the temporary name, never removed, and the new version
+                // stays at the name: the step was done.
+                m_tempName.clear();
+                m_recorded = false;
+            }
             return fail(FileError::Step::Changed, 0);
         }
         ::unlinkat(folder, m_tempName.c_str(), 0); // the old version

@@ -7,9 +7,9 @@ RunEnding finishRun(Run& run, bool putBack)
     RunEnding ending;
     ending.recovered = run.recovered();
     ending.edited = run.edited();
-    const bool started = run.started();
+    const bool changed = run.changedFiles();
     if (!putBack && run.commit(&ending.failure)) {
-        ending.undoable = started;
+        ending.undoable = changed;
         return ending;
     }
     ending.putBack = true;
