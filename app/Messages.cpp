@@ -34,6 +34,8 @@ QString reasonText(FileError::Cause cause, int systemError)
     case FileError::Cause::AttributesNotKept:
         return QStringLiteral("Its extended attributes cannot be kept: ") +
                systemReason(systemError);
+    case FileError::Cause::NoRoom:
+        return QStringLiteral("На диске не осталось бы запаса свободного места");
     }
     return systemReason(systemError);
 }
@@ -202,9 +204,12 @@ QString damageText(const ExtractionError& error)
                                          : error.libraryReason;
 }
 
+// Sizes on a small disk are told to a tenth: "0,3 МиБ", not "1 МиБ" for a quarter.
 QString mebibytes(qint64 size)
 {
-    return QString::number((size + (1 << 20) - 1) >> 20);
+    if (size >= 10LL << 20)
+        return QString::number((size + (1 << 20) - 1) >> 20);
+    return QString::number(double(size) / (1 << 20), 'f', 1).replace(u'.', u',');
 }
 
 // The extraction's texts before names are made printable; `archive` is its full path.
@@ -352,6 +357,12 @@ QString fileErrorText(const FileError& error)
     case Step::Read:
         return QStringLiteral("Stream read error: \"%1\". %2").arg(file, reasonText(error));
     case Step::Write:
+        if (error.cause == FileError::Cause::NoRoom)
+            return QStringLiteral("Файл «%1» не перекодирован: его новые %2 МиБ оставили бы на "
+                                  "диске меньше %3 МиБ свободного места (свободно %4 МиБ). Он "
+                                  "оставлен без изменений.")
+                .arg(file, mebibytes(error.bytes), mebibytes(error.reserve),
+                     mebibytes(error.freeBytes));
         return QStringLiteral("Stream write error: \"%1\". %2").arg(file, reasonText(error));
     case Step::MakeExecutable:
         return QStringLiteral("Cannot make file \"%1\" executable. %2")

@@ -111,7 +111,8 @@ double secondsToWindow(const std::string& program, const Scratch& scratch)
     const Clock::time_point start = Clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
-        ::chdir(scratch.path().c_str());
+        if (::chdir(scratch.path().c_str()) != 0)
+            ::_exit(127);
         ::setenv("HOME", scratch.path().c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (scratch.path() + "/config").c_str(), 1);
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);

@@ -2,12 +2,14 @@
 
 #include "convert/TextRecoder.h"
 #include "convert/UnicodeRecoder.h"
+#include "fileio/DiskSpace.h"
 #include "fileio/FileDescriptor.h"
 #include "fileio/SafeRewrite.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,6 +52,8 @@ private:
     // Reads the next block into m_in; 0 at the end, -1 on failure (reported).
     qint64 readBlock();
     bool rewind();
+    // Whether the disk keeps its reserve after `bytes` more of the new version (reported).
+    bool roomFor(qint64 bytes);
     // Whether the file is still as it was when it was opened.
     bool unchanged();
     template <typename Recode, typename Stopped>
@@ -64,6 +68,7 @@ private:
     const JournalPlace m_journal;
     FileDescriptor m_fd;
     struct stat m_start {};
+    std::optional<DiskSpace> m_space; // of the file's disk, once it is open
     qint64 m_read = 0;
     const std::unique_ptr<char[]> m_in;
     const std::unique_ptr<char[]> m_out;
@@ -102,7 +107,22 @@ bool Rewrite::open()
         fail(FileError::Step::Changed); // another file took the name between the two looks
         return false;
     }
+    m_space.emplace(m_fd.get());
     return true;
+}
+
+bool Rewrite::roomFor(qint64 bytes)
+{
+    qint64 freeBytes = 0;
+    if (m_space->allows(bytes, &freeBytes))
+        return true;
+    FileError error =
+        FileError::because(FileError::Step::Write, {}, FileError::Cause::NoRoom, ENOSPC);
+    error.bytes = bytes;
+    error.freeBytes = freeBytes;
+    error.reserve = m_space->reserve();
+    fail(std::move(error));
+    return false;
 }
 
 qint64 Rewrite::readBlock()
@@ -158,6 +178,7 @@ RecodeOutcome Rewrite::stream(SafeRewrite& out, Recode recode, Stopped stopped)
     out.setJournal(m_journal);
     if (!out.open(m_fd.get(), m_start))
         return fail(out.error());
+    bool first = true;
     for (;;) {
         const qint64 got = readBlock();
         if (got < 0)
@@ -167,7 +188,13 @@ RecodeOutcome Rewrite::stream(SafeRewrite& out, Recode recode, Stopped stopped)
         const char* end = recode(m_in.get(), std::size_t(got));
         if (!end)
             return stopped();
-        if (!out.write(m_out.get(), end - m_out.get()))
+        // The new version is about as long as the old one: a disk without room for it is found
+        // before anything is written (once the first block has shown that it is a text).
+        const qint64 size = end - m_out.get();
+        if (!roomFor(first ? qMax<qint64>(size, m_start.st_size) : size))
+            return RecodeOutcome::Failed;
+        first = false;
+        if (!out.write(m_out.get(), size))
             return fail(out.error());
     }
     return unchanged() ? RecodeOutcome::Recoded : RecodeOutcome::Failed;
@@ -178,13 +205,16 @@ RecodeOutcome Rewrite::install(SafeRewrite& out, const char* end)
 {
     if (isCancelled(m_cancel))
         return fail(FileError::Step::Cancelled);
+    if (!roomFor(end - m_out.get()))
+        return RecodeOutcome::Failed;
     if (!out.write(m_out.get(), end - m_out.get()) || !out.commit())
         return fail(out.error());
     return RecodeOutcome::Recoded;
 }
 
 // Recodes as code page 866 while the detector looks at the same bytes; the new version is
-// installed only when the detector agrees, and otherwise thrown away unseen.
+// installed only when the detector agrees, and otherwise thrown away unseen. A file whose first
+// blocks already prove it no text is not read on: a disk image is not copied to find that out.
 RecodeOutcome Rewrite::recodeFromCp866(TextDetector* detector, TextKind* source)
 {
     SafeRewrite out(m_place);
@@ -192,11 +222,18 @@ RecodeOutcome Rewrite::recodeFromCp866(TextDetector* detector, TextKind* source)
     const RecodeOutcome read = stream(
         out,
         [&](const char* block, std::size_t size) {
-            if (detector)
+            if (detector) {
                 detector->add(block, size);
+                if (detector->provedNotText())
+                    return static_cast<char*>(nullptr);
+            }
             return recoder.recode(block, size, m_out.get());
         },
-        [] { return RecodeOutcome::Failed; });
+        [this, source] {
+            if (source)
+                *source = TextKind::NotText;
+            return fail(FileError::Step::NotText);
+        });
     if (read != RecodeOutcome::Recoded)
         return read;
     const TextKind kind = detector ? detector->verdict() : TextKind::Cp866;

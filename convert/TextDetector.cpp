@@ -489,6 +489,28 @@ bool TextDetector::utf8Bom() const
     return startsWith(m_head.data(), m_headSize, "\xEF\xBB\xBF", 3);
 }
 
+bool TextDetector::provedNotText() const
+{
+    if (binarySignature(m_head.data(), m_headSize))
+        return true;
+    constexpr std::size_t kBank = kClasses * kClasses;
+    std::uint64_t control = 0, all = 0;
+    for (std::size_t i = 0; i < 2 * kBank; ++i) {
+        all += m_pairs[i];
+        if (i % kClasses == kControl)
+            control += m_pairs[i];
+    }
+    for (std::size_t i = 0; i < m_folded.size(); ++i) {
+        all += m_folded[i];
+        if (i % kClasses == kControl)
+            control += m_folded[i];
+    }
+    // Control bytes by the ten thousand and more of them than anything else: no text reads
+    // like that, however it was padded or damaged on its way.
+    constexpr std::uint64_t kManyControlBytes = 64 * 1024;
+    return control >= kManyControlBytes && control * 2 > all;
+}
+
 TextKind TextDetector::verdict() const
 {
     if (binarySignature(m_head.data(), m_headSize))

@@ -23,6 +23,9 @@ public:
 
     void add(const char* bytes, std::size_t size);
     TextKind verdict() const;
+    // Whether the bytes so far already make the verdict NotText whatever follows (a known
+    // signature, or a mass of control bytes): a reader may stop there.
+    bool provedNotText() const;
     // The text began with the UTF-8 byte-order mark EF BB BF.
     bool utf8Bom() const;
 

@@ -2,8 +2,8 @@
 
 #include "extract/ArchiveEntries.h"
 #include "extract/ArchiveLayout.h"
-#include "extract/DiskSpace.h"
 #include "extract/Utf8Names.h"
+#include "fileio/DiskSpace.h"
 #include "fileio/FileAttributes.h"
 #include "fileio/FileDescriptor.h"
 #include "fileio/FilePlace.h"
@@ -38,8 +38,8 @@ std::function<void()>& beforeInstallHook()
     return hook;
 }
 
-// How often, in bytes written, the room on the disk is looked at again.
-constexpr qint64 kSpaceCheckStep = 8 << 20;
+// How often, in bytes written, the disk is asked to start writing what it holds.
+constexpr qint64 kStartWritingStep = 8 << 20;
 
 using Kind = ExtractionError::Kind;
 
@@ -333,19 +333,20 @@ bool Extraction::stage(ArchiveEntries& entries, const Entry& entry)
     const qint64 crc = storedCrcOf(entries, entry);
     static const char zeros[64 * 1024] = {};
     qint64 written = 0;
-    qint64 nextSpaceCheck = kSpaceCheckStep;
+    qint64 nextStartWriting = kStartWritingStep;
     uLong computedCrc = crc32_z(0, nullptr, 0);
     const auto writeAll = [&](const char* data, qint64 size) {
+        // Before each write: other programs use the disk too.
+        if (!space.allows(size, &freeBytes))
+            return noRoom(written + size, freeBytes);
         if (const int failure = lindrel::writeAll(out.get(), data, std::size_t(size)); failure != 0)
             return fail(Kind::CannotWriteFile, finalPath, failure);
         written += size;
-        if (written >= nextSpaceCheck) {
-            nextSpaceCheck = written + kSpaceCheckStep;
+        if (written >= nextStartWriting) {
+            nextStartWriting = written + kStartWritingStep;
             // The disk starts writing what is there while the next blocks are decompressed, so
             // that the one flush at the end has little left to wait for.
             ::sync_file_range(out.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
-            if (!space.allows(0, &freeBytes))
-                return noRoom(written, freeBytes);
         }
         return true;
     };

@@ -41,6 +41,7 @@ struct FileError {
         GroupNotKept,      // ... its group
         AclNotKept,        // ... its access control list
         AttributesNotKept, // ... its extended attributes
+        NoRoom, // the disk would keep less than its reserve: `bytes`, `freeBytes`, `reserve`
     };
 
     Step step = Step::None;
@@ -55,6 +56,9 @@ struct FileError {
     bool brokenUtf8 = false;
     std::vector<std::filesystem::path> candidates; // Ambiguous: the names that match
     std::filesystem::path target;                  // OutsideFolder: where the link leads
+    qint64 bytes = 0;                              // NoRoom: what was to be written,
+    qint64 freeBytes = 0;                          // the disk's free space then,
+    qint64 reserve = 0;                            // and the free space it must keep
 
     bool failed() const { return step != Step::None; }
 

@@ -278,13 +278,14 @@ Job recodeJob(const QString& root, const QList<qint64>& sizes)
                               {{QStringLiteral("old"), old}, {QStringLiteral("recoded"), recoded}}};
         names << name;
     }
-    job.start.program = QStringLiteral(LINDREL_PROGRAM);
+    job.start.program = QStringLiteral(LINDREL_FAULT_PROGRAM);
     job.start.arguments = QStringList(QStringLiteral("--recode")) + names;
     job.start.folder = folder;
-    // The disk's reserve is left out, so that the disk can fill up (see tst_fullfilesystem).
+    // No disk reserve at all, so that writes fail part-way when the disk fills up (see
+    // tst_fullfilesystem).
     job.start.environment = {
         {QStringLiteral("XDG_CONFIG_HOME"), QDir(root).filePath(QStringLiteral("config"))},
-        {QStringLiteral("LINDREL_TEST_DISK_RESERVE"), QStringLiteral("0")}};
+        {QStringLiteral("LINDREL_TEST_DISK_RESERVE"), QStringLiteral("none")}};
     job.start.kill.folder = folder;
     job.tidyFolders.insert(folder, names);
     return job;
@@ -312,11 +313,12 @@ Job extractJob(const QString& root, const ListingArchive& archive, qint64 oldSiz
              {QStringLiteral("recoded"), archive.recoded[i]}}};
         names << DefaultFileList()[i];
     }
-    job.start.program = QStringLiteral(LINDREL_PROGRAM);
+    job.start.program = QStringLiteral(LINDREL_FAULT_PROGRAM);
     job.start.arguments = {QStringLiteral("--extract-and-convert"), QStringLiteral("--archive"),
                            archive.path};
     job.start.folder = folder;
-    // The disk's reserve is left out, so that the disk can fill up (see tst_fullfilesystem).
+    // A reserve of nothing: the disk can fill up to what the extraction needs (see
+    // tst_fullfilesystem).
     job.start.environment = {
         {QStringLiteral("XDG_CONFIG_HOME"), QDir(root).filePath(QStringLiteral("config"))},
         {QStringLiteral("LINDREL_TEST_DISK_RESERVE"), QStringLiteral("0")}};

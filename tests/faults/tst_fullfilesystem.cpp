@@ -9,9 +9,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace lindrel;
 using namespace lindrel::test;
@@ -121,7 +125,7 @@ private slots:
             << qint64(-1) << kEntry * 7 / 2 << states("none*8") << fourthFails;
         QTest::newRow("room to extract, not to recode")
             << qint64(-1) << kEntry * 17 / 2 << states("extracted*8")
-            << QStringList{QStringLiteral("Stream write error")};
+            << QStringList{QStringLiteral("UT1.TXT"), QStringLiteral("свободного места")};
     }
 
     void extractAndConvert()
@@ -133,15 +137,79 @@ private slots:
         runFull(extractJob(m_disk.path(), m_archive, oldSize), room, 1, errorParts, after);
     }
 
-    // With its reserve, the extraction refuses before the disk gets near full: a small file
-    // system never has the 200 MiB it keeps free.
+    // With its reserve, the extraction refuses before the disk gets near full: this 16 MiB
+    // disk keeps 5 % of itself free.
     void extractionKeepsTheDisksReserve()
     {
         Job job = extractJob(m_disk.path(), m_archive, 4 * KiB);
         job.start.environment.remove(QStringLiteral("LINDREL_TEST_DISK_RESERVE"));
-        runFull(job, kEntry * 17 / 2, 1,
-                {QStringLiteral("UT1.TXT"), QStringLiteral("МиБ свободного места")},
+        runFull(job, kEntry * 17 / 2, 1, {QStringLiteral("0,8 МиБ свободного места")},
                 states("old*8"));
+    }
+
+    // The program as released keeps the disk's reserve, 5 % of a small disk, and knows no
+    // switch to lift it: a listing fits on a small stick, a rewrite that would eat into the
+    // reserve is refused before a byte is written, and so is a file of zeros whatever its
+    // size, after its first blocks (here 4 GiB, sparse, on the 16 MiB disk).
+    void theReleasedProgramKeepsTheReserve_data()
+    {
+        QTest::addColumn<qint64>("listingSize"); // 0: a sparse file of zeros instead
+        QTest::addColumn<qint64>("room");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("a listing with room beside the reserve")
+            << 5 * KiB << 2 * MiB << 0 << QStringLiteral("recoded: listing1.txt")
+            << QStringLiteral("recoded");
+        QTest::newRow("a listing that would eat into the reserve")
+            << 300 * KiB << 900 * KiB << 1 << QStringLiteral("МиБ свободного места")
+            << QStringLiteral("old");
+        QTest::newRow("4 GiB of zeros")
+            << qint64(0) << 2 * MiB << 1 << QStringLiteral("refused, not a text file: ")
+            << QStringLiteral("old");
+    }
+
+    void theReleasedProgramKeepsTheReserve()
+    {
+        QFETCH(qint64, listingSize);
+        QFETCH(qint64, room);
+        QFETCH(int, exitCode);
+        QFETCH(QString, line);
+        QFETCH(QString, state);
+        Job job = recodeJob(m_disk.path(), QList<qint64>{listingSize ? listingSize : 1});
+        QString sparse;
+        job.start.program = QStringLiteral(LINDREL_PROGRAM);
+        if (!listingSize) {
+            const QString zeros =
+                QFileInfo(job.files[0].path).dir().filePath(QStringLiteral("zeros.bin"));
+            QFile file(zeros);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(4LL << 30));
+            file.close();
+            job.start.arguments = {QStringLiteral("--recode"), zeros};
+            // Its bytes are not read again: still sparse, it holds what it held.
+            job.files.clear();
+            job.tidyFolders.first() << QStringLiteral("zeros.bin");
+            sparse = zeros;
+        }
+        QVERIFY(m_disk.fill(room));
+        const qint64 freeBefore = m_disk.freeBytes();
+        const ProgramRun run = runProgram(job.start);
+
+        QVERIFY2(run.refusal.isEmpty(), qPrintable(run.refusal));
+        QVERIFY2(run.exitCode == exitCode && !run.lines.filter(line).isEmpty(),
+                 qPrintable(run.lines.join(u'\n')));
+        QString report;
+        QVERIFY2(job.statesMatch(QStringList(job.files.size(), state), &report),
+                 qPrintable(report));
+        QCOMPARE(job.leftovers(), QStringList());
+        if (state == QLatin1String("old"))
+            QVERIFY(m_disk.freeBytes() >= freeBefore - 64 * KiB); // the journal's few blocks
+        if (!sparse.isEmpty()) {
+            struct stat st {};
+            QVERIFY(::stat(QFile::encodeName(sparse).constData(), &st) == 0);
+            QCOMPARE(qint64(st.st_size), 4LL << 30);
+            QCOMPARE(qint64(st.st_blocks), qint64(0));
+        }
     }
 
     void settings_data()

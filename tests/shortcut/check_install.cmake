@@ -30,6 +30,10 @@ foreach(file IN ITEMS "${program}" "${PREFIX}/${WINDOW_MODULE}" "${menu_entry}" 
     endif()
 endforeach()
 
+include(${CMAKE_CURRENT_LIST_DIR}/HardenedBinary.cmake)
+check_hardened("${program}")
+check_hardened("${PREFIX}/${WINDOW_MODULE}")
+
 execute_process(COMMAND test -x "${program}" RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     fail("not executable: ${program}")

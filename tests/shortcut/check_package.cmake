@@ -98,4 +98,8 @@ message("lintian:\n${lintian}")
 if(lintian MATCHES "(^|\n)E: ")
     fail("lintian reports errors on ${deb}")
 endif()
+# The binaries are built as a Debian package's are: lintian finds no hardening missing.
+if(lintian MATCHES "(^|\n)[EWI]: [^\n]*hardening-[^\n]*")
+    fail("lintian finds hardening missing on ${deb}: ${CMAKE_MATCH_0}")
+endif()
 file(REMOVE_RECURSE "${OUT_DIR}")
