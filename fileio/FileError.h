@@ -54,7 +54,9 @@ struct FileError {
     QString character;     // Unconvertible: the character, or for broken UTF-8 "0xC3"
     bool brokenUtf8 = false;
     std::vector<std::filesystem::path> candidates; // Ambiguous: the names that match
-    std::filesystem::path target;                  // OutsideFolder: where the link leads
+    // OutsideFolder: where the link leads. NotInArchive: the file of that name already in the
+    // folder, as it is spelled there; empty when there is none.
+    std::filesystem::path target;
 
     bool failed() const { return step != Step::None; }
 
