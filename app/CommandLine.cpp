@@ -49,15 +49,18 @@ int usageError(const QString& what)
 // What the command line reports on standard output, one line each.
 struct Report {
     enum class Kind {
-        Archive,       // the archive of the one-click run: `path`
-        ExtractedInto, // its files were extracted into `path`
-        File,          // `outcome` of the file `path` (as given, or as found)
-        Edited,        // `path`, changed since Lindrel wrote it, was replaced; the old one kept
-        Recovered,     // a run a crash left open in the folder `path` was put back
-        Undone,        // `message` says what undoing the last run in `path` did
-        NothingToUndo, // the folder `path` has no run to undo
-        PutBack,       // the run was stopped and put back
-        Error,         // `message`, a failure that is no file's verdict
+        Archive,         // the archive of the one-click run: `path`
+        ExtractedInto,   // its files were extracted into `path`
+        File,            // `outcome` of the file `path` (as given, or as found)
+        NotRecoded,      // `path`, extracted by the one-click run, was left as the archive holds it
+        Edited,          // `path`, changed since Lindrel wrote it, was replaced; the old one kept
+        Recovered,       // a run a crash left open in the folder `path` was put back
+        RecoveredInPart, // ... only in part: error lines follow
+        Undone,          // `message` says what undoing the last run in `path` did
+        NothingToUndo,   // the folder `path` has no run to undo
+        PutBack,         // the run failed and was put back whole
+        PutBackInPart,   // ... only in part: error lines follow
+        Error,           // `message`, a failure that is no file's verdict
     };
     Kind kind = Kind::Error;
     std::filesystem::path path;
@@ -76,18 +79,26 @@ QString lineFor(const Report& report)
         return QStringLiteral("extracted into: ") + shownPath(report.path);
     case Report::Kind::Error:
         return QStringLiteral("error: ") + printable(report.message);
+    case Report::Kind::NotRecoded:
+        return QStringLiteral("extracted, not recoded: ") + shownName(report.path);
     case Report::Kind::Edited:
         return QStringLiteral("replaced an edited file, its previous version kept "
                               "(lindrel --undo brings it back): ") +
                shownName(report.path);
     case Report::Kind::Recovered:
         return QStringLiteral("put back an interrupted run: ") + shownPath(report.path);
+    case Report::Kind::RecoveredInPart:
+        return QStringLiteral("put back an interrupted run only in part, see the errors: ") +
+               shownPath(report.path);
     case Report::Kind::Undone:
         return QStringLiteral("undone: ") + report.message;
     case Report::Kind::NothingToUndo:
         return QStringLiteral("nothing to undo: ") + shownPath(report.path);
     case Report::Kind::PutBack:
-        return QStringLiteral("put back: the run was stopped, the files are as they were");
+        return QStringLiteral("put back: the run failed, and its files are as they were");
+    case Report::Kind::PutBackInPart:
+        return QStringLiteral("put back: the run failed, and not all of its files could be put "
+                              "back, see the errors");
     case Report::Kind::File:
         break;
     }
@@ -149,24 +160,58 @@ fs::path currentFolder()
     return fs::current_path(failed);
 }
 
+void printErrors(const std::vector<FileError>& failures)
+{
+    for (const FileError& failure : failures)
+        print({Report::Kind::Error, {}, {}, fileErrorText(failure)});
+}
+
+// Runs a crash left open in `folders`, put back; the failures of that come after.
+void printRecovered(const PutBackReport& recovered, const std::vector<fs::path>& folders)
+{
+    const Report::Kind kind =
+        recovered.failed() ? Report::Kind::RecoveredInPart : Report::Kind::Recovered;
+    for (const fs::path& folder : folders)
+        print({kind, folder, {}, {}});
+    printErrors(recovered.failures);
+}
+
 // A run a crash left open in the current folder is put back before anything else.
 void recoverHere()
 {
     const fs::path folder = currentFolder();
-    if (recoverInterruptedRuns(folder).changedAnything())
-        print({Report::Kind::Recovered, folder, {}, {}});
+    const PutBackReport recovered = recoverInterruptedRuns(folder);
+    if (recovered.runs > 0 || recovered.failed())
+        printRecovered(recovered, {folder});
 }
 
-// The run's end: committed, or put back; what it replaced of a person's edits.
-void finish(Run& run, bool putBack)
+// A run that has to wait for another in its folder says so once, on standard error: a script
+// run by hand would seem to hang.
+void announceWait(const fs::path& folder)
+{
+    err() << "lindrel: waiting for another Lindrel run in " << shownPath(folder) << " to end"
+          << Qt::endl;
+}
+
+// The run's end: committed, or put back; what it replaced of a person's edits. Returns the
+// ending, which fails the command when it was put back.
+RunEnding finish(Run& run, bool putBack)
 {
     const RunEnding ending = finishRun(run, putBack);
+    if (ending.recovered.runs > 0 || ending.recovered.failed())
+        printRecovered(ending.recovered, ending.recoveredIn);
     for (const fs::path& edited : ending.edited)
         print({Report::Kind::Edited, edited, {}, {}});
-    if (ending.recovered.changedAnything())
-        print({Report::Kind::Recovered, {}, {}, {}});
     if (ending.failure.failed())
         print({Report::Kind::Error, {}, {}, fileErrorText(ending.failure)});
+    // Said where a run had begun in a journal; an extraction that failed before it had one
+    // changed nothing, as its error says.
+    const PutBackReport& back = ending.putBackReport;
+    if (ending.putBack && (back.runs > 0 || back.failed())) {
+        print({back.failed() ? Report::Kind::PutBackInPart : Report::Kind::PutBack, {}, {}, {}});
+        printErrors(back.failures);
+    }
+    return ending;
 }
 
 int recode(const QStringList& names, SourceEncoding from)
@@ -176,7 +221,7 @@ int recode(const QStringList& names, SourceEncoding from)
     for (const QString& name : names)
         paths.push_back(nativeArgument(name).toStdString());
     // Another run in a file's folder is waited for: a script's runs follow one another.
-    Run run(RunCommand::Recode, FolderJournal::Wait::Yes);
+    Run run(RunCommand::Recode, FolderJournal::Wait::Yes, announceWait);
     const RecodeReport report = recodeEach(
         paths, OnFailure::GoOn,
         [](const FileOutcome& outcome) {
@@ -186,8 +231,8 @@ int recode(const QStringList& names, SourceEncoding from)
                 err() << "lindrel: " << printable(fileErrorText(outcome.error)) << Qt::endl;
         },
         from, nullptr, &run);
-    finish(run, false);
-    return report.failed() ? kFailed : 0;
+    const RunEnding ending = finish(run, false);
+    return report.failed() || ending.putBack ? kFailed : 0;
 }
 
 int extractAndConvert(const fs::path& archive)
@@ -202,27 +247,49 @@ int extractAndConvert(const fs::path& archive)
                  step.outcome.verdict != RecodeOutcome::Failed)
             print({Report::Kind::File, step.outcome.name.filename(), step.outcome, {}});
     };
-    Run run(RunCommand::OneClick, FolderJournal::Wait::Yes);
+    Run run(RunCommand::OneClick, FolderJournal::Wait::Yes, announceWait);
     const OneClickReport report = lindrel::extractAndConvert(archive, folder, run, onStep);
-    finish(run, report.extraction.failed());
+    const RunEnding ending = finish(run, report.extraction.failed());
     if (report.extraction.failed()) {
-        print({Report::Kind::Error, {}, {}, extractionErrorText(report.extraction)});
+        print({Report::Kind::Error, {}, {}, extractionErrorText(report.extraction, ending)});
         return kFailed;
     }
     if (report.recoding.failed()) {
+        // The listings after the one that stopped the run stay as the archive brought them.
+        if (!ending.putBack)
+            for (const fs::path& path : report.extractedNotRecoded())
+                print({Report::Kind::NotRecoded, path.filename(), {}, {}});
         print({Report::Kind::Error, {}, {}, outcomeErrorText(report.recoding.outcomes.last())});
         return kFailed;
     }
-    return 0;
+    return ending.putBack ? kFailed : 0;
+}
+
+// The run undone, as the undo line names it.
+QString commandName(RunCommand command)
+{
+    switch (command) {
+    case RunCommand::OneClick:
+        return QStringLiteral("one-click run");
+    case RunCommand::ExtractOnly:
+        return QStringLiteral("extraction");
+    case RunCommand::ListConversion:
+        return QStringLiteral("list conversion");
+    case RunCommand::ChosenFile:
+        return QStringLiteral("chosen file");
+    case RunCommand::DroppedFiles:
+        return QStringLiteral("dropped files");
+    case RunCommand::Recode:
+        break;
+    }
+    return QStringLiteral("--recode run");
 }
 
 // What undoing did, in one line: the run, and what became of its files.
 QString undoneLine(const UndoReport& report)
 {
-    static const char* const commands[] = {"one-click run", "extraction",    "list conversion",
-                                           "chosen file",   "dropped files", "--recode run"};
     QString line = QStringLiteral("the %1 of %2: %3 restored, %4 removed")
-                       .arg(QLatin1String(commands[int(report.command)]))
+                       .arg(commandName(report.command))
                        .arg(QDateTime::fromSecsSinceEpoch(report.started)
                                 .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
                        .arg(report.files.restored.size())
@@ -236,12 +303,15 @@ QString undoneLine(const UndoReport& report)
 int undo()
 {
     const fs::path folder = currentFolder();
-    const UndoReport report = undoLastRun(folder);
-    if (report.recovered.changedAnything())
-        print({Report::Kind::Recovered, folder, {}, {}});
+    const UndoReport report = undoLastRun(folder, announceWait);
     if (report.journal.failed()) {
         print({Report::Kind::Error, {}, {}, undoMessage(report, folder).text});
         return kFailed;
+    }
+    // A run a crash left open was the last run: putting it back was the undo.
+    if (report.recovered.runs > 0 || report.recovered.failed()) {
+        printRecovered(report.recovered, {folder});
+        return report.recovered.failed() ? kFailed : 0;
     }
     if (!report.found) {
         print({Report::Kind::NothingToUndo, folder, {}, {}});
@@ -249,7 +319,7 @@ int undo()
     }
     print({Report::Kind::Undone, folder, {}, undoneLine(report)});
     if (report.files.failed()) {
-        print({Report::Kind::Error, {}, {}, fileErrorText(report.files.failures.front())});
+        printErrors(report.files.failures);
         return kFailed;
     }
     return 0;
@@ -305,7 +375,12 @@ int runCommandLine(const QStringList& arguments)
         "A file a person changed since Lindrel last wrote it gets \"replaced an edited file,\n"
         "its previous version kept (lindrel --undo brings it back): NAME\" as well. A run a\n"
         "crash left half done is put back first: \"put back an interrupted run: FOLDER\".\n"
-        "--undo prints \"undone: WHAT\", or \"nothing to undo: FOLDER\".\n"
+        "A run that fails past its files (the extraction, or the journal) is put back whole:\n"
+        "\"put back: ...\", and exits 1. After a stopped listing, the listings extracted and\n"
+        "left as the archive holds them get \"extracted, not recoded: NAME\".\n"
+        "--undo prints \"undone: WHAT\", or \"nothing to undo: FOLDER\"; right after a crash it\n"
+        "puts back the run the crash left open, and does nothing more.\n"
+        "A run that must wait for another Lindrel run in its folder says so on standard error.\n"
         "\n"
         "Every run keeps, in the hidden folder .lindrel of the folder where its files are, the\n"
         "previous version of each file it replaces, so that --undo can put them back.\n"

@@ -35,13 +35,6 @@ void show(QMessageBox::Icon icon, const QString& text)
 
 } // namespace
 
-QString withFullStop(const QString& message)
-{
-    if (!message.isEmpty() && message.back().unicode() > u'.')
-        return message + u'.';
-    return message;
-}
-
 void reportError(const QString& message)
 {
     const QString text = withFullStop(message);

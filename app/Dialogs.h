@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/FullStop.h"
+
 #include <QString>
 
 #include <functional>
@@ -22,9 +24,8 @@ void showMessage(const QString& text);
 // A question with the buttons "Да" (Enter) and "Нет" (Esc, the close box): true for "Да".
 bool askYesNo(const QString& question);
 
-// A full stop is added to a non-empty message whose last character comes after "." in the
-// character table: after a letter, a digit or "?", not after ".", "!", ")", a blank or "'".
-QString withFullStop(const QString& message);
+// The rule of the full stop lives with the words of the program (FullStop.h).
+using lindrel::withFullStop;
 
 // Tests take the boxes over: the sink receives each box's kind and final text instead of a
 // window being shown. An empty function restores the real boxes.

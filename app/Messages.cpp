@@ -1,5 +1,6 @@
 #include "app/Messages.h"
 
+#include "app/FullStop.h"
 #include "app/ShownNames.h"
 
 #include <QDateTime>
@@ -40,11 +41,6 @@ QString reasonText(FileError::Cause cause, int systemError)
     return systemReason(systemError);
 }
 
-QString reasonText(const FileError& error)
-{
-    return fileErrorReason(error);
-}
-
 QString kindOfSpecialFile(unsigned fileType)
 {
     switch (fileType) {
@@ -76,21 +72,39 @@ QString cannotWriteFile(const fs::path& path, const QString& reason)
     return QStringLiteral("Cannot write file \"%1\". %2").arg(shownPath(path), reason);
 }
 
-QString joinedNames(const std::vector<fs::path>& names)
-{
-    QStringList shown;
-    for (const fs::path& name : names)
-        shown << shownName(name);
-    return shown.join(QStringLiteral(", "));
-}
-
-// The names of `paths` in a sentence: "A.TXT, B.TXT."
-QString listOf(const std::vector<fs::path>& paths)
+// The file names of `paths` one after the other: "A.TXT, B.TXT".
+QString namesOf(const std::vector<fs::path>& paths)
 {
     QStringList names;
     for (const fs::path& path : paths)
         names << shownFileName(path);
-    return names.join(QStringLiteral(", ")) + u'.';
+    return names.join(QStringLiteral(", "));
+}
+
+// Edited files kept before their names got older versions back, one a line: the file, and
+// where its edited version is kept.
+QString keptEditsText(const PutBackReport& report)
+{
+    QStringList kept;
+    for (std::size_t i = 0; i < report.edited.size() && i < report.keptAs.size(); ++i)
+        kept << QStringLiteral("%1 — в %2")
+                    .arg(shownFileName(report.edited[i]), shownPath(report.keptAs[i]));
+    return kept.join(u'\n');
+}
+
+// What could not be put back, one failure a line.
+QString failuresText(const std::vector<FileError>& failures)
+{
+    QStringList lines;
+    for (const FileError& failure : failures)
+        lines << withFullStop(fileErrorText(failure));
+    return lines.join(u'\n');
+}
+
+QString triedAgainText()
+{
+    return QStringLiteral("Lindrel попробует вернуть это снова, когда в следующий раз начнёт "
+                          "работу в этой папке.");
 }
 
 // The paragraphs that say what became of the files that were not plain 866 text.
@@ -99,7 +113,7 @@ QString verdictParagraphs(const RecodeReport& report)
     QString text;
     const auto paragraph = [&text](const QString& lead, const std::vector<fs::path>& paths) {
         if (!paths.empty())
-            text += QStringLiteral("\n\n") + lead + listOf(paths);
+            text += QStringLiteral("\n\n") + lead + namesOf(paths) + u'.';
     };
     paragraph(QStringLiteral("Эти файлы были в кодировке UTF-8 и перекодированы в Win(1251): "),
               report.namesFrom(TextKind::Utf8));
@@ -119,9 +133,9 @@ QString stopParagraphs(const RecodeReport& report)
     for (const fs::path& name : report.namesWith(RecodeOutcome::AlreadyCp1251))
         done.push_back(name);
     if (!done.empty())
-        text += QStringLiteral("\n\nДо остановки обработаны: ") + listOf(done);
+        text += QStringLiteral("\n\nДо остановки обработаны: ") + namesOf(done) + u'.';
     if (!report.notReached.empty())
-        text += QStringLiteral("\n\nНе обработаны: ") + listOf(report.notReached);
+        text += QStringLiteral("\n\nНе обработаны: ") + namesOf(report.notReached) + u'.';
     return text;
 }
 
@@ -150,28 +164,66 @@ QString undoHow()
                           "командой lindrel --undo в этой папке.");
 }
 
-// What the end of a run adds to its closing message. The undo is offered where the run left
-// some of its work done after a failure, or where the window closes after it; elsewhere the
-// hint under the commands offers it.
+// A run put back, said after what made it so: a stop, or a failure. Says when the journal could
+// not record the run's end, names what could not be put back, and where edits made meanwhile
+// are kept.
+QString putBackText(const RunEnding& ending, bool stopped)
+{
+    QString text;
+    if (ending.failure.failed())
+        text += QStringLiteral("Журнал Lindrel не удалось дописать: ") +
+                withFullStop(fileErrorText(ending.failure)) + u' ';
+    const PutBackReport& back = ending.putBackReport;
+    if (back.failed())
+        text += (stopped ? QStringLiteral("Работа остановлена, но вернуть всё, что она успела "
+                                          "сделать, не удалось:\n")
+                         : QStringLiteral("Вернуть всё, что сделал этот запуск, не удалось:\n")) +
+                failuresText(back.failures) + QStringLiteral("\n\n") + triedAgainText();
+    else if (stopped)
+        text += QStringLiteral("Работа остановлена, и всё, что она успела сделать, отменено: "
+                               "файлы в папке такие же, как до её начала.");
+    else
+        text += QStringLiteral("Всё, что сделал этот запуск, отменено: файлы в папке такие же, "
+                               "как до его начала.");
+    if (!back.edited.empty())
+        text += QStringLiteral("\n\nЭти файлы изменялись, пока шла работа; их изменённые версии "
+                               "сохранены:\n") +
+                keptEditsText(back);
+    return text;
+}
+
+// The whole message of a run put back: `why` (a failure of its own; empty after a stop or
+// when only the journal failed), then how it was put back. Never a success, whatever the
+// command had done before.
+JobMessage putBackMessage(const QString& why, const RunEnding& ending, bool stopped)
+{
+    const QString back = putBackText(ending, stopped);
+    return {true, why.isEmpty() ? back : withFullStop(why) + QStringLiteral("\n\n") + back};
+}
+
+// What the end of a run kept adds to its closing message: the edited files it replaced, and
+// the undo. The undo is offered where the run left some of its work done after a failure, or
+// where the window closes after it; elsewhere the hint under the commands offers it.
 QString endingParagraphs(const RunEnding& ending, bool offerUndo)
 {
     QString text;
-    if (ending.putBack) {
-        text += QStringLiteral("\n\nРабота остановлена, и всё, что она успела сделать, отменено: "
-                               "файлы в папке такие же, как до её начала.");
-        if (ending.failure.failed())
-            text += QStringLiteral(" (Журнал Lindrel не удалось дописать: ") +
-                    fileErrorText(ending.failure) + u')';
-        return text;
-    }
     if (!ending.edited.empty())
-        text += QStringLiteral("\n\nЭти файлы были изменены после того, как Lindrel записал их в "
-                               "прошлый раз, и теперь заменены. Их прежние версии сохранены; "
-                               "чтобы вернуть их, отмените этот запуск (Ctrl+Z): ") +
-                listOf(ending.edited);
+        text += QStringLiteral("\n\nЗаменены файлы, которые изменялись после того, как Lindrel "
+                               "записал их в прошлый раз: ") +
+                namesOf(ending.edited) +
+                QStringLiteral(". Их прежние версии сохранены; чтобы вернуть их, отмените "
+                               "этот запуск (Ctrl+Z).");
     if (ending.undoable && offerUndo)
         text += QStringLiteral("\n\n") + undoHow();
     return text;
+}
+
+bool wasStopped(const RecodeReport& report)
+{
+    for (const FileOutcome& outcome : report.outcomes)
+        if (outcome.error.step == FileError::Step::Cancelled)
+            return true;
+    return false;
 }
 
 QString firstError(const RecodeReport& report)
@@ -351,11 +403,11 @@ QString fileErrorText(const FileError& error)
     case Step::None:
         break;
     case Step::Open:
-        return cannotOpenFile(error.path, reasonText(error));
+        return cannotOpenFile(error.path, fileErrorReason(error));
     case Step::Create:
-        return cannotCreateFile(error.path, reasonText(error));
+        return cannotCreateFile(error.path, fileErrorReason(error));
     case Step::Read:
-        return QStringLiteral("Stream read error: \"%1\". %2").arg(file, reasonText(error));
+        return QStringLiteral("Stream read error: \"%1\". %2").arg(file, fileErrorReason(error));
     case Step::Write:
         if (error.cause == FileError::Cause::NoRoom)
             return QStringLiteral("Файл «%1» не перекодирован: его новые %2 МиБ оставили бы на "
@@ -363,10 +415,10 @@ QString fileErrorText(const FileError& error)
                                   "оставлен без изменений.")
                 .arg(file, mebibytes(error.bytes), mebibytes(error.reserve),
                      mebibytes(error.freeBytes));
-        return QStringLiteral("Stream write error: \"%1\". %2").arg(file, reasonText(error));
+        return QStringLiteral("Stream write error: \"%1\". %2").arg(file, fileErrorReason(error));
     case Step::MakeExecutable:
         return QStringLiteral("Cannot make file \"%1\" executable. %2")
-            .arg(file, reasonText(error));
+            .arg(file, fileErrorReason(error));
     case Step::NotRegular:
         return QStringLiteral("«%1» — %2, а не обычный файл. Он не перекодирован.")
             .arg(file, kindOfSpecialFile(error.fileType));
@@ -377,15 +429,19 @@ QString fileErrorText(const FileError& error)
         return QStringLiteral("По содержимому файла «%1» нельзя уверенно определить его кодировку. "
                               "Он оставлен без изменений.")
             .arg(file);
-    case Step::Unconvertible: {
-        const QString what =
-            error.brokenUtf8
-                ? QStringLiteral("в строке %1 испорченная последовательность UTF-8 (байт %2)")
-                : QStringLiteral("в строке %1 знак «%2»");
-        return QStringLiteral("В файле «%1» %2, которого нет в кодировке Windows-1251. Файл "
-                              "оставлен без изменений.")
-            .arg(file, what.arg(error.line).arg(printable(error.character)));
-    }
+    case Step::Unconvertible:
+        if (error.brokenUtf8)
+            return QStringLiteral("В файле «%1» в строке %2 испорчена последовательность UTF-8 "
+                                  "(байт %3): такой текст нельзя перекодировать в Windows-1251. "
+                                  "Файл оставлен без изменений.")
+                .arg(file)
+                .arg(error.line)
+                .arg(printable(error.character));
+        return QStringLiteral("В файле «%1» в строке %2 знак «%3», которого нет в кодировке "
+                              "Windows-1251. Файл оставлен без изменений.")
+            .arg(file)
+            .arg(error.line)
+            .arg(printable(error.character));
     case Step::Changed:
         return QStringLiteral("Файл «%1» изменялся, пока его читали. Он оставлен без изменений: "
                               "попробуйте ещё раз, когда запись в него закончится.")
@@ -393,7 +449,7 @@ QString fileErrorText(const FileError& error)
     case Step::Ambiguous:
         return QStringLiteral("Файл «%1» не выбран: в папке есть несколько файлов, имена которых "
                               "отличаются только регистром букв: %2. Оставьте один из них.")
-            .arg(file, joinedNames(error.candidates));
+            .arg(file, namesOf(error.candidates));
     case Step::OutsideFolder:
         return QStringLiteral("«%1» — ссылка на файл вне рабочей папки (%2). Он не перекодирован.")
             .arg(file, shownPath(error.target));
@@ -404,9 +460,12 @@ QString fileErrorText(const FileError& error)
     case Step::Cancelled:
         return QStringLiteral("Работа остановлена. Файл «%1» оставлен без изменений.").arg(file);
     case Step::NotInArchive:
+        if (error.target.empty())
+            return QStringLiteral("В архиве нет файла %1, а в папке нет прежнего файла «%2».")
+                .arg(shownFileName(error.path), file);
         return QStringLiteral("В архиве нет файла %1: прежний файл «%2» оставлен как был и не "
                               "перекодирован.")
-            .arg(shownFileName(error.path), file);
+            .arg(shownFileName(error.path), shownPath(error.target));
     case Step::Busy:
         return QStringLiteral("Файл «%1» не перекодирован: в его папке сейчас работает другой "
                               "запуск Lindrel. Попробуйте ещё раз, когда он закончит.")
@@ -426,15 +485,19 @@ QString outcomeErrorText(const FileOutcome& outcome)
     return fileErrorText(outcome.error);
 }
 
-QString extractionErrorText(const ExtractionError& error)
+QString extractionErrorText(const ExtractionError& error, const RunEnding& ending)
 {
-    // An extraction is put back whole whenever it fails.
-    return printable(extractionText(error)) + QStringLiteral(" Файлы в папке не изменены.");
+    // An extraction is put back whole whenever it fails; only a put-back that failed too leaves
+    // the folder changed, and is told apart.
+    const QString reason = withFullStop(printable(extractionText(error)));
+    if (ending.putBackReport.failed() || ending.failure.failed())
+        return reason;
+    return reason + QStringLiteral(" Файлы в папке не изменены.");
 }
 
 QString settingsProblemText(const FileError& problem)
 {
-    return cannotOpenFile(problem.path, reasonText(problem)) +
+    return withFullStop(cannotOpenFile(problem.path, fileErrorReason(problem))) +
            QStringLiteral(" The default settings are used.");
 }
 
@@ -455,7 +518,7 @@ QString settingsErrorText(const SettingsError& error)
     case SettingsError::Kind::Write:
         reason = error.file.step == FileError::Step::Changed
                      ? QStringLiteral("It was changed meanwhile; try again.")
-                     : reasonText(error.file);
+                     : fileErrorReason(error.file);
         break;
     }
     return text + QStringLiteral(". \"%1\". %2").arg(shownPath(error.file.path), reason);
@@ -481,9 +544,9 @@ QString launcherErrorText(const LauncherError& error)
         switch (error.file.step) {
         case FileError::Step::Create:
         case FileError::Step::Open:
-            return cannotCreateFile(error.file.path, reasonText(error.file));
+            return cannotCreateFile(error.file.path, fileErrorReason(error.file));
         case FileError::Step::Write:
-            return cannotWriteFile(error.file.path, reasonText(error.file));
+            return cannotWriteFile(error.file.path, fileErrorReason(error.file));
         default:
             return fileErrorText(error.file);
         }
@@ -503,10 +566,10 @@ QString workFolderUnstorableText(const QString& folder)
         .arg(printable(QDir::toNativeSeparators(folder)));
 }
 
-QString workFolderUnusableText(const QString& folder)
+QString workFolderUnusableText(const QString& folder, int systemError)
 {
-    return QStringLiteral("Не удалось перейти в папку «%1». Папка не выбрана.")
-        .arg(printable(QDir::toNativeSeparators(folder)));
+    return QStringLiteral("Не удалось перейти в папку «%1». %2 Папка не выбрана.")
+        .arg(printable(QDir::toNativeSeparators(folder)), withFullStop(systemReason(systemError)));
 }
 
 QString handedFilesQuestion(const std::vector<fs::path>& paths)
@@ -524,6 +587,10 @@ QString handedFilesQuestion(const std::vector<fs::path>& paths)
 
 JobMessage listConversionMessage(const RecodeReport& report, const RunEnding& ending)
 {
+    if (ending.putBack) {
+        const bool stopped = wasStopped(report);
+        return putBackMessage(stopped ? QString() : firstError(report), ending, stopped);
+    }
     if (report.failed())
         return {true, firstError(report) + stopParagraphs(report) + endingParagraphs(ending, true)};
     return {false, QStringLiteral("Операция выполнена!") + verdictParagraphs(report) +
@@ -532,20 +599,24 @@ JobMessage listConversionMessage(const RecodeReport& report, const RunEnding& en
 
 JobMessage chosenFileMessage(const FileOutcome& outcome, const RunEnding& ending)
 {
+    if (ending.putBack) {
+        const bool stopped = outcome.error.step == FileError::Step::Cancelled;
+        const bool failed = outcome.verdict == RecodeOutcome::Failed && !stopped;
+        return putBackMessage(failed ? outcomeErrorText(outcome) : QString(), ending, stopped);
+    }
     // The plain texts stand alone, as they always have; only an edit replaced adds a word.
-    const RunEnding& quiet = ending;
     switch (outcome.verdict) {
     case RecodeOutcome::Recoded:
         if (outcome.source == TextKind::Utf8)
             return {false, QStringLiteral(
                                "Избранный файл был в кодировке UTF-8 и отконвертирован успешно") +
-                               endingParagraphs(quiet, false)};
+                               endingParagraphs(ending, false)};
         if (outcome.source == TextKind::Koi8r)
             return {false, QStringLiteral(
                                "Избранный файл был в кодировке KOI8-R и отконвертирован успешно") +
-                               endingParagraphs(quiet, false)};
+                               endingParagraphs(ending, false)};
         return {false, QStringLiteral("Избранный файл отконвертирован успешно") +
-                           endingParagraphs(quiet, false)};
+                           endingParagraphs(ending, false)};
     case RecodeOutcome::AlreadyCp1251:
         return {false, QStringLiteral(
                            "Избранный файл уже в кодировке Win(1251) - он оставлен без изменений")};
@@ -559,6 +630,16 @@ JobMessage droppedFilesMessage(const RecodeReport& report, const RunEnding& endi
 {
     if (report.outcomes.size() == 1 && !report.failed())
         return chosenFileMessage(report.outcomes.first(), ending);
+    QStringList failures;
+    for (const FileOutcome& outcome : report.outcomes)
+        if (outcome.verdict == RecodeOutcome::Failed &&
+            outcome.error.step != FileError::Step::Cancelled)
+            failures << outcomeErrorText(outcome);
+    const QString failed = QStringLiteral("Не удалось отконвертировать:\n") + failures.join(u'\n');
+    if (ending.putBack) {
+        const bool stopped = wasStopped(report);
+        return putBackMessage(stopped || failures.isEmpty() ? QString() : failed, ending, stopped);
+    }
     const std::size_t recoded = report.namesWith(RecodeOutcome::Recoded).size();
     const QString text = QStringLiteral("Отконвертировано файлов: %1 из %2.")
                              .arg(recoded)
@@ -566,18 +647,30 @@ JobMessage droppedFilesMessage(const RecodeReport& report, const RunEnding& endi
                          verdictParagraphs(report);
     if (!report.failed())
         return {false, text + endingParagraphs(ending, false)};
-    QStringList failures;
-    for (const FileOutcome& outcome : report.outcomes)
-        if (outcome.verdict == RecodeOutcome::Failed)
-            failures << outcomeErrorText(outcome);
-    return {true, text + QStringLiteral("\n\nНе удалось отконвертировать:\n") +
-                      failures.join(u'\n') + endingParagraphs(ending, true)};
+    return {true, text + QStringLiteral("\n\n") + failed + endingParagraphs(ending, true)};
 }
+
+namespace {
+
+// A failed extraction, and how it was put back.
+JobMessage extractionFailure(const ExtractionError& error, const RunEnding& ending)
+{
+    if (error.kind == ExtractionError::Kind::Cancelled)
+        return putBackMessage({}, ending, true);
+    const QString text = extractionErrorText(error, ending);
+    if (ending.putBackReport.failed() || ending.failure.failed())
+        return putBackMessage(text, ending, false);
+    return {true, text};
+}
+
+} // namespace
 
 JobMessage extractionMessage(const ExtractionError& error, const RunEnding& ending)
 {
     if (error.failed())
-        return {true, extractionErrorText(error)};
+        return extractionFailure(error, ending);
+    if (ending.putBack)
+        return putBackMessage({}, ending, false);
     if (ending.edited.empty())
         return {}; // silent, as it always was; the hint under the commands offers the undo
     return {false, QStringLiteral("Файлы извлечены из архива.") + endingParagraphs(ending, false)};
@@ -586,49 +679,48 @@ JobMessage extractionMessage(const ExtractionError& error, const RunEnding& endi
 JobMessage oneClickMessage(const OneClickReport& report, const RunEnding& ending)
 {
     if (report.extraction.failed())
-        return {true, extractionErrorText(report.extraction)};
+        return extractionFailure(report.extraction, ending);
+    if (ending.putBack) {
+        const bool stopped = report.cancelled();
+        return putBackMessage(stopped ? QString() : firstError(report.recoding), ending, stopped);
+    }
     if (report.recoding.failed()) {
-        // The files the archive brought that are still as it brought them.
-        const auto key = [](const fs::path& path) { return shownFileName(path).toCaseFolded(); };
-        QSet<QString> untouched;
-        for (const fs::path& name : report.recoding.notReached)
-            untouched.insert(key(name));
-        for (const FileOutcome& outcome : report.recoding.outcomes)
-            if (outcome.verdict == RecodeOutcome::Failed)
-                untouched.insert(key(outcome.name));
-        std::vector<fs::path> extractedNotRecoded;
-        for (const fs::path& path : report.extracted)
-            if (untouched.contains(key(path)))
-                extractedNotRecoded.push_back(path);
         QString text = firstError(report.recoding);
-        if (!extractedNotRecoded.empty())
+        // The files the archive brought that are still as it brought them.
+        const std::vector<fs::path> left = report.extractedNotRecoded();
+        if (!left.empty())
             text += QStringLiteral("\n\nИзвлечены из архива, но не перекодированы: ") +
-                    listOf(extractedNotRecoded);
+                    namesOf(left) + u'.';
         return {true, text + endingParagraphs(ending, true)};
     }
     QString text = QStringLiteral("Операция извлечения и перекодировки завершена успешно!") +
                    verdictParagraphs(report.recoding);
     if (!report.others.empty())
         text += QStringLiteral("\n\nЕщё извлечены из архива, но не перекодированы: ") +
-                listOf(report.others);
+                namesOf(report.others) + u'.';
     return {false, text + endingParagraphs(ending, true)};
 }
 
 QString recoveredText(const PutBackReport& recovered, const fs::path& folder)
 {
-    if (!recovered.changedAnything() && recovered.edited.empty() && !recovered.failed())
+    if (recovered.runs == 0 && !recovered.failed())
         return {};
     QString text =
-        QStringLiteral("Прошлая работа Lindrel в папке «%1» была прервана. Файлы, которые "
-                       "она успела изменить, возвращены в прежнее состояние.")
-            .arg(shownPath(folder));
-    if (!recovered.edited.empty())
-        text += QStringLiteral("\n\nЭти файлы были изменены после прерванной работы; их версии "
-                               "сохранены в журнале: ") +
-                listOf(recovered.keptAs);
+        QStringLiteral("Прошлая работа Lindrel в папке «%1» была прервана.").arg(shownPath(folder));
     if (recovered.failed())
-        text += QStringLiteral("\n\nНе всё удалось вернуть:\n") +
-                fileErrorText(recovered.failures.front());
+        text += (recovered.changedAnything()
+                     ? QStringLiteral(" Часть того, что она успела изменить, возвращена как "
+                                      "было, но не всё:\n")
+                     : QStringLiteral(" Вернуть то, что она успела изменить, не удалось:\n")) +
+                failuresText(recovered.failures) + QStringLiteral("\n\n") + triedAgainText();
+    else if (recovered.changedAnything())
+        text += QStringLiteral(" Всё, что она успела изменить, возвращено как было.");
+    else
+        text += QStringLiteral(" Изменить что-либо она не успела.");
+    if (!recovered.edited.empty())
+        text += QStringLiteral("\n\nЭти файлы были изменены после прерванной работы; их "
+                               "изменённые версии сохранены:\n") +
+                keptEditsText(recovered);
     return text;
 }
 
@@ -642,6 +734,9 @@ JobMessage undoMessage(const UndoReport& report, const fs::path& folder)
                         .arg(shownPath(folder))};
         return {true, fileErrorText(report.journal.file)};
     }
+    // A run a crash left open was the last run: putting it back was the undo.
+    if (report.recovered.runs > 0 || report.recovered.failed())
+        return {report.recovered.failed(), recoveredText(report.recovered, folder)};
     if (!report.found)
         return {false, QStringLiteral("В папке «%1» нечего отменять.").arg(shownPath(folder))};
     const QDateTime started = QDateTime::fromSecsSinceEpoch(report.started);
@@ -649,23 +744,18 @@ JobMessage undoMessage(const UndoReport& report, const fs::path& folder)
         QStringLiteral("Отменён запуск «%1» от %2.")
             .arg(commandText(report.command), started.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
     if (!report.files.restored.empty())
-        text += QStringLiteral("\n\nВозвращены прежние версии: ") + listOf(report.files.restored);
+        text += QStringLiteral("\n\nВозвращены прежние версии: ") + namesOf(report.files.restored) +
+                u'.';
     if (!report.files.removed.empty())
-        text +=
-            QStringLiteral("\n\nУдалено то, что запуск создал: ") + listOf(report.files.removed);
-    if (!report.files.edited.empty()) {
-        QStringList kept;
-        for (std::size_t i = 0; i < report.files.edited.size(); ++i)
-            kept << QStringLiteral("%1 — в %2")
-                        .arg(shownFileName(report.files.edited[i]),
-                             shownPath(report.files.keptAs[i]));
+        text += QStringLiteral("\n\nУдалено то, что запуск создал: ") +
+                namesOf(report.files.removed) + u'.';
+    if (!report.files.edited.empty())
         text += QStringLiteral("\n\nЭти файлы были изменены после того запуска; их изменённые "
                                "версии сохранены:\n") +
-                kept.join(u'\n');
-    }
+                keptEditsText(report.files);
     if (report.files.failed())
         return {true, text + QStringLiteral("\n\nНе всё удалось вернуть:\n") +
-                          fileErrorText(report.files.failures.front())};
+                          failuresText(report.files.failures)};
     return {false, text};
 }
 

@@ -24,8 +24,9 @@ QString fileErrorReason(const FileError& error);
 QString fileErrorText(const FileError& error);
 // The same for a file of a job, which may name its field of the list.
 QString outcomeErrorText(const FileOutcome& outcome);
-// Why an extraction failed, naming the archive's full path.
-QString extractionErrorText(const ExtractionError& error);
+// Why an extraction failed, naming the archive's full path, and that the folder was left as it
+// was, unless `ending` says its put-back failed as well.
+QString extractionErrorText(const ExtractionError& error, const RunEnding& ending = {});
 
 // The settings file could not be read at the start: the defaults are used.
 QString settingsProblemText(const FileError& problem);
@@ -38,7 +39,8 @@ QString launcherErrorText(const LauncherError& error);
 QString launcherWrittenText();
 
 QString workFolderUnstorableText(const QString& folder);
-QString workFolderUnusableText(const QString& folder);
+// The folder cannot be made the working folder: `systemError` says why.
+QString workFolderUnusableText(const QString& folder, int systemError);
 
 // The question before rewriting files the program was handed: every name, up to a screenful.
 QString handedFilesQuestion(const std::vector<std::filesystem::path>& paths);
@@ -50,8 +52,10 @@ struct JobMessage {
     QString text;
 };
 
-// Each closing message says, after what the command did, how its run ended: put back after a
-// stop, the edited files it replaced (their previous versions kept), and how to undo it.
+// Each closing message says, after what the command did, how its run ended. A run put back (a
+// stop, a failed extraction, a journal that could not record the end) is an error report that
+// says so and names what could not be put back, never what the run had done before; a run kept
+// names the edited files it replaced (their previous versions kept), and how to undo it.
 
 // "Конвертировать список файлов": "Операция выполнена!", or the failure that stopped it.
 JobMessage listConversionMessage(const RecodeReport& report, const RunEnding& ending = {});
@@ -59,14 +63,15 @@ JobMessage listConversionMessage(const RecodeReport& report, const RunEnding& en
 JobMessage chosenFileMessage(const FileOutcome& outcome, const RunEnding& ending = {});
 // Files dropped on the window or handed to the program: one summary for all.
 JobMessage droppedFilesMessage(const RecodeReport& report, const RunEnding& ending = {});
-// Extraction only: silent when it worked, but for edited files it replaced.
+// Extraction only: silent when it worked, but for edited files it replaced or a put-back.
 JobMessage extractionMessage(const ExtractionError& error, const RunEnding& ending = {});
 // The one-click run.
 JobMessage oneClickMessage(const OneClickReport& report, const RunEnding& ending = {});
 
-// A run a crash left open in `folder`, put back before anything else; empty when none was.
+// A run a crash left open in `folder`, put back before anything else, worded by what putting it
+// back did; empty when there was none.
 QString recoveredText(const PutBackReport& recovered, const std::filesystem::path& folder);
-// What undoing the last run did.
+// What undoing the last run did; after a crash, the run put back instead (recoveredText).
 JobMessage undoMessage(const UndoReport& report, const std::filesystem::path& folder);
 // The hint under the commands once a run can be undone.
 QString undoHint();

@@ -422,7 +422,7 @@ void TForm1::chooseWorkFolder(const QString& folder)
         return;
     }
     if (!useWorkFolder(nativePathOf(path))) {
-        Dialogs::reportError(workFolderUnusableText(path));
+        Dialogs::reportError(workFolderUnusableText(path, errno));
         return;
     }
     // The undo offered was of the folder left.
@@ -581,10 +581,7 @@ void TForm1::undoLastRun()
     const fs::path folder = m_workFolder;
     runFileCommand([folder](const CancelToken*) {
         const UndoReport report = lindrel::undoLastRun(folder);
-        JobMessage message = undoMessage(report, folder);
-        const QString recovered = recoveredText(report.recovered, folder);
-        if (!recovered.isEmpty())
-            message.text = recovered + QStringLiteral("\n\n") + message.text;
+        const JobMessage message = undoMessage(report, folder);
         // The run before the one undone may be undone in its turn; an undo that failed may be
         // tried again.
         return CommandResult{message, report.more || (report.found && report.files.failed())};

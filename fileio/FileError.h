@@ -55,10 +55,12 @@ struct FileError {
     QString character;     // Unconvertible: the character, or for broken UTF-8 "0xC3"
     bool brokenUtf8 = false;
     std::vector<std::filesystem::path> candidates; // Ambiguous: the names that match
-    std::filesystem::path target;                  // OutsideFolder: where the link leads
-    qint64 bytes = 0;                              // NoRoom: what was to be written,
-    qint64 freeBytes = 0;                          // the disk's free space then,
-    qint64 reserve = 0;                            // and the free space it must keep
+    // OutsideFolder: where the link leads. NotInArchive: the file of that name already in the
+    // folder, as it is spelled there; empty when there is none.
+    std::filesystem::path target;
+    qint64 bytes = 0;     // NoRoom: what was to be written,
+    qint64 freeBytes = 0; // the disk's free space then,
+    qint64 reserve = 0;   // and the free space it must keep
 
     bool failed() const { return step != Step::None; }
 

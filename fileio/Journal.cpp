@@ -305,7 +305,8 @@ bool FileState::operator==(const FileState& other) const
 }
 
 std::unique_ptr<FolderJournal> FolderJournal::open(int folderFd, const fs::path& folderPath,
-                                                   bool create, Wait wait, JournalError* error)
+                                                   bool create, Wait wait, JournalError* error,
+                                                   const WaitNotice& onWait)
 {
     const auto fail = [&](JournalError::Kind kind, int systemError) {
         if (error) {
@@ -346,9 +347,17 @@ std::unique_ptr<FolderJournal> FolderJournal::open(int folderFd, const fs::path&
         ::openat(jfd, kLockFile, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode & 0660));
     if (!journal->m_lock.isOpen())
         return fail(JournalError::Kind::NoJournal, errno);
-    while (::flock(journal->m_lock.get(), LOCK_EX | (wait == Wait::Yes ? 0 : LOCK_NB)) != 0) {
+    // Tried first without waiting, so that a wait can be told before it begins.
+    int lockMode = LOCK_EX | LOCK_NB;
+    while (::flock(journal->m_lock.get(), lockMode) != 0) {
         if (errno == EINTR)
             continue;
+        if (errno == EWOULDBLOCK && wait == Wait::Yes && (lockMode & LOCK_NB)) {
+            if (onWait)
+                onWait(folderPath);
+            lockMode = LOCK_EX;
+            continue;
+        }
         return fail(errno == EWOULDBLOCK ? JournalError::Kind::Busy : JournalError::Kind::NoJournal,
                     errno);
     }
@@ -439,6 +448,7 @@ void PutBackReport::add(const PutBackReport& other)
     append(edited, other.edited);
     append(keptAs, other.keptAs);
     append(failures, other.failures);
+    runs += other.runs;
 }
 
 void FolderJournal::recover()
@@ -682,6 +692,7 @@ PutBackReport FolderJournal::putBack(int runFd, const std::string& runId,
                                      const std::vector<RunStep>& steps)
 {
     PutBackReport report;
+    report.runs = 1;
     const fs::path runPath = m_folderPath / kFolderName / kRunsFolder / runId;
     std::set<fs::path> changedFolders;
     const auto failed = [&](const fs::path& shown, int systemError) {

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -61,6 +62,7 @@ struct PutBackReport {
     std::vector<std::filesystem::path> edited;
     std::vector<std::filesystem::path> keptAs;
     std::vector<FileError> failures; // what could not be put back; the run stays to be tried again
+    int runs = 0;                    // how many runs were put back (or tried)
 
     bool failed() const { return !failures.empty(); }
     bool changedAnything() const { return !restored.empty() || !removed.empty(); }
@@ -92,6 +94,8 @@ struct JournalError {
 class FolderJournal {
 public:
     enum class Wait { No, Yes };
+    // Told, with the folder, when the lock is held by another run and the wait begins.
+    using WaitNotice = std::function<void(const std::filesystem::path& folder)>;
 
     FolderJournal(const FolderJournal&) = delete;
     FolderJournal& operator=(const FolderJournal&) = delete;
@@ -99,10 +103,11 @@ public:
     // Opens the journal of the folder open as `folderFd` (`folderPath` for messages), making it
     // when `create`, takes its lock (waiting for another run to end, or failing with Busy), and
     // puts back any run a crash left open. Nothing, and no error, when there is no journal and
-    // `create` is false.
+    // `create` is false. A wait is told to `onWait` before it begins.
     static std::unique_ptr<FolderJournal> open(int folderFd,
                                                const std::filesystem::path& folderPath, bool create,
-                                               Wait wait, JournalError* error);
+                                               Wait wait, JournalError* error,
+                                               const WaitNotice& onWait = {});
 
     // What opening put back of runs left open by a crash.
     const PutBackReport& recovered() const { return m_recovered; }

@@ -1,12 +1,14 @@
 #include "fileio/Run.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace lindrel {
 
-Run::Run(RunCommand command, FolderJournal::Wait wait)
+Run::Run(RunCommand command, FolderJournal::Wait wait, FolderJournal::WaitNotice onWait)
     : m_command(command)
     , m_wait(wait)
+    , m_onWait(std::move(onWait))
 {
 }
 
@@ -31,9 +33,11 @@ FolderJournal* Run::journal(int folderFd, const std::filesystem::path& folderPat
         if (folder.device == quint64(st.st_dev) && folder.inode == quint64(st.st_ino))
             return folder.journal.get();
     std::unique_ptr<FolderJournal> journal =
-        FolderJournal::open(folderFd, folderPath, true, m_wait, error);
+        FolderJournal::open(folderFd, folderPath, true, m_wait, error, m_onWait);
     if (!journal)
         return nullptr;
+    if (journal->recovered().runs > 0)
+        m_recoveredIn.push_back(folderPath);
     m_recovered.add(journal->recovered());
     FileError failure;
     if (!journal->begin(m_command, &failure)) {

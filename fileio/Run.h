@@ -13,7 +13,9 @@ namespace lindrel {
 // again, every file it made goes.
 class Run {
 public:
-    explicit Run(RunCommand command, FolderJournal::Wait wait = FolderJournal::Wait::No);
+    // With Wait::Yes, a folder another run holds is waited for, told first to `onWait`.
+    explicit Run(RunCommand command, FolderJournal::Wait wait = FolderJournal::Wait::No,
+                 FolderJournal::WaitNotice onWait = {});
     ~Run(); // a run neither committed nor put back is put back
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
@@ -29,8 +31,9 @@ public:
     void noteEdited(const std::filesystem::path& path) { m_edited.push_back(path); }
     const std::vector<std::filesystem::path>& edited() const { return m_edited; }
 
-    // What opening the journals put back of runs a crash had left open.
+    // What opening the journals put back of runs a crash had left open, and in which folders.
     const PutBackReport& recovered() const { return m_recovered; }
+    const std::vector<std::filesystem::path>& recoveredIn() const { return m_recoveredIn; }
     // Whether the run has changed a file or a folder so far.
     bool changedFiles() const;
 
@@ -47,9 +50,11 @@ private:
     };
     RunCommand m_command;
     FolderJournal::Wait m_wait;
+    FolderJournal::WaitNotice m_onWait;
     std::vector<Folder> m_journals;
     std::vector<std::filesystem::path> m_edited;
     PutBackReport m_recovered;
+    std::vector<std::filesystem::path> m_recoveredIn;
     bool m_ended = false;
 };
 

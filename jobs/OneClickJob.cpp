@@ -1,6 +1,9 @@
 #include "jobs/OneClickJob.h"
 
 #include "extract/ExtractArchive.h"
+#include "fileio/FileDescriptor.h"
+#include "fileio/FilePlace.h"
+#include "fileio/NameMatch.h"
 #include "jobs/DefaultFileList.h"
 
 #include <QFile>
@@ -16,7 +19,54 @@ QString foldedName(const fs::path& path)
     return QFile::decodeName(QByteArray::fromStdString(path.filename().native())).toCaseFolded();
 }
 
+fs::path rootOf(const fs::path& folder)
+{
+    return fs::absolute(folder).lexically_normal();
+}
+
+// The file named `listed` in `folder` whatever its letter case, as spelled there; empty when
+// there is none.
+fs::path fileThere(const fs::path& folder, const QString& listed)
+{
+    const FileDescriptor folderFd(openFolder(folder));
+    if (!folderFd.isOpen())
+        return {};
+    const NameMatch match =
+        NameIndex(namesInFolder(folderFd.get())).match(QFile::encodeName(listed));
+    switch (match.verdict) {
+    case NameMatch::Verdict::Exact:
+    case NameMatch::Verdict::OtherCase:
+        return folder / match.name.toStdString();
+    case NameMatch::Verdict::Ambiguous:
+        return folder / match.candidates.front().toStdString();
+    case NameMatch::Verdict::None:
+        break;
+    }
+    return {};
+}
+
 } // namespace
+
+std::vector<fs::path> OneClickReport::extractedNotRecoded() const
+{
+    QSet<QString> untouched;
+    for (const fs::path& name : recoding.notReached)
+        untouched.insert(foldedName(name));
+    for (const FileOutcome& outcome : recoding.outcomes)
+        if (outcome.verdict == RecodeOutcome::Failed)
+            untouched.insert(foldedName(outcome.name));
+    std::vector<fs::path> left;
+    if (untouched.isEmpty())
+        return left;
+    // The listings lie in the working folder, where the recoded names are found.
+    const fs::path root = recoding.outcomes.isEmpty()
+                              ? fs::path()
+                              : rootOf(recoding.outcomes.first().name).parent_path();
+    for (const fs::path& path : extracted)
+        if (path.parent_path() == root && untouched.contains(foldedName(path)))
+            left.push_back(path);
+    return left;
+}
 
 bool OneClickReport::cancelled() const
 {
@@ -43,7 +93,7 @@ OneClickReport extractAndConvert(const fs::path& archive, const fs::path& folder
 
     // The listings today's archive brought, whatever their letter case.
     QSet<QString> brought;
-    const fs::path root = fs::absolute(folder).lexically_normal();
+    const fs::path root = rootOf(folder);
     for (const fs::path& path : result.extracted)
         if (path.parent_path() == root)
             brought.insert(foldedName(path));
@@ -77,6 +127,7 @@ OneClickReport extractAndConvert(const fs::path& archive, const fs::path& folder
             folder / QFile::encodeName(DefaultFileList()[std::size_t(missing)]).toStdString();
         outcome.position = missing + 1;
         outcome.error = FileError::system(FileError::Step::NotInArchive, outcome.name, 0);
+        outcome.error.target = fileThere(folder, DefaultFileList()[std::size_t(missing)]);
         result.recoding.outcomes << outcome;
         report({OneClickStep::Kind::FileDone, done++, outcome});
         for (std::size_t rest = std::size_t(missing) + 1; rest < DefaultFileList().size(); ++rest)

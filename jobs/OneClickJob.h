@@ -29,13 +29,16 @@ struct OneClickReport {
 
     bool failed() const { return extraction.failed() || recoding.failed(); }
     bool cancelled() const;
+    // After a recoding that stopped: the listings the extraction wrote that are still as the
+    // archive brought them (the one that failed, and those not reached), spelled as on disk.
+    std::vector<std::filesystem::path> extractedNotRecoded() const;
 };
 
 // The one-click job, as a step of `run`: extracts every *.txt of the archive `archive` into
 // `folder`, then recodes the eight files of DefaultFileList there (found whatever their letter
 // case, see recodeListed), in order, stopping at the first failure. Nothing is recoded unless
 // the extraction succeeded, and a listing the archive did not hold stops the run there
-// (NotInArchive): yesterday's file of that name is not even opened.
+// (NotInArchive): yesterday's file of that name is not even opened, only named.
 OneClickReport extractAndConvert(const std::filesystem::path& archive,
                                  const std::filesystem::path& folder, Run& run,
                                  const std::function<void(const OneClickStep&)>& onStep = {},

@@ -151,8 +151,10 @@ RecodeReport recodeEach(const std::vector<fs::path>& names, OnFailure policy,
         // Each file in the journal of the folder it is in.
         JournalPlace journal{nullptr, place->name(), run};
         if (run) {
-            journal.journal =
-                journalOf(run, place->folder(), names[i].parent_path(), names[i], &outcome.error);
+            // A bare name lies in the current folder, which messages name.
+            const fs::path folder =
+                names[i].has_parent_path() ? names[i].parent_path() : fs::path(".");
+            journal.journal = journalOf(run, place->folder(), folder, names[i], &outcome.error);
             if (!journal.journal)
                 return outcome;
         }

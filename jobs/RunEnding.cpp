@@ -6,6 +6,7 @@ RunEnding finishRun(Run& run, bool putBack)
 {
     RunEnding ending;
     ending.recovered = run.recovered();
+    ending.recoveredIn = run.recoveredIn();
     ending.edited = run.edited();
     const bool changed = run.changedFiles();
     if (!putBack && run.commit(&ending.failure)) {

@@ -15,8 +15,9 @@ struct RunEnding {
     // previous versions are kept in the journal, and undoing the run brings them back.
     std::vector<std::filesystem::path> edited;
     PutBackReport recovered; // runs a crash had left open, put back when the journals were opened
-    FileError failure;       // the journal could not record the end: the run was put back
-    bool undoable = false;   // the run changed files and can be undone
+    std::vector<std::filesystem::path> recoveredIn; // the folders they were in
+    FileError failure;     // the journal could not record the end: the run was put back
+    bool undoable = false; // the run changed files and can be undone
 };
 
 // Ends `run`: commits it, or puts it back when `putBack` (a failed extraction, a stop).

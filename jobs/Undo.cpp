@@ -7,7 +7,7 @@
 
 namespace lindrel {
 
-UndoReport undoLastRun(const std::filesystem::path& folder)
+UndoReport undoLastRun(const std::filesystem::path& folder, const FolderJournal::WaitNotice& onWait)
 {
     UndoReport report;
     const FileDescriptor folderFd(openFolder(folder));
@@ -17,10 +17,14 @@ UndoReport undoLastRun(const std::filesystem::path& folder)
         return report;
     }
     const std::unique_ptr<FolderJournal> journal = FolderJournal::open(
-        folderFd.get(), folder, false, FolderJournal::Wait::Yes, &report.journal);
+        folderFd.get(), folder, false, FolderJournal::Wait::Yes, &report.journal, onWait);
     if (!journal)
         return report;
     report.recovered = journal->recovered();
+    if (report.recovered.runs > 0) {
+        report.more = journal->canUndo();
+        return report;
+    }
     report.files = journal->undoLast(&report.found, &report.command, &report.started);
     report.more = journal->canUndo();
     return report;

@@ -8,19 +8,24 @@ namespace lindrel {
 
 // What undoing the last run of a folder did.
 struct UndoReport {
-    bool found = false; // there was a run to undo
+    bool found = false; // there was a run to undo (not looked for after `recovered`)
     RunCommand command = RunCommand::Recode;
-    qint64 started = 0;      // when that run started, in seconds since the epoch
-    PutBackReport files;     // what the undo did to the files
-    JournalError journal;    // the folder's journal could not be opened
-    PutBackReport recovered; // a run a crash had left open, put back first
-    bool more = false;       // an earlier run remains to be undone
+    qint64 started = 0;   // when that run started, in seconds since the epoch
+    PutBackReport files;  // what the undo did to the files
+    JournalError journal; // the folder's journal could not be opened
+    // A run a crash had left open: it was the last run, so putting it back is the undo asked
+    // for, and nothing more is undone.
+    PutBackReport recovered;
+    bool more = false; // an earlier run remains to be undone
 };
 
 // Undoes the last run in `folder` not yet undone: every file it replaced gets its old version
 // back, byte for byte with its attributes, and every file it made goes. A file changed since the
-// run wrote it is kept in the journal first. Waits for a run working in the folder to end.
-UndoReport undoLastRun(const std::filesystem::path& folder);
+// run wrote it is kept in the journal first. Waits for a run working in the folder to end,
+// told first to `onWait`. A run a crash left open is the last run: it is put back, and that is
+// all.
+UndoReport undoLastRun(const std::filesystem::path& folder,
+                       const FolderJournal::WaitNotice& onWait = {});
 
 // Puts back a run a crash left open in `folder`, if any; nothing happens without a journal, or
 // while another run works there.

@@ -1,9 +1,11 @@
 // The program run from scripts: real processes in a temporary folder, no display.
 
 #include "archives/Rar5Writer.h"
+#include "archives/ZipWriter.h"
 #include "convert/TextRecoder.h"
 #include "jobs/DefaultFileList.h"
 #include "settings/SettingsFile.h"
+#include "support/InterruptedRun.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -17,6 +19,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -211,6 +214,89 @@ private slots:
         QCOMPARE(nothing.lines, QStringList{QStringLiteral("nothing to undo: ") + m_dir.path()});
     }
 
+    // Right after a crash, --undo puts back the run the crash left open and stops there: the
+    // run before it stays done until the next --undo.
+    void undoAfterACrashPutsBackOnlyTheInterruptedRun()
+    {
+        const QByteArray a = listing866(QStringLiteral("A"));
+        const QByteArray b = listing866(QStringLiteral("B"));
+        writeBytes(here(QStringLiteral("a.txt")), a);
+        writeBytes(here(QStringLiteral("b.txt")), b);
+        QCOMPARE(lindrel({QStringLiteral("--recode"), QStringLiteral("a.txt")}).exitCode, 0);
+        test::recodeAndCrash({here(QStringLiteral("b.txt"))});
+        QCOMPARE(readBytes(here(QStringLiteral("b.txt"))), recodeText(b));
+
+        const Run recovered = lindrel({QStringLiteral("--undo")});
+        QCOMPARE(recovered.exitCode, 0);
+        QCOMPARE(recovered.lines,
+                 QStringList{QStringLiteral("put back an interrupted run: ") + m_dir.path()});
+        QCOMPARE(readBytes(here(QStringLiteral("b.txt"))), b);
+        QCOMPARE(readBytes(here(QStringLiteral("a.txt"))), recodeText(a));
+
+        const Run undone = lindrel({QStringLiteral("--undo")});
+        QCOMPARE(undone.exitCode, 0);
+        QVERIFY2(undone.lines.value(0).startsWith(QStringLiteral("undone: the --recode run of ")),
+                 qPrintable(undone.lines.join(u'\n')));
+        QCOMPARE(readBytes(here(QStringLiteral("a.txt"))), a);
+    }
+
+    // A run a crash left open in the folder of a file given with its folder is put back when
+    // the file's run opens that folder's journal; the line, with the run's end, names that
+    // folder.
+    void interruptedRunInAFilesFolderIsNamed()
+    {
+        QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("sub")));
+        const QByteArray b = listing866(QStringLiteral("B"));
+        writeBytes(here(QStringLiteral("sub/b.txt")), b);
+        writeBytes(here(QStringLiteral("sub/c.txt")), listing866(QStringLiteral("C")));
+        test::recodeAndCrash({here(QStringLiteral("sub/b.txt"))});
+
+        const Run run = lindrel({QStringLiteral("--recode"), QStringLiteral("sub/c.txt")});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.lines, QStringList({QStringLiteral("recoded: sub/c.txt"),
+                                         QStringLiteral("put back an interrupted run: ") +
+                                             here(QStringLiteral("sub"))}));
+        QCOMPARE(readBytes(here(QStringLiteral("sub/b.txt"))), b);
+    }
+
+    // A run that finds the folder held by another Lindrel run says once, on standard error,
+    // that it waits, then waits: it touches nothing until the other run lets the folder go.
+    void waitsForAnotherRunAndSaysSo()
+    {
+        const QByteArray b = listing866(QStringLiteral("B"));
+        writeBytes(here(QStringLiteral("a.txt")), listing866(QStringLiteral("A")));
+        QCOMPARE(lindrel({QStringLiteral("--recode"), QStringLiteral("a.txt")}).exitCode, 0);
+        writeBytes(here(QStringLiteral("b.txt")), b);
+        // The folder's journal held as another run holds it.
+        const int lock =
+            ::open(QFile::encodeName(here(QStringLiteral(".lindrel/lock"))).constData(),
+                   O_RDWR | O_CLOEXEC);
+        QVERIFY(lock >= 0);
+        QCOMPARE(::flock(lock, LOCK_EX), 0);
+
+        QProcess p;
+        p.setProcessEnvironment(environment(true));
+        p.setWorkingDirectory(m_dir.path());
+        p.setReadChannel(QProcess::StandardError);
+        p.start(QStringLiteral(LINDREL_PROGRAM),
+                {QStringLiteral("--recode"), QStringLiteral("b.txt")});
+        QByteArray said;
+        while (!said.contains('\n') && p.waitForReadyRead(30000))
+            said += p.readAllStandardError();
+        QCOMPARE(QString::fromUtf8(said),
+                 QStringLiteral("lindrel: waiting for another Lindrel run in %1 to end\n")
+                     .arg(m_dir.path()));
+        QCOMPARE(p.state(), QProcess::Running);
+        QCOMPARE(readBytes(here(QStringLiteral("b.txt"))), b);
+
+        ::close(lock);
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(p.readAllStandardOutput(), QByteArray("recoded: b.txt\n"));
+        QCOMPARE(p.readAllStandardError(), QByteArray());
+        QCOMPARE(readBytes(here(QStringLiteral("b.txt"))), recodeText(b));
+    }
+
     // Each kind of file gets its own verdict line, and --from overrides the judgement.
     void verdictPerKindOfFile_data()
     {
@@ -358,12 +444,82 @@ private slots:
         }
     }
 
+    // A listing today's archive lacks stops the run there. The listings after it stay as the
+    // archive brought them and are named as the disk spells them; the missing one is named with
+    // the file of that name already in the folder, or alone when there is none.
+    void listingMissingFromTheArchive_data()
+    {
+        QTest::addColumn<QString>("previous"); // the file already in the folder, or empty
+        QTest::addColumn<QString>("error");    // %1 = the folder
+        QTest::newRow("yesterday's listing there, in lower case")
+            << "simon.txt"
+            << "error: В архиве нет файла SIMON.TXT: прежний файл «%1/simon.txt» оставлен как был "
+               "и не перекодирован.";
+        QTest::newRow("no such file there")
+            << QString()
+            << "error: В архиве нет файла SIMON.TXT, а в папке нет прежнего файла "
+               "«%1/SIMON.TXT».";
+    }
+
+    void listingMissingFromTheArchive()
+    {
+        QFETCH(QString, previous);
+        QFETCH(QString, error);
+        test::Rar5Writer rar;
+        for (const QString& name : DefaultFileList())
+            if (name != QLatin1String("SIMON.TXT"))
+                rar.addFile(name.toLower(), listing866(name));
+        writeBytes(here(QStringLiteral("!region.rar")), rar.archive());
+        if (!previous.isEmpty())
+            writeBytes(here(previous), "yesterday\r\n");
+
+        const Run run = lindrel({QStringLiteral("--extract-and-convert")});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err, QByteArray());
+        QStringList expected = {QStringLiteral("archive: ") + here(QStringLiteral("!region.rar")),
+                                QStringLiteral("extracted into: ") + m_dir.path()};
+        for (int i = 0; i < 4; ++i)
+            expected << QStringLiteral("recoded: ") + DefaultFileList()[i].toLower();
+        for (int i = 5; i < 8; ++i)
+            expected << QStringLiteral("extracted, not recoded: ") + DefaultFileList()[i].toLower();
+        expected << error.arg(m_dir.path());
+        QCOMPARE(run.lines, expected);
+        for (int i = 5; i < 8; ++i)
+            QCOMPARE(readBytes(here(DefaultFileList()[i].toLower())),
+                     listing866(DefaultFileList()[i]));
+        if (!previous.isEmpty())
+            QCOMPARE(readBytes(here(previous)), QByteArray("yesterday\r\n"));
+    }
+
+    // A failed extraction changes nothing. One that failed once its run had begun in the
+    // folder's journal says it was put back.
+    void failedExtractionRecodesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("archive"); // empty: there is none
+        QTest::addColumn<QStringList>("before"); // the lines between "archive:" and the error
+        QTest::newRow("no archive") << QByteArray() << QStringList();
+        QTest::newRow("a link in the archive")
+            << test::ZipWriter()
+                   .addFile(QStringLiteral("UT2.TXT"), listing866(QStringLiteral("UT2")))
+                   .addSymlink(QStringLiteral("UT1.TXT"), QStringLiteral("/etc/passwd"))
+                   .archive()
+            << QStringList{QStringLiteral("put back: the run failed, and its files are as they "
+                                          "were")};
+    }
+
     void failedExtractionRecodesNothing()
     {
+        QFETCH(QByteArray, archive);
+        QFETCH(QStringList, before);
         writeBytes(here(QStringLiteral("UT1.TXT")), "stale");
+        if (!archive.isEmpty())
+            writeBytes(here(QStringLiteral("none.rar")), archive);
         const Run run = lindrel({QStringLiteral("--extract-and-convert"),
                                  QStringLiteral("--archive"), QStringLiteral("none.rar")});
         QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.lines.mid(1, run.lines.size() - 2), before);
+        QVERIFY2(run.lines.last().endsWith(QStringLiteral(". Файлы в папке не изменены.")),
+                 qPrintable(run.lines.last()));
         // The archive's failure is its verdict: on standard output, like a failed file's.
         QVERIFY(run.lines.last().startsWith(QStringLiteral("error: ")));
         QVERIFY(run.lines.last().contains(here(QStringLiteral("none.rar"))));

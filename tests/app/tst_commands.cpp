@@ -11,6 +11,7 @@
 #include "convert/TextRecoder.h"
 #include "jobs/DefaultFileList.h"
 #include "settings/SettingsFile.h"
+#include "support/ClosingTexts.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
 
@@ -33,9 +34,7 @@ using test::writeBytes;
 namespace {
 
 // What a closing message adds where the run can be undone and the window may not be there.
-const QString kUndoParagraph = QStringLiteral("\n\nОтменить этот запуск целиком можно клавишами "
-                                              "Ctrl+Z в окне Lindrel или командой lindrel --undo "
-                                              "в этой папке.");
+const QString kUndoParagraph = test::undoParagraph();
 
 QByteArray listing(const QString& name)
 {

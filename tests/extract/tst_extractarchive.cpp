@@ -1,3 +1,4 @@
+#include "app/FullStop.h"
 #include "app/Messages.h"
 #include "archives/Rar4Writer.h"
 #include "archives/Rar5Writer.h"
@@ -91,7 +92,8 @@ bool extract(const QString& archive, const QString& target, QString* error,
     std::vector<std::filesystem::path> files;
     const bool ok = extractTextFiles(test::native(archive), test::native(target), &failure, &files);
     if (error && !ok) {
-        // Every refusal says that the folder was left as it was; the rows compare the rest.
+        // Every refusal says that the folder was left as it was, in a sentence of its own; the
+        // rows compare the rest, the refusal's own sentence.
         const QString unchanged = QStringLiteral(" Файлы в папке не изменены.");
         *error = extractionErrorText(failure);
         if (!error->endsWith(unchanged))
@@ -893,7 +895,7 @@ private slots:
             QVERIFY2(error.startsWith(expected.chopped(1)) && error.size() > expected.size(),
                      qPrintable(error));
         else
-            QCOMPARE(error, expected);
+            QCOMPARE(error, withFullStop(expected)); // a sentence, before the next one
         QCOMPARE(extracted, QStringList());
         // Nothing written, nothing half written, nothing left behind, inside or outside.
         QCOMPARE(snapshot(scene.target), start);
@@ -1023,7 +1025,7 @@ private slots:
         QCOMPARE(
             error,
             QStringLiteral(
-                "Не удаётся записать файл \"%1\" при извлечении из архива \"%2\". File too large")
+                "Не удаётся записать файл \"%1\" при извлечении из архива \"%2\". File too large.")
                 .arg(native(scene.target + QStringLiteral("/UT2.TXT")), native(archive)));
         QCOMPARE(snapshot(scene.target), withFiles({}, {{u8("UT2.TXT"), "older copy\r\n"}}));
     }
@@ -1045,8 +1047,9 @@ private slots:
         QCOMPARE(QDir::currentPath(), start);
 
         QVERIFY(!extract(QStringLiteral("my"), scene.target, &error));
-        QCOMPARE(error, QStringLiteral("Не удаётся открыть архив \"%1\". No such file or directory")
-                            .arg(native(start + QStringLiteral("/my"))));
+        QCOMPARE(error,
+                 QStringLiteral("Не удаётся открыть архив \"%1\". No such file or directory.")
+                     .arg(native(start + QStringLiteral("/my"))));
     }
 
     // Other readers accept what our writers make: bsdtar lists and extracts both kinds, 7-Zip

@@ -69,7 +69,7 @@ class TestKilledWhileWriting : public QObject {
     }
 
     // A run killed, then the next command of the program in its folder: `lindrel --undo`, which
-    // first puts back the run the kill left open, and then finds nothing of its own to undo.
+    // puts back the run the kill left open, the last run there, and stops at that.
     void killRunAndStartAgain(Job job, const QStringList& nextStart)
     {
         bool killed = false;
@@ -81,9 +81,13 @@ class TestKilledWhileWriting : public QObject {
         next.arguments = {QStringLiteral("--undo")};
         const ProgramRun rerun = runProgram(next);
         QVERIFY2(rerun.refusal.isEmpty(), qPrintable(rerun.refusal));
-        QCOMPARE(rerun.exitCode, 1);
-        QVERIFY2(rerun.lines.filter(QStringLiteral("nothing to undo: ")).size() == 1,
+        QCOMPARE(rerun.exitCode, 0);
+        QVERIFY2(rerun.lines.filter(QStringLiteral("put back an interrupted run: ")).size() == 1,
                  qPrintable(rerun.lines.join(u'\n')));
+        QVERIFY2(
+            rerun.lines.filter(QRegularExpression(QStringLiteral("^(undone|nothing to undo):")))
+                .isEmpty(),
+            qPrintable(rerun.lines.join(u'\n')));
         QString report;
         QVERIFY2(job.statesMatch(nextStart, &report), qPrintable(report));
         QCOMPARE(job.leftovers(), QStringList());

@@ -16,6 +16,7 @@
 #include "faults/UserFiles.h"
 #include "jobs/DefaultFileList.h"
 #include "settings/SettingsFile.h"
+#include "support/ClosingTexts.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
 
@@ -182,10 +183,9 @@ private slots:
         if (how.startsWith(u"close"))
             QVERIFY(!form.isVisible());
         if (stopped) {
+            // Put back whole: nothing of what was done before the stop is named as if it stayed.
             QCOMPARE(m_window.messages(), QStringList());
-            QCOMPARE(m_window.errors().size(), 1);
-            QVERIFY2(m_window.errors()[0].contains(u"остановлен"_qs),
-                     qPrintable(m_window.errors()[0]));
+            QCOMPARE(m_window.errors(), QStringList{stoppedAndPutBack()});
         } else {
             QCOMPARE(m_window.errors(), QStringList());
         }
@@ -312,11 +312,7 @@ private slots:
         QCOMPARE(m_window.errors(), QStringList());
         // The one-click run, after which the window goes, names the way back.
         QCOMPARE(m_window.messages(),
-                 QStringList(message +
-                             (fromArchive ? QStringLiteral("\n\nОтменить этот запуск целиком можно "
-                                                           "клавишами Ctrl+Z в окне Lindrel или "
-                                                           "командой lindrel --undo в этой папке.")
-                                          : QString())));
+                 QStringList(message + (fromArchive ? undoParagraph() : QString())));
         // Opening the folder is no file command: each click of the burst opens it. The one-click
         // run then opens four listings.
         QList<QUrl> launched(3, QUrl::fromLocalFile(m_window.folder()));

@@ -9,6 +9,7 @@
 #include "jobs/RecodeJob.h"
 #include "jobs/RunEnding.h"
 #include "jobs/Undo.h"
+#include "support/InterruptedRun.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -53,12 +54,13 @@ QByteArray listing(const QString& text)
 }
 
 // The archive of the day: the eight listings, and a note beside them.
-QByteArray todaysArchive(const QStringList& leftOut = {})
+QByteArray todaysArchive(const QStringList& leftOut = {}, bool lowerCase = false)
 {
     test::ZipWriter zip;
     for (const QString& name : DefaultFileList())
         if (!name.isEmpty() && !leftOut.contains(name))
-            zip.addFile(name, listing(QStringLiteral("Сегодня, канал ") + name));
+            zip.addFile(lowerCase ? name.toLower() : name,
+                        listing(QStringLiteral("Сегодня, канал ") + name));
     zip.addFile(QStringLiteral("note.txt"), listing(QStringLiteral("Записка редакции")));
     return zip.archive();
 }
@@ -232,14 +234,67 @@ private slots:
         QVERIFY(undoLastRun(folder.native).found);
     }
 
-    // A listing today's archive did not hold stops the one-click run there: yesterday's file of
-    // that name is left as it was, and named as missing from the archive.
-    void listingMissingFromTheArchiveIsMissing()
+    // Right after a crash, the run the crash left open is the last run: undoing puts it back
+    // and stops there, and the run before it stays done until the next undo.
+    void undoRightAfterACrashPutsBackOnlyThatRun()
     {
         Folder folder;
+        todaysListingsUnconverted(folder);
+        {
+            Run first(RunCommand::ListConversion);
+            QVERIFY(recodeList(folder, first));
+            QVERIFY(finishRun(first, false).undoable);
+        }
+        writeBytes(folder.file(u"pick.txt"_qs), listing(u"Выбранный файл"_qs));
+        const Tree beforeCrash = snapshot(folder.path);
+        test::recodeAndCrash({folder.file(u"pick.txt"_qs)});
+        QVERIFY(snapshot(folder.path) != beforeCrash);
+
+        const UndoReport recovered = undoLastRun(folder.native);
+        QCOMPARE(recovered.recovered.runs, 1);
+        QCOMPARE(test::fromNative(recovered.recovered.restored),
+                 QStringList{folder.file(u"pick.txt"_qs)});
+        QVERIFY(!recovered.found);
+        QVERIFY(recovered.more); // the list conversion
+        QCOMPARE(snapshot(folder.path), beforeCrash);
+
+        const UndoReport undone = undoLastRun(folder.native);
+        QVERIFY(undone.found);
+        QCOMPARE(undone.command, RunCommand::ListConversion);
+        QCOMPARE(undone.recovered.runs, 0);
+        QCOMPARE(readBytes(folder.file(DefaultFileList()[0])),
+                 listing(QStringLiteral("Сегодня, канал ") + DefaultFileList()[0]));
+    }
+
+    // A listing today's archive did not hold stops the one-click run there: yesterday's file of
+    // that name is left as it was, and named as missing from the archive, with the file of that
+    // name in the folder as the disk spells it, if there is one. The listings after it are
+    // extracted, not recoded, and named as the disk spells them.
+    void listingMissingFromTheArchiveIsMissing_data()
+    {
+        QTest::addColumn<QString>("yesterdays"); // the missing listing as the folder holds it
+        QTest::addColumn<bool>("lowerCase");     // the archive's names, and today's on the disk
         const QString missing = DefaultFileList()[3];
-        writeBytes(folder.archive, todaysArchive({missing}));
-        const QByteArray yesterdays = readBytes(folder.file(missing));
+        QTest::newRow("yesterday's listings there") << missing << false;
+        QTest::newRow("only yesterday's missing one there, in lower case, listings so too")
+            << missing.toLower() << true;
+        QTest::newRow("no listing there") << QString() << false;
+    }
+
+    void listingMissingFromTheArchiveIsMissing()
+    {
+        QFETCH(QString, yesterdays);
+        QFETCH(bool, lowerCase);
+        Folder folder;
+        const QString missing = DefaultFileList()[3];
+        writeBytes(folder.archive, todaysArchive({missing}, lowerCase));
+        if (yesterdays != missing)
+            for (const QString& name : DefaultFileList())
+                QVERIFY(QFile::remove(folder.file(name)));
+        if (!yesterdays.isEmpty() && yesterdays != missing)
+            writeBytes(folder.file(yesterdays), "yesterday\r\n");
+        const QByteArray before =
+            yesterdays.isEmpty() ? QByteArray() : readBytes(folder.file(yesterdays));
 
         Run run(RunCommand::OneClick);
         const OneClickReport report =
@@ -249,8 +304,16 @@ private slots:
         QCOMPARE(errors.size(), 1);
         QCOMPARE(errors.front().step, FileError::Step::NotInArchive);
         QCOMPARE(test::fromNative(errors.front().path), folder.file(missing));
-        QCOMPARE(readBytes(folder.file(missing)), yesterdays);
+        QCOMPARE(test::fromNative(errors.front().target),
+                 yesterdays.isEmpty() ? QString() : folder.file(yesterdays));
+        if (!yesterdays.isEmpty())
+            QCOMPARE(readBytes(folder.file(yesterdays)), before);
         QCOMPARE(report.recoding.outcomes.size(), 4);
+        QStringList notRecoded;
+        for (std::size_t i = 4; i < DefaultFileList().size(); ++i)
+            notRecoded << folder.file(lowerCase ? DefaultFileList()[i].toLower()
+                                                : DefaultFileList()[i]);
+        QCOMPARE(test::fromNative(report.extractedNotRecoded()), notRecoded);
         // The note beside the listings is extracted, not recoded.
         QCOMPARE(test::fromNative(report.others), QStringList{folder.file(u"note.txt"_qs)});
         QCOMPARE(readBytes(folder.file(u"note.txt"_qs)), listing(u"Записка редакции"_qs));

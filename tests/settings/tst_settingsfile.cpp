@@ -341,7 +341,7 @@ private slots:
         QString problem;
         QVERIFY(readSettings(path(), &problem) == defaultSettings());
         const QString shown =
-            QStringLiteral("Cannot open file \"%1\". %2 The default settings are used.");
+            QStringLiteral("Cannot open file \"%1\". %2. The default settings are used.");
         QCOMPARE(problem, shown.arg(QDir::toNativeSeparators(path()), reason));
 
         QString error;

@@ -1,0 +1,12 @@
+#include "app/FullStop.h"
+
+namespace lindrel {
+
+QString withFullStop(const QString& message)
+{
+    if (!message.isEmpty() && message.back().unicode() > u'.')
+        return message + u'.';
+    return message;
+}
+
+} // namespace lindrel
