@@ -56,11 +56,10 @@ bool Run::changedFiles() const
 bool Run::commit(FileError* error)
 {
     // Committed folders let their locks go; the others are still the run's to put back.
-    m_journals.erase(std::remove_if(m_journals.begin(), m_journals.end(),
-                                    [error](const Folder& folder) {
-                                        return folder.journal->commit(error);
-                                    }),
-                     m_journals.end());
+    m_journals.erase(
+        std::remove_if(m_journals.begin(), m_journals.end(),
+                       [error](const Folder& folder) { return folder.journal->commit(error); }),
+        m_journals.end());
     m_ended = m_journals.empty();
     return m_ended;
 }
