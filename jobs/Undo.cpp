@@ -7,7 +7,7 @@
 
 namespace lindrel {
 
-UndoReport undoLastRun(const std::filesystem::path& folder)
+UndoReport undoLastRun(const std::filesystem::path& folder, FolderJournal::Wait wait)
 {
     UndoReport report;
     const FileDescriptor folderFd(openFolder(folder));
@@ -16,8 +16,8 @@ UndoReport undoLastRun(const std::filesystem::path& folder)
         report.journal.file = FileError::system(FileError::Step::Open, folder, errno);
         return report;
     }
-    const std::unique_ptr<FolderJournal> journal = FolderJournal::open(
-        folderFd.get(), folder, false, FolderJournal::Wait::Yes, &report.journal);
+    const std::unique_ptr<FolderJournal> journal =
+        FolderJournal::open(folderFd.get(), folder, false, wait, &report.journal);
     if (!journal)
         return report;
     report.recovered = journal->recovered();
@@ -26,15 +26,34 @@ UndoReport undoLastRun(const std::filesystem::path& folder)
     return report;
 }
 
-PutBackReport recoverInterruptedRuns(const std::filesystem::path& folder)
+namespace {
+
+// The journal of `folder` as it is, when there is one and no run holds it.
+std::unique_ptr<FolderJournal> openIfIdle(const std::filesystem::path& folder)
 {
     const FileDescriptor folderFd(openFolder(folder));
     if (!folderFd.isOpen())
-        return {};
+        return nullptr;
     JournalError error;
-    const std::unique_ptr<FolderJournal> journal =
-        FolderJournal::open(folderFd.get(), folder, false, FolderJournal::Wait::No, &error);
+    return FolderJournal::open(folderFd.get(), folder, false, FolderJournal::Wait::No, &error);
+}
+
+} // namespace
+
+PutBackReport recoverInterruptedRuns(const std::filesystem::path& folder)
+{
+    const std::unique_ptr<FolderJournal> journal = openIfIdle(folder);
     return journal ? journal->recovered() : PutBackReport();
+}
+
+FolderCheck checkFolder(const std::filesystem::path& folder)
+{
+    FolderCheck check;
+    if (const std::unique_ptr<FolderJournal> journal = openIfIdle(folder)) {
+        check.recovered = journal->recovered();
+        check.canUndo = journal->canUndo();
+    }
+    return check;
 }
 
 } // namespace lindrel
