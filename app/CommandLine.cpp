@@ -303,7 +303,7 @@ QString undoneLine(const UndoReport& report)
 int undo()
 {
     const fs::path folder = currentFolder();
-    const UndoReport report = undoLastRun(folder, announceWait);
+    const UndoReport report = undoLastRun(folder, FolderJournal::Wait::Yes, announceWait);
     if (report.journal.failed()) {
         print({Report::Kind::Error, {}, {}, undoMessage(report, folder).text});
         return kFailed;

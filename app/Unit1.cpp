@@ -34,6 +34,7 @@
 #include <cerrno>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace lindrel {
 namespace fs = std::filesystem;
@@ -182,7 +183,6 @@ TForm1::TForm1(StartFolder start, QWidget* parent)
         useWorkFolder(fs::current_path(failed));
     }
     FormCreate();
-    recoverWorkFolder();
     updateCommands();
 }
 
@@ -194,18 +194,27 @@ void TForm1::FormCreate()
     // once the window is up; the defaults are used meanwhile.
     FileError problem;
     LoadSettings(&problem);
-    if (problem.failed()) {
-        const QString text = settingsProblemText(problem);
-        QTimer::singleShot(0, this, [text] { Dialogs::reportError(text); });
-    }
+    if (problem.failed())
+        m_startProblem = settingsProblemText(problem);
 }
 
-// A run a crash left open in the working folder is put back before anything else, and said.
-void TForm1::recoverWorkFolder()
+// A run a crash left open in the working folder is put back before any command can start, and
+// said; the undo line shows whether a run can be undone there. The journal is read off the GUI
+// thread: a large one, or a slow disk, never holds the window.
+void TForm1::checkWorkFolder(const QString& startProblem)
 {
-    const QString text = recoveredText(recoverInterruptedRuns(m_workFolder), m_workFolder);
-    if (!text.isEmpty())
-        QTimer::singleShot(0, this, [text] { Dialogs::showMessage(text); });
+    const fs::path folder = m_workFolder;
+    runFileCommand(
+        [folder, startProblem](const CancelToken*) {
+            const FolderCheck check = checkFolder(folder);
+            CommandResult result;
+            if (!startProblem.isEmpty())
+                result.messages.push_back({true, startProblem});
+            result.messages.push_back({false, recoveredText(check.recovered, folder)});
+            result.undoLeft = check.canUndo;
+            return result;
+        },
+        Stop::No);
 }
 
 void TForm1::LoadSettings(FileError* problem)
@@ -311,15 +320,18 @@ void TForm1::updateCommands()
         // What lies under the settings panel waits for it; nothing that changes files starts
         // while a run works.
         bool enabled = true;
-        if (command.changesFiles && m_busy)
+        if (command.changesFiles && isBusy())
             enabled = false;
         if (command.covered && covered)
             enabled = false;
+        if (command.action == m_undo && !m_undoable)
+            enabled = false; // nothing to undo
         if (command.control)
             command.control->setEnabled(enabled);
         command.action->setEnabled(enabled);
     }
-    ui->LabelUndo->setVisible(m_undoable && !m_busy);
+    // The undo line shows while the undo can act.
+    ui->LabelUndo->setVisible(m_undo->isEnabled());
 }
 
 void TForm1::addShortcuts()
@@ -374,6 +386,7 @@ void TForm1::addShortcuts()
     add("ActionWorkFolder", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), ui->Label1, true, true,
         [this] { Label1Click(); });
     add("ActionUndo", QKeySequence::Undo, nullptr, true, true, [this] { undoLastRun(); });
+    m_undo = m_commands.back().action;
     // Esc stops a run; otherwise it does nothing here.
     add("ActionStop", QKeySequence(Qt::Key_Escape), nullptr, false, false, [this] { stopRun(); });
 }
@@ -405,7 +418,7 @@ void TForm1::SpeedButton2Click()
 
 void TForm1::Label1Click()
 {
-    if (m_busy || !ui->Panel4->isHidden())
+    if (isBusy() || !ui->Panel4->isHidden())
         return;
     QFileDialog* dialog = folderDialog();
     dialog->setDirectory(qtPath(m_workFolder));
@@ -425,14 +438,14 @@ void TForm1::chooseWorkFolder(const QString& folder)
         Dialogs::reportError(workFolderUnusableText(path, errno));
         return;
     }
-    // The undo offered was of the folder left.
+    // The undo offered was of the folder left; the new folder's shows once it is checked.
     m_undoable = false;
     updateCommands();
-    recoverWorkFolder();
     Timer1Timer();
     SettingsError error;
     if (!writeWorkFolder(settingsFilePath(), path, &error))
         Dialogs::reportError(settingsErrorText(error));
+    checkWorkFolder();
 }
 
 bool TForm1::useWorkFolder(const fs::path& folder)
@@ -481,6 +494,7 @@ void TForm1::showEvent(QShowEvent* event)
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - frameGeometry().center() + pos());
     ui->Button1->setFocus();
+    checkWorkFolder(std::exchange(m_startProblem, QString()));
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
@@ -493,22 +507,22 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
             Label11Click();
         else if (watched == ui->Label1)
             Label1Click();
-        else if (watched == ui->LabelUndo && !m_busy)
-            undoLastRun();
+        else if (watched == ui->LabelUndo && m_undo->isEnabled())
+            m_undo->trigger();
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!m_busy && !droppedFiles(event->mimeData()).isEmpty())
+    if (!isBusy() && !droppedFiles(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void TForm1::dropEvent(QDropEvent* event)
 {
     const QStringList files = droppedFiles(event->mimeData());
-    if (m_busy || files.isEmpty())
+    if (isBusy() || files.isEmpty())
         return;
     event->acceptProposedAction();
     recodeFiles(nativePathsOf(files));
@@ -530,7 +544,7 @@ void TForm1::Button1Click()
         Run run(RunCommand::ListConversion);
         const RecodeReport report = recodeListed(folder, names, OnFailure::Stop, {}, cancel, &run);
         const RunEnding ending = finishRun(run, isCancelled(cancel));
-        return CommandResult{listConversionMessage(report, ending), ending.undoable};
+        return resultOf(listConversionMessage(report, ending), ending.undoable);
     });
 }
 
@@ -561,54 +575,87 @@ void TForm1::Button4Click()
         const RunEnding ending = finishRun(run, isCancelled(cancel));
         FileOutcome outcome = report.outcomes.value(0);
         outcome.name = path;
-        return CommandResult{chosenFileMessage(outcome, ending), ending.undoable};
+        return resultOf(chosenFileMessage(outcome, ending), ending.undoable);
     });
 }
 
 void TForm1::recodeFiles(const std::vector<fs::path>& paths)
 {
+    if (isBusy()) {
+        m_waiting.push_back([this, paths] { recodeFiles(paths); });
+        return;
+    }
     runFileCommand([paths](const CancelToken* cancel) {
         Run run(RunCommand::DroppedFiles);
         const RecodeReport report =
             recodeEach(paths, OnFailure::GoOn, {}, SourceEncoding::Detect, cancel, &run);
         const RunEnding ending = finishRun(run, isCancelled(cancel));
-        return CommandResult{droppedFilesMessage(report, ending), ending.undoable};
+        return resultOf(droppedFilesMessage(report, ending), ending.undoable);
     });
 }
 
 void TForm1::undoLastRun()
 {
     const fs::path folder = m_workFolder;
-    runFileCommand([folder](const CancelToken*) {
-        const UndoReport report = lindrel::undoLastRun(folder);
-        const JobMessage message = undoMessage(report, folder);
-        // The run before the one undone may be undone in its turn; an undo that failed may be
-        // tried again.
-        return CommandResult{message, report.more || (report.found && report.files.failed())};
-    });
+    runFileCommand(
+        [folder](const CancelToken*) {
+            // A folder another run holds is said to be busy; the window never waits for it.
+            const UndoReport report = lindrel::undoLastRun(folder, FolderJournal::Wait::No);
+            const JobMessage message = undoMessage(report, folder);
+            CommandResult result = resultOf(message);
+            // The run before the one undone may be undone in its turn; an undo that failed may be
+            // tried again. A journal that could not be opened tells nothing.
+            if (!report.journal.failed())
+                result.undoLeft = report.more || (report.found && report.files.failed());
+            return result;
+        },
+        Stop::No);
 }
 
 void TForm1::stopRun()
 {
-    if (m_busy && m_cancel)
+    if (m_cancel)
         m_cancel->cancel();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    if (!m_busy) {
+    if (!isBusy() && !m_asking) {
         QWidget::closeEvent(event);
         return;
     }
     // The program never goes while it changes files: it stops and puts them back, or waits.
     event->ignore();
+    if (m_asking)
+        return;
+    // Files being put back (the check of the folder, an undo) are put back to the end.
+    if (!m_stoppable) {
+        m_closeWhenDone = true;
+        return;
+    }
+    m_asking = true;
+    const bool stop = Dialogs::askYesNo(stopQuestion());
+    m_asking = false;
     m_closeWhenDone = true;
-    if (Dialogs::askYesNo(stopQuestion()))
+    if (stop)
         stopRun();
+    // A run that ended while the question was open stays as it ended: its message says how,
+    // and the window goes now (a close() from inside this event would be lost).
+    if (m_ended) {
+        const CommandResult ended = *m_ended;
+        m_ended.reset();
+        sayEnding(ended);
+        QWidget::closeEvent(event);
+    }
 }
 
 void TForm1::recodeHandedFiles(const std::vector<fs::path>& paths)
 {
+    // Asked once the job under way has ended: the check of the folder at the start.
+    if (isBusy()) {
+        m_waiting.push_back([this, paths] { recodeHandedFiles(paths); });
+        return;
+    }
     // A file manager's "Open with" or a mistyped command must not rewrite files unasked.
     if (!paths.empty() && Dialogs::askYesNo(handedFilesQuestion(paths)))
         recodeFiles(paths);
@@ -631,7 +678,7 @@ void TForm1::Label11Click()
 
 void TForm1::SpeedButton4Click()
 {
-    if (m_busy)
+    if (isBusy())
         return;
     LoadSettings();
     const fs::path archive = nativePathOf(ArchiveName);
@@ -642,13 +689,13 @@ void TForm1::SpeedButton4Click()
         ExtractionError error;
         const bool done = extractTextFiles(archive, folder, &error, nullptr, cancel, &run);
         const RunEnding ending = finishRun(run, !done);
-        return CommandResult{extractionMessage(error, ending), ending.undoable};
+        return resultOf(extractionMessage(error, ending), ending.undoable);
     });
 }
 
 void TForm1::SpeedButton1Click()
 {
-    if (m_busy)
+    if (isBusy())
         return;
     ui->ProgressBar1->setValue(0); // a failed run before left its bar where it stopped
     ui->Panel3->show();
@@ -673,33 +720,25 @@ void TForm1::SpeedButton1Click()
                 step.outcome.verdict != RecodeOutcome::Failed)
                 ui->ProgressBar1->setValue(progressAfter(step));
         },
-        [this, folder](const OneClickResult& result) {
-            const OneClickReport& report = result.report;
+        [this](const OneClickResult& result) {
             ui->ButtonStop->hide();
-            endRun(result.ending.undoable);
-            const JobMessage message = oneClickMessage(report, result.ending);
-            if (message.error || result.ending.putBack) {
-                // The panel stays up with the bar where the run stopped.
-                if (message.error)
-                    Dialogs::reportError(message.text);
-                else
-                    Dialogs::showMessage(message.text);
-                emit commandFinished();
-                closeIfAsked();
-                return;
+            const JobMessage message = oneClickMessage(result.report, result.ending);
+            CommandResult ending = resultOf(message, result.ending.undoable);
+            // A run that worked hands its first four listings to the desktop and ends the
+            // program; after any other the panel stays up with the bar where the run stopped.
+            if (!message.error && !result.ending.putBack) {
+                ui->Panel3->hide();
+                ui->ProgressBar1->setValue(0);
+                // The files as they were found, whatever the letter case of their names.
+                for (const FileOutcome& outcome : result.report.recoding.outcomes.mid(0, 4))
+                    ending.open << QUrl::fromLocalFile(qtPath(fs::absolute(outcome.name)));
+                ending.closeWindow = true;
             }
-            ui->Panel3->hide();
-            ui->ProgressBar1->setValue(0);
-            Dialogs::showMessage(message.text);
-            // The files as they were found, whatever the letter case of their names.
-            for (const FileOutcome& outcome : report.recoding.outcomes.mid(0, 4))
-                ShellLaunch(QUrl::fromLocalFile(qtPath(fs::absolute(outcome.name))));
-            emit commandFinished();
-            close();
+            finishFileCommand(ending);
         },
         [this](const QString& failure) {
             ui->ButtonStop->hide();
-            finishFileCommand({{true, failure}, false});
+            finishFileCommand(resultOf({true, failure}));
         });
 }
 
@@ -718,31 +757,39 @@ int TForm1::progressAfter(const OneClickStep& step)
     return 100;
 }
 
-std::shared_ptr<CancelToken> TForm1::startRun()
+std::shared_ptr<CancelToken> TForm1::startRun(Stop stop)
 {
     m_cancel = std::make_shared<CancelToken>();
-    setBusy(true);
+    m_stoppable = stop == Stop::Yes;
+    m_focusBefore = focusWidget();
+    updateCommands();
     return m_cancel;
 }
 
-void TForm1::endRun(bool undoable)
+void TForm1::endRun(const CommandResult& result)
 {
     m_cancel.reset();
-    m_undoable = undoable;
-    setBusy(false);
+    // A run that changed nothing, or was refused, leaves an earlier run to undo as it was.
+    m_undoable = result.undoLeft.value_or(m_undoable || result.undoable);
+    updateCommands();
+    // Disabled for the job, the control that had the focus passed it on; it takes it back.
+    if (m_focusBefore && m_focusBefore->isEnabled() && m_focusBefore->isVisible())
+        m_focusBefore->setFocus();
 }
 
-void TForm1::closeIfAsked()
+TForm1::CommandResult TForm1::resultOf(const JobMessage& message, bool undoable)
 {
-    if (m_closeWhenDone)
-        close();
+    CommandResult result;
+    result.messages.push_back(message);
+    result.undoable = undoable;
+    return result;
 }
 
-void TForm1::runFileCommand(std::function<CommandResult(const CancelToken*)> work)
+void TForm1::runFileCommand(std::function<CommandResult(const CancelToken*)> work, Stop stop)
 {
-    if (m_busy)
+    if (isBusy())
         return;
-    const std::shared_ptr<CancelToken> cancel = startRun();
+    const std::shared_ptr<CancelToken> cancel = startRun(stop);
     runJob<NoStep, CommandResult>(
         this,
         [work = std::move(work), cancel](const std::function<void(const NoStep&)>&) {
@@ -750,25 +797,47 @@ void TForm1::runFileCommand(std::function<CommandResult(const CancelToken*)> wor
         },
         {}, [this](const CommandResult& result) { finishFileCommand(result); },
         [this](const QString& failure) {
-            finishFileCommand({{true, failure}, false});
+            finishFileCommand(resultOf({true, failure}));
         });
 }
 
 void TForm1::finishFileCommand(const CommandResult& result)
 {
-    endRun(result.undoable);
-    if (result.message.error)
-        Dialogs::reportError(result.message.text);
-    else if (!result.message.text.isEmpty())
-        Dialogs::showMessage(result.message.text);
-    emit commandFinished();
-    closeIfAsked();
+    endRun(result);
+    // Nothing opens over the stop question: the end is said once it is answered.
+    if (m_asking) {
+        m_ended = result;
+        return;
+    }
+    if (sayEnding(result))
+        close();
+    else
+        takeUpWaitingFiles();
 }
 
-void TForm1::setBusy(bool busy)
+bool TForm1::sayEnding(const CommandResult& result)
 {
-    m_busy = busy;
-    updateCommands();
+    for (const JobMessage& message : result.messages) {
+        if (message.error)
+            Dialogs::reportError(message.text);
+        else if (!message.text.isEmpty())
+            Dialogs::showMessage(message.text);
+    }
+    // A window asked to close opens nothing more.
+    if (!m_closeWhenDone)
+        for (const QUrl& url : result.open)
+            ShellLaunch(url);
+    emit commandFinished();
+    return m_closeWhenDone || result.closeWindow;
+}
+
+// Files handed over while a job worked, taken up in turn: each that starts a run makes the next
+// wait for its end.
+void TForm1::takeUpWaitingFiles()
+{
+    const std::vector<std::function<void()>> waiting = std::exchange(m_waiting, {});
+    for (const std::function<void()>& take : waiting)
+        take();
 }
 
 } // namespace lindrel

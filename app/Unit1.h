@@ -2,13 +2,17 @@
 
 #include "app/Messages.h"
 
+#include <QList>
+#include <QPointer>
 #include <QStringList>
+#include <QUrl>
 #include <QWidget>
 
 #include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -54,24 +58,28 @@ public:
     // One tick of the status refresh: the file list line and its hint, the chosen file, the
     // hint of the extract-only button.
     void Timer1Timer();
-    // True while a file command runs; no other file command can start meanwhile.
-    bool isBusy() const { return m_busy; }
+    // True while a job works on the files: a file command, or the check of the working folder
+    // when the window first shows and when the folder changes. No file command can start
+    // meanwhile.
+    bool isBusy() const { return m_cancel != nullptr; }
 
     // Recodes the given files like the chosen-file command, with one closing message for all:
-    // for files dropped on the window.
+    // for files dropped on the window. Files given while a job works wait for its end.
     void recodeFiles(const std::vector<std::filesystem::path>& paths);
     // Files handed to the program on its command line: recoded only when the user says yes
-    // to a question that names them.
+    // to a question that names them, asked once the job under way (the check of the folder at
+    // the start) has ended.
     void recodeHandedFiles(const std::vector<std::filesystem::path>& paths);
 
 signals:
-    // A file command has ended, whether it succeeded or failed (its message has been shown).
+    // A job has ended, whether it succeeded or failed (its message has been shown).
     void commandFinished();
 
 protected:
+    // The first show starts the check of the working folder.
     void showEvent(QShowEvent* event) override;
     // While a run works the window does not go: it asks whether to stop and put back, or to
-    // wait for the end.
+    // wait for the end; either way it goes once the run has ended and said how.
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -125,19 +133,32 @@ private:
         OneClickReport report;
         RunEnding ending;
     };
-    // What a command's run left: the message to show, and whether it can be undone.
+    // What a job left: the messages to show, in order, and what the undo can do now.
     struct CommandResult {
-        JobMessage message;
-        bool undoable = false;
+        std::vector<JobMessage> messages; // an empty text shows nothing
+        bool undoable = false;            // the job made a run that can be undone
+        // What the journal says remains to be undone, where the job asked it; otherwise a
+        // run that changed nothing leaves an earlier run to undo as it was.
+        std::optional<bool> undoLeft;
+        QList<QUrl> open;         // handed to the desktop after the messages
+        bool closeWindow = false; // the window goes after the messages
     };
+    // A job's one message, and whether it made a run that can be undone.
+    static CommandResult resultOf(const JobMessage& message, bool undoable = false);
+    // Whether Esc, Стоп and closing the window may stop a job.
+    enum class Stop { No, Yes };
     // Runs `work` off the GUI thread with the file commands disabled, then shows its message.
-    void runFileCommand(std::function<CommandResult(const CancelToken* cancel)> work);
+    void runFileCommand(std::function<CommandResult(const CancelToken* cancel)> work,
+                        Stop stop = Stop::Yes);
     void finishFileCommand(const CommandResult& result);
-    std::shared_ptr<CancelToken> startRun();
-    void endRun(bool undoable);
-    void closeIfAsked();
-    void recoverWorkFolder();
-    void setBusy(bool busy);
+    // Says how a job ended; true when the window is to go.
+    bool sayEnding(const CommandResult& result);
+    std::shared_ptr<CancelToken> startRun(Stop stop = Stop::Yes);
+    void endRun(const CommandResult& result);
+    // Puts back a run a crash left open in the working folder and finds whether a run can be
+    // undone there, as a job; `startProblem` is said first.
+    void checkWorkFolder(const QString& startProblem = QString());
+    void takeUpWaitingFiles();
     // The progress bar's value once the one-click run has reached `step`.
     static int progressAfter(const OneClickStep& step);
 
@@ -157,9 +178,16 @@ private:
 
     std::unique_ptr<Ui::TForm1> ui;
     std::vector<Command> m_commands;
-    std::shared_ptr<CancelToken> m_cancel; // of the run under way
-    bool m_undoable = false;               // the last run here can be undone
+    QAction* m_undo = nullptr;             // ActionUndo
+    std::shared_ptr<CancelToken> m_cancel; // of the job under way; none while the window is idle
+    bool m_undoable = false;               // a run here can be undone
+    bool m_stoppable = false;              // the job under way may be stopped
+    QPointer<QWidget> m_focusBefore;       // the focus when the job started
     bool m_closeWhenDone = false;          // closing was asked while a run worked
+    bool m_asking = false;                 // the stop question is open
+    std::optional<CommandResult> m_ended;  // a job's end, waiting for that question's answer
+    std::vector<std::function<void()>> m_waiting; // files handed over while a job worked
+    QString m_startProblem; // the settings file could not be read: said once the window shows
     std::array<QLineEdit*, 8> FileListFields{};
     QFileDialog* OpenDialog1 = nullptr;  // the chosen file
     QFileDialog* OpenDialog2 = nullptr;  // the archive
@@ -169,7 +197,6 @@ private:
     QString m_chosenFile; // the file last accepted in OpenDialog1
     TForm2* Form2 = nullptr;
     std::filesystem::path m_workFolder; // absolute, without a trailing "/"
-    bool m_busy = false;
     bool m_shown = false;
 };
 

@@ -7,7 +7,8 @@
 
 namespace lindrel {
 
-UndoReport undoLastRun(const std::filesystem::path& folder, const FolderJournal::WaitNotice& onWait)
+UndoReport undoLastRun(const std::filesystem::path& folder, FolderJournal::Wait wait,
+                       const FolderJournal::WaitNotice& onWait)
 {
     UndoReport report;
     const FileDescriptor folderFd(openFolder(folder));
@@ -16,8 +17,8 @@ UndoReport undoLastRun(const std::filesystem::path& folder, const FolderJournal:
         report.journal.file = FileError::system(FileError::Step::Open, folder, errno);
         return report;
     }
-    const std::unique_ptr<FolderJournal> journal = FolderJournal::open(
-        folderFd.get(), folder, false, FolderJournal::Wait::Yes, &report.journal, onWait);
+    const std::unique_ptr<FolderJournal> journal =
+        FolderJournal::open(folderFd.get(), folder, false, wait, &report.journal, onWait);
     if (!journal)
         return report;
     report.recovered = journal->recovered();
@@ -30,15 +31,34 @@ UndoReport undoLastRun(const std::filesystem::path& folder, const FolderJournal:
     return report;
 }
 
-PutBackReport recoverInterruptedRuns(const std::filesystem::path& folder)
+namespace {
+
+// The journal of `folder` as it is, when there is one and no run holds it.
+std::unique_ptr<FolderJournal> openIfIdle(const std::filesystem::path& folder)
 {
     const FileDescriptor folderFd(openFolder(folder));
     if (!folderFd.isOpen())
-        return {};
+        return nullptr;
     JournalError error;
-    const std::unique_ptr<FolderJournal> journal =
-        FolderJournal::open(folderFd.get(), folder, false, FolderJournal::Wait::No, &error);
+    return FolderJournal::open(folderFd.get(), folder, false, FolderJournal::Wait::No, &error);
+}
+
+} // namespace
+
+PutBackReport recoverInterruptedRuns(const std::filesystem::path& folder)
+{
+    const std::unique_ptr<FolderJournal> journal = openIfIdle(folder);
     return journal ? journal->recovered() : PutBackReport();
+}
+
+FolderCheck checkFolder(const std::filesystem::path& folder)
+{
+    FolderCheck check;
+    if (const std::unique_ptr<FolderJournal> journal = openIfIdle(folder)) {
+        check.recovered = journal->recovered();
+        check.canUndo = journal->canUndo();
+    }
+    return check;
 }
 
 } // namespace lindrel

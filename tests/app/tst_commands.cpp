@@ -1,5 +1,6 @@
 // The window's commands that reach the desktop and archives: the shell requests, extraction
-// only, the one-click extract-and-convert run, and the desktop launcher.
+// only, the one-click extract-and-convert run, and the desktop launcher; the journal as the window
+// meets it: the check of the working folder, and the undo.
 
 #include "app/AppInfo.h"
 #include "app/Application.h"
@@ -8,14 +9,23 @@
 #include "app/Unit1.h"
 #include "archives/Rar5Writer.h"
 #include "archives/ZipWriter.h"
+#include "convert/RecodeFile.h"
 #include "convert/TextRecoder.h"
+#include "fileio/FileDescriptor.h"
+#include "fileio/FilePlace.h"
+#include "fileio/Journal.h"
+#include "fileio/Run.h"
 #include "jobs/DefaultFileList.h"
+#include "jobs/RecodeJob.h"
+#include "jobs/RunEnding.h"
 #include "settings/SettingsFile.h"
 #include "support/ClosingTexts.h"
+#include "support/ModalHelper.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -39,6 +49,37 @@ const QString kUndoParagraph = test::undoParagraph();
 QByteArray listing(const QString& name)
 {
     return test::cp866(QStringLiteral("Программа %1\n07:00 Новости\n").arg(name));
+}
+
+// Recodes `file` in a run of its own, committed: a run the window can undo.
+void committedRun(const QString& file)
+{
+    Run run(RunCommand::ChosenFile);
+    const RecodeReport report = recodeEach({test::native(file)}, OnFailure::Stop, {},
+                                           SourceEncoding::Detect, nullptr, &run);
+    QVERIFY(!report.failed());
+    QVERIFY(finishRun(run, false).undoable);
+}
+
+// Recodes `name` in `folder` as a run that a crash stopped: the new version in place, the run
+// left open in the folder's journal.
+void interruptedRun(const QString& folder, const QString& name)
+{
+    const FileDescriptor folderFd(openFolder(test::native(folder)));
+    QVERIFY(folderFd.isOpen());
+    JournalError opening;
+    const std::unique_ptr<FolderJournal> journal = FolderJournal::open(
+        folderFd.get(), test::native(folder), true, FolderJournal::Wait::No, &opening);
+    QVERIFY(journal);
+    FileError error;
+    QVERIFY(journal->begin(RunCommand::ListConversion, &error));
+    const std::optional<FilePlace> place = FilePlace::inFolder(
+        folderFd.get(), test::native(name), test::native(folder + u'/' + name), &error);
+    QVERIFY(place);
+    QCOMPARE(RecodeFile(*place, &error, SourceEncoding::Detect, nullptr, nullptr,
+                        JournalPlace{journal.get(), test::native(name)}),
+             RecodeOutcome::Recoded);
+    // Never committed: the journal closes with the run open.
 }
 
 } // namespace
@@ -384,6 +425,238 @@ private slots:
                         QStringLiteral("\n\nЭти файлы уже были в кодировке Win(1251) и "
                                        "оставлены без изменений: INTER.TXT, ICTV.TXT.") +
                         (command == QLatin1String("SpeedButton1") ? kUndoParagraph : QString())));
+    }
+
+    // The window checks its folder's journal as it first shows, off the GUI thread: a run a crash
+    // left open is put back and said before any command can start, files handed to the window
+    // meanwhile are taken up after that, and the undo line shows when a run can be undone.
+    void windowStartChecksTheFolder_data()
+    {
+        QTest::addColumn<bool>("interrupted"); // a crash left a run open
+        QTest::addColumn<bool>("earlierRun");  // a committed run can be undone
+        QTest::addColumn<bool>("handed");      // a file is handed to the window as it starts
+        QTest::addColumn<bool>("closed");      // the window is closed at once
+        QTest::newRow("a run a crash left open is put back") << true << false << false << false;
+        QTest::newRow("put back, then the handed file recoded") << true << false << true << false;
+        QTest::newRow("put back, an earlier run still to undo") << true << true << false << false;
+        QTest::newRow("an earlier run to undo") << false << true << false << false;
+        QTest::newRow("nothing in the folder's journal") << false << false << false << false;
+        QTest::newRow("no journal, a handed file") << false << false << true << false;
+        // Nothing to stop: the window goes once the files are back, and says so.
+        QTest::newRow("closed at once: put back to the end, nothing asked")
+            << true << false << true << true;
+    }
+
+    void windowStartChecksTheFolder()
+    {
+        QFETCH(bool, interrupted);
+        QFETCH(bool, earlierRun);
+        QFETCH(bool, handed);
+        QFETCH(bool, closed);
+        const QString ut1 = here(QStringLiteral("UT1.TXT"));
+        const QByteArray dos = listing(QStringLiteral("UT1"));
+        writeBytes(ut1, dos);
+        const QString earlier = here(QStringLiteral("earlier.txt"));
+        if (earlierRun) {
+            writeBytes(earlier, listing(QStringLiteral("earlier")));
+            committedRun(earlier);
+        }
+        if (interrupted)
+            interruptedRun(m_window.folder(), QStringLiteral("UT1.TXT"));
+        const QString handedFile = here(QStringLiteral("handed.txt"));
+        writeBytes(handedFile, listing(QStringLiteral("handed")));
+        if (QTest::currentTestFailed())
+            return;
+
+        TForm1 form;
+        QSignalSpy finished(&form, &TForm1::commandFinished);
+        QCOMPARE(readBytes(ut1), interrupted ? recodeText(dos) : dos); // not yet
+        form.show();
+        // The window is up while the check works; the file commands wait for it.
+        QVERIFY(form.isBusy());
+        QVERIFY(!test::findControl(&form, QStringLiteral("Button1"))->isEnabled());
+        if (handed) {
+            Dialogs::setNextAnswer(true);
+            form.recodeHandedFiles({test::native(handedFile)});
+            QCOMPARE(m_window.boxes().size(), 0); // asked once the folder is checked
+        }
+        if (closed)
+            form.close();
+        else
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const bool recoded = handed && !closed;
+        QTRY_COMPARE(finished.count(), recoded ? 2 : 1);
+        QVERIFY(test::settle());
+        QVERIFY(!form.isBusy());
+        QCOMPARE(form.isVisible(), !closed);
+
+        QCOMPARE(readBytes(ut1), dos);
+        QCOMPARE(readBytes(handedFile), recoded ? recodeText(listing(QStringLiteral("handed")))
+                                                : listing(QStringLiteral("handed")));
+        if (earlierRun)
+            QCOMPARE(readBytes(earlier), recodeText(listing(QStringLiteral("earlier"))));
+        QVERIFY2(errors().isEmpty(), qPrintable(errors().join(u'\n')));
+        // The put-back is said first, naming the folder; then the handed file is asked about,
+        // and its end said.
+        QList<Dialogs::Kind> kinds;
+        for (const test::Box& box : m_window.boxes())
+            kinds << box.kind;
+        QList<Dialogs::Kind> expected;
+        if (interrupted)
+            expected << Dialogs::Kind::Message;
+        if (recoded)
+            expected << Dialogs::Kind::Question << Dialogs::Kind::Message;
+        QCOMPARE(kinds, expected);
+        if (interrupted)
+            QVERIFY2(messages()[0].contains(m_window.folder()), qPrintable(messages()[0]));
+        if (closed)
+            return;
+        QVERIFY(test::findControl(&form, QStringLiteral("Button1"))->isEnabled());
+        const bool undoable = earlierRun || recoded;
+        QCOMPARE(test::findControl<QAction>(&form, QStringLiteral("ActionUndo"))->isEnabled(),
+                 undoable);
+        QCOMPARE(test::findControl(&form, QStringLiteral("LabelUndo"))->isVisible(), undoable);
+    }
+
+    // The undo line and Ctrl+Z are offered while the working folder has a run to undo: a run that
+    // changed nothing, or was refused, leaves an earlier one to undo; another folder offers its
+    // own.
+    void undoOfferedWhileARunRemains_data()
+    {
+        QTest::addColumn<bool>("runHere"); // the start folder has a run to undo
+        QTest::addColumn<QString>("step"); // what the user does then
+        QTest::addColumn<bool>("offered"); // the undo afterwards
+        QTest::newRow("at the start, over a run") << true << QString() << true;
+        QTest::newRow("at the start, no run") << false << QString() << false;
+        QTest::newRow("a run that changed nothing") << true << "list already in 1251" << true;
+        QTest::newRow("a refused run") << true << "list of a missing file" << true;
+        QTest::newRow("another folder without runs") << true << "folder without runs" << false;
+        QTest::newRow("another folder with a run") << false << "folder with a run" << true;
+    }
+
+    void undoOfferedWhileARunRemains()
+    {
+        QFETCH(bool, runHere);
+        QFETCH(QString, step);
+        QFETCH(bool, offered);
+        if (runHere) {
+            writeBytes(here(QStringLiteral("a.txt")), listing(QStringLiteral("a")));
+            committedRun(here(QStringLiteral("a.txt")));
+        }
+        const QString other = here(QStringLiteral("другая папка"));
+        QVERIFY(QDir().mkpath(other));
+        if (step == u"folder with a run") {
+            writeBytes(other + QStringLiteral("/b.txt"), listing(QStringLiteral("b")));
+            committedRun(other + QStringLiteral("/b.txt"));
+        }
+        writeBytes(here(QStringLiteral("W.TXT")), recodeText(listing(QStringLiteral("W"))));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(m_window.openWindow());
+
+        if (step.startsWith(u"list")) {
+            for (int i = 0; i < 8; ++i)
+                child<QLineEdit>(QStringLiteral("Edit%1").arg(i + 2))->clear();
+            child<QLineEdit>(QStringLiteral("Edit2"))
+                ->setText(step.endsWith(u"1251") ? QStringLiteral("W.TXT")
+                                                 : QStringLiteral("MISSING.TXT"));
+            QVERIFY(m_window.clickAndWait(QStringLiteral("Button1")));
+            QCOMPARE(errors().size(), step.endsWith(u"1251") ? 0 : 1);
+        } else if (step.startsWith(u"folder")) {
+            test::whenModalOpens([&](QWidget* modal) { test::chooseInFileDialog(modal, other); });
+            QTest::mouseClick(child(QStringLiteral("Label1")), Qt::LeftButton, {}, QPoint(1, 1));
+            QCOMPARE(test::fromNative(m_window.form()->workFolder()), other);
+            QTRY_VERIFY(!m_window.form()->isBusy());
+            QCOMPARE(errors(), QStringList());
+        }
+        QCOMPARE(child<QAction>(QStringLiteral("ActionUndo"))->isEnabled(), offered);
+        QCOMPARE(child(QStringLiteral("LabelUndo"))->isVisible(), offered);
+    }
+
+    // Ctrl+Z and a click on the undo line undo the last run when the undo can act, and do nothing
+    // otherwise; a folder another run holds refuses the undo at once instead of holding the
+    // window.
+    void undoFromTheWindow_data()
+    {
+        QTest::addColumn<QString>("how");    // "Ctrl+Z" or "line"
+        QTest::addColumn<int>("runs");       // runs to undo in the folder
+        QTest::addColumn<bool>("panel");     // the settings panel is open
+        QTest::addColumn<bool>("busy");      // another run holds the folder
+        QTest::addColumn<QString>("result"); // "undone", "refused" or "nothing"
+        QTest::addColumn<bool>("offered");   // the undo afterwards, the panel closed
+        QTest::newRow("Ctrl+Z") << "Ctrl+Z" << 1 << false << false << "undone" << false;
+        QTest::newRow("a click on the line") << "line" << 1 << false << false << "undone" << false;
+        QTest::newRow("Ctrl+Z, a run before stays to undo")
+            << "Ctrl+Z" << 2 << false << false << "undone" << true;
+        QTest::newRow("Ctrl+Z, nothing to undo")
+            << "Ctrl+Z" << 0 << false << false << "nothing" << false;
+        QTest::newRow("a click on the hidden line, nothing to undo")
+            << "line" << 0 << false << false << "nothing" << false;
+        QTest::newRow("a click on the line under the settings panel")
+            << "line" << 1 << true << false << "nothing" << true;
+        QTest::newRow("Ctrl+Z while another run holds the folder")
+            << "Ctrl+Z" << 1 << false << true << "refused" << true;
+    }
+
+    void undoFromTheWindow()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, runs);
+        QFETCH(bool, panel);
+        QFETCH(bool, busy);
+        QFETCH(QString, result);
+        QFETCH(bool, offered);
+        const QStringList files = {here(QStringLiteral("a.txt")), here(QStringLiteral("b.txt"))};
+        for (int i = 0; i < 2; ++i) {
+            writeBytes(files[i], listing(files[i]));
+            if (i < runs)
+                committedRun(files[i]);
+        }
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(m_window.openWindow());
+        QVERIFY(QTest::qWaitForWindowActive(m_window.form()));
+        if (panel)
+            QTest::mouseClick(child<QAbstractButton>(QStringLiteral("SpeedButton3")),
+                              Qt::LeftButton);
+        std::unique_ptr<FolderJournal> holder; // another run's hold on the folder
+        const FileDescriptor folderFd(openFolder(test::native(m_window.folder())));
+        if (busy) {
+            JournalError error;
+            holder = FolderJournal::open(folderFd.get(), test::native(m_window.folder()), false,
+                                         FolderJournal::Wait::No, &error);
+            QVERIFY(holder);
+        }
+
+        QSignalSpy finished(m_window.form(), &TForm1::commandFinished);
+        if (how == u"line")
+            QTest::mouseClick(child(QStringLiteral("LabelUndo")), Qt::LeftButton);
+        else if (QWidget* focus = QApplication::focusWidget())
+            QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+        else
+            QFAIL("no control has the focus");
+        if (result == u"nothing") {
+            QVERIFY(!m_window.form()->isBusy());
+            QVERIFY(test::settle());
+            QCOMPARE(finished.count(), 0);
+            QCOMPARE(m_window.boxes().size(), 0);
+        } else {
+            QTRY_COMPARE(finished.count(), 1);
+            QCOMPARE(errors().size(), result == u"refused" ? 1 : 0);
+            QCOMPARE(messages().size(), result == u"undone" ? 1 : 0);
+        }
+        // The last run undone is back as it was; the others stay recoded.
+        for (int i = 0; i < 2; ++i) {
+            const bool recoded = i < runs && !(result == u"undone" && i == runs - 1);
+            QCOMPARE(readBytes(files[i]),
+                     recoded ? recodeText(listing(files[i])) : listing(files[i]));
+        }
+        if (panel)
+            QTest::mouseClick(child<QAbstractButton>(QStringLiteral("SpeedButton3")),
+                              Qt::LeftButton);
+        holder.reset();
+        QCOMPARE(child<QAction>(QStringLiteral("ActionUndo"))->isEnabled(), offered);
+        QCOMPARE(child(QStringLiteral("LabelUndo"))->isVisible(), offered);
     }
 
     void desktopLauncher_data()

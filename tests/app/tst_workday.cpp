@@ -86,6 +86,8 @@ class TestWorkday : public QObject {
         auto* label = child<QLabel>(QStringLiteral("Label1"));
         QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(1, 1));
         QCOMPARE(dialogName, QStringLiteral("FolderDialog"));
+        // The commands wait while the window checks the folder chosen.
+        QTRY_VERIFY(!form()->isBusy());
     }
 
 private slots:

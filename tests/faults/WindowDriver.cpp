@@ -59,6 +59,9 @@ int main(int argc, char* argv[])
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         qFatal("the window was not shown");
+    // The window checks its working folder first.
+    if (!QTest::qWaitFor([&form] { return !form.isBusy(); }))
+        qFatal("the window stayed busy");
 
     click(form, "SpeedButton3"); // the settings panel
     if (command == QLatin1String("settings")) {

@@ -23,6 +23,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -126,28 +127,62 @@ private slots:
 
     void cleanup() { m_window.tearDown(); }
 
-    // A run stopped while it works, by Esc or by closing the window and answering "Да", puts
-    // back what it had changed and says so; answering "Нет" lets it end, and the window closes
-    // after it. The window never goes while the run works.
+    // A run stopped while it works, by Esc, by the Стоп button or by closing the window and
+    // answering "Да", puts back what it had changed and says so; answering "Нет" lets it end, and
+    // the window closes after it. The window never goes while the run works, and nothing opens
+    // over the question: a run that ends while it is open is said once it is answered, and stays
+    // as it ended whatever the answer.
     void stopOrCloseDuringARun_data()
     {
-        QTest::addColumn<QString>("how"); // "esc", "close, stop" or "close, wait"
-        QTest::newRow("Esc") << u"esc"_qs;
-        QTest::newRow("closed, then stop") << u"close, stop"_qs;
-        QTest::newRow("closed, then wait for the end") << u"close, wait"_qs;
+        QTest::addColumn<QString>("command"); // the list conversion or the one-click run
+        // "esc", "stop button", "close, stop" or "close, wait"; "… after the end": answered once
+        // the run has ended
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Esc") << u"Button1"_qs << u"esc"_qs;
+        QTest::newRow("Стоп, one-click run") << u"SpeedButton1"_qs << u"stop button"_qs;
+        QTest::newRow("closed, then stop") << u"Button1"_qs << u"close, stop"_qs;
+        QTest::newRow("closed, then wait for the end") << u"Button1"_qs << u"close, wait"_qs;
+        QTest::newRow("one-click run closed, then stop") << u"SpeedButton1"_qs << u"close, stop"_qs;
+        QTest::newRow("one-click run closed, then wait for the end")
+            << u"SpeedButton1"_qs << u"close, wait"_qs;
+        QTest::newRow("closed, Да once the run has ended")
+            << u"Button1"_qs << u"close, stop after the end"_qs;
+        QTest::newRow("closed, Нет once the run has ended")
+            << u"Button1"_qs << u"close, wait after the end"_qs;
+        QTest::newRow("one-click run closed, Да once it has ended")
+            << u"SpeedButton1"_qs << u"close, stop after the end"_qs;
     }
 
     void stopOrCloseDuringARun()
     {
+        QFETCH(QString, command);
         QFETCH(QString, how);
+        const bool oneClick = command == u"SpeedButton1";
         const QStringList names(DefaultFileList().begin(), DefaultFileList().end());
-        QList<std::pair<Content, Content>> listings;
-        for (int i = 0; i < 8; ++i)
-            listings << writeListing(here(names[i]), 8 * MiB, i + 1);
+        QList<Content> before; // of the listings; none before the one-click run
+        QList<Content> after;
+        const QString archive = here(defaultSettings().archiveName);
+        if (oneClick) {
+            after = writeListingArchive(archive, QList<qint64>(8, 8 * MiB)).recoded;
+        } else {
+            for (int i = 0; i < 8; ++i) {
+                const auto [old, recoded] = writeListing(here(names[i]), 8 * MiB, i + 1);
+                before << old;
+                after << recoded;
+            }
+        }
 
         TForm1 form;
-        QVERIFY(showAndWait(&form));
+        QVERIFY(showReady(&form));
         QSignalSpy finished(&form, &TForm1::commandFinished);
+        const bool afterTheEnd = how.endsWith(u"after the end");
+        int boxesWhileAsked = -1;
+        if (afterTheEnd)
+            m_window.beforeAnswers([&] {
+                QVERIFY(QTest::qWaitFor([&] { return !form.isBusy(); }, 300000));
+                QVERIFY(settle());
+                boxesWhileAsked = int(m_window.boxes().size());
+            });
         bool visibleWhileBusy = true;
         int closeAsked = 0;
         QTimer ticker;
@@ -160,13 +195,16 @@ private slots:
                 return;
             if (how == u"esc") {
                 QTest::keyClick(&form, Qt::Key_Escape);
+            } else if (how == u"stop button") {
+                QTest::mouseClick(form.findChild<QAbstractButton*>(u"ButtonStop"_qs),
+                                  Qt::LeftButton);
             } else {
-                Dialogs::setNextAnswer(how == u"close, stop");
+                Dialogs::setNextAnswer(how.startsWith(u"close, stop"));
                 form.close();
             }
         });
         ticker.start();
-        QTest::mouseClick(form.findChild<QAbstractButton*>(u"Button1"_qs), Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QAbstractButton*>(command), Qt::LeftButton);
         QVERIFY(form.isBusy());
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 300000);
         QVERIFY(settle());
@@ -174,21 +212,39 @@ private slots:
 
         QVERIFY(closeAsked > 0);
         QVERIFY(visibleWhileBusy);
-        const bool stopped = how != u"close, wait";
+        const bool closed = how.startsWith(u"close");
+        const bool stopped = !afterTheEnd && how != u"close, wait";
+        QCOMPARE(form.isVisible(), !closed);
         for (int i = 0; i < 8; ++i) {
+            if (stopped && oneClick) {
+                QVERIFY2(!QFileInfo::exists(here(names[i])), qPrintable(names[i]));
+                continue;
+            }
             const Content now = Content::ofFile(here(names[i]));
-            QVERIFY2((stopped ? listings[i].first : listings[i].second).matches(now),
-                     qPrintable(names[i]));
+            QVERIFY2((stopped ? before[i] : after[i]).matches(now), qPrintable(names[i]));
         }
-        if (how.startsWith(u"close"))
-            QVERIFY(!form.isVisible());
+        if (closed) {
+            QVERIFY(!m_window.boxes().isEmpty());
+            QCOMPARE(m_window.boxes().first().kind, Dialogs::Kind::Question);
+        }
+        // Nothing but the question was shown until it was answered.
+        if (afterTheEnd)
+            QCOMPARE(boxesWhileAsked, 1);
         if (stopped) {
             // Put back whole: nothing of what was done before the stop is named as if it stayed.
             QCOMPARE(m_window.messages(), QStringList());
             QCOMPARE(m_window.errors(), QStringList{stoppedAndPutBack()});
         } else {
             QCOMPARE(m_window.errors(), QStringList());
+            QCOMPARE(m_window.messages().size(), 1);
         }
+        // A window asked to close opens no listing.
+        QCOMPARE(m_window.launched(), QList<QUrl>());
+        if (oneClick)
+            QCOMPARE(strayFiles(m_window.folder(), (stopped ? QStringList() : names) +
+                                                       QStringList{defaultSettings().archiveName,
+                                                                   u".config"_qs, u".lindrel"_qs}),
+                     QStringList());
     }
 
     void commandUnderLoad_data()
@@ -235,7 +291,7 @@ private slots:
 
         // A window of the test's own: the timers below reach into this function's locals.
         TForm1 form;
-        QVERIFY(showAndWait(&form));
+        QVERIFY(showReady(&form));
         auto* statusTimer = form.findChild<QTimer*>(QStringLiteral("Timer1"));
         QVERIFY(statusTimer);
         // The status refresh ticks once a second; here often enough to be counted in a short job.

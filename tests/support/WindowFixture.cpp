@@ -24,6 +24,11 @@ bool showAndWait(QWidget* window)
     return QTest::qWaitForWindowExposed(window);
 }
 
+bool showReady(TForm1* window)
+{
+    return showAndWait(window) && QTest::qWaitFor([window] { return !window->isBusy(); });
+}
+
 bool settle(std::chrono::milliseconds timeout)
 {
     const QDeadlineTimer deadline(timeout);
@@ -89,6 +94,8 @@ void WindowFixture::installDialogSink()
 {
     Dialogs::setSink([this](Dialogs::Kind kind, const QString& text) {
         m_boxes.append({kind, text});
+        if (kind == Dialogs::Kind::Question && m_beforeAnswer)
+            m_beforeAnswer();
     });
     m_sinkInstalled = true;
 }
@@ -112,6 +119,7 @@ void WindowFixture::setUp()
 {
     m_boxes.clear();
     m_launched.clear();
+    m_beforeAnswer = {};
     m_dir = std::make_unique<QTemporaryDir>();
     if (!m_dir->isValid())
         qFatal("no temporary folder: %s", qPrintable(m_dir->errorString()));
@@ -134,7 +142,7 @@ void WindowFixture::tearDown()
 bool WindowFixture::openWindow()
 {
     m_form = std::make_unique<TForm1>();
-    return showAndWait(m_form.get());
+    return showReady(m_form.get());
 }
 
 TForm1* WindowFixture::form() const

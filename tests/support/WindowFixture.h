@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace lindrel::test {
@@ -29,6 +30,9 @@ template <typename T = QWidget> T* findControl(const QWidget* window, const QStr
 
 // Shows `window` and waits until the window system has exposed it.
 [[nodiscard]] bool showAndWait(QWidget* window);
+// Shows the main window and waits, as a user would, until it has checked its working folder
+// and its commands can start.
+[[nodiscard]] bool showReady(TForm1* window);
 
 // Lets whatever the window has set going come to its end: every job on the thread pool, then
 // every event queued for this thread before the call, the jobs' ends among them. A check that
@@ -69,7 +73,8 @@ public:
     // Again after a test has used the real boxes.
     void installDialogSink();
 
-    // From init(): a fresh folder, XDG_CONFIG_HOME at its ".config", no boxes yet.
+    // From init(): a fresh folder, XDG_CONFIG_HOME at its ".config", no boxes yet, questions
+    // answered at once.
     void setUp();
     // From cleanup(): the window goes, then the folder.
     void tearDown();
@@ -82,6 +87,9 @@ public:
     {
         return findControl<T>(form(), name);
     }
+
+    // Runs `hook` whenever a question is asked, before it is answered: a user slow to answer.
+    void beforeAnswers(std::function<void()> hook) { m_beforeAnswer = std::move(hook); }
 
     // Clicks the button and waits until the command it starts has finished, once.
     [[nodiscard]] bool clickAndWait(const QString& name,
@@ -107,6 +115,7 @@ private:
     std::unique_ptr<TForm1> m_form;
     QList<Box> m_boxes;
     QList<QUrl> m_launched;
+    std::function<void()> m_beforeAnswer;
     QByteArray m_oldConfigHome;
     bool m_sinkInstalled = false;
 };
