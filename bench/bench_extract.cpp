@@ -78,7 +78,8 @@ struct ArchiveFixture {
                 std::abort();
         }
         const QByteArray zip = "cd " + quoted(in) + " && " LINDREL_7ZZ " a -tzip -mx=5 " +
-                               quoted(archive) + " *.TXT >/dev/null";
+                               quoted(archive) +
+                               " '*.TXT' >/dev/null"; // 7zz expands it: 100,000 names pass no shell
         if (std::system(zip.constData()) != 0)
             std::abort();
     }

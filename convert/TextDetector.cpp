@@ -433,6 +433,7 @@ TextDetector::TextDetector()
 
 void TextDetector::add(const char* bytes, std::size_t size)
 {
+    const std::size_t size0 = size;
     auto* from = reinterpret_cast<const std::uint8_t*>(bytes);
     while (m_headSize < m_head.size() && size > 0) {
         m_head[m_headSize++] = *from;
@@ -450,6 +451,11 @@ void TextDetector::add(const char* bytes, std::size_t size)
         from += n;
         size -= n;
     }
+    // The NULs the text ends with so far: block-wise transfers pad a file with them.
+    std::size_t nuls = 0;
+    while (nuls < size0 && bytes[size0 - 1 - nuls] == '\0')
+        ++nuls;
+    m_trailingNuls = nuls == size0 ? m_trailingNuls + nuls : nuls;
 }
 
 void TextDetector::fold()
@@ -489,33 +495,58 @@ bool TextDetector::utf8Bom() const
     return startsWith(m_head.data(), m_headSize, "\xEF\xBB\xBF", 3);
 }
 
+TextDetector::Controls TextDetector::controls() const
+{
+    constexpr std::size_t kBank = kClasses * kClasses;
+    Controls c;
+    for (std::size_t i = 0; i < 2 * kBank; ++i) {
+        c.all += m_pairs[i];
+        if (i % kClasses == kControl)
+            c.control += m_pairs[i];
+    }
+    for (std::size_t i = 0; i < m_folded.size(); ++i) {
+        c.all += m_folded[i];
+        if (i % kClasses == kControl)
+            c.control += m_folded[i];
+    }
+    // NULs at the end are padding, not the text's own, when there is a text before them and
+    // no more of them than a transfer block pads with.
+    constexpr std::uint64_t kLongestPadding = 64 * 1024, kShortestText = 16;
+    if (m_trailingNuls <= kLongestPadding && c.all - m_trailingNuls >= kShortestText) {
+        c.control -= m_trailingNuls;
+        c.all -= m_trailingNuls;
+    }
+    return c;
+}
+
 bool TextDetector::provedNotText() const
 {
     if (binarySignature(m_head.data(), m_headSize))
         return true;
-    constexpr std::size_t kBank = kClasses * kClasses;
-    std::uint64_t control = 0, all = 0;
-    for (std::size_t i = 0; i < 2 * kBank; ++i) {
-        all += m_pairs[i];
-        if (i % kClasses == kControl)
-            control += m_pairs[i];
-    }
-    for (std::size_t i = 0; i < m_folded.size(); ++i) {
-        all += m_folded[i];
-        if (i % kClasses == kControl)
-            control += m_folded[i];
-    }
     // Control bytes by the ten thousand and more of them than anything else: no text reads
     // like that, however it was padded or damaged on its way.
     constexpr std::uint64_t kManyControlBytes = 64 * 1024;
-    return control >= kManyControlBytes && control * 2 > all;
+    const Controls c = controls();
+    return c.control >= kManyControlBytes && c.control * 2 > c.all;
 }
 
+// A few control bytes do not make a text that reads clearly no text: a NUL a transfer left in
+// the middle, FidoNet's ^A lines, a bell. Spread through it, they do: a program, a picture,
+// UTF-16 (every other byte), or one the reading cannot decide on.
 TextKind TextDetector::verdict() const
 {
     if (binarySignature(m_head.data(), m_headSize))
         return TextKind::NotText;
+    const Controls c = controls();
+    constexpr std::uint64_t kSpread = 32; // more than one byte in 32
+    if (c.control * kSpread > c.all)
+        return TextKind::NotText;
+    const TextKind kind = reading();
+    return c.control > 0 && kind == TextKind::Unsure ? TextKind::NotText : kind;
+}
 
+TextKind TextDetector::reading() const
+{
     constexpr std::size_t kBank = kClasses * kClasses;
     std::vector<std::uint64_t> pairs(kBank, 0);
     for (std::size_t i = 0; i < kBank; ++i)
@@ -526,8 +557,6 @@ TextKind TextDetector::verdict() const
 
     std::uint64_t high = 0;
     for (std::size_t a = 0; a < kClasses; ++a) {
-        if (at(a, kControl) != 0)
-            return TextKind::NotText;
         if (a != kSub && at(kSub, a) != 0)
             return TextKind::NotText; // something after the end-of-file byte
         for (std::size_t b = 0; b < 128; ++b)

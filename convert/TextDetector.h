@@ -30,6 +30,13 @@ public:
     bool utf8Bom() const;
 
 private:
+    struct Controls {
+        std::uint64_t control = 0; // control bytes, padding NULs at the end not counted
+        std::uint64_t all = 0;     // bytes, padding NULs at the end not counted
+    };
+    Controls controls() const;
+    // The reading by letters alone, control bytes aside.
+    TextKind reading() const;
     void count(const std::uint8_t* bytes, std::size_t size);
     void fold();
 
@@ -40,6 +47,7 @@ private:
     std::uint32_t m_previousRow = 0;
     std::array<std::uint8_t, 8> m_head{};
     std::size_t m_headSize = 0;
+    std::uint64_t m_trailingNuls = 0; // the NULs the bytes so far end with
 };
 
 // The verdict over a whole text.

@@ -324,6 +324,10 @@ private slots:
         QTest::newRow("KOI8-R") << recode << koi8 << "converted from KOI8-R: %1"
                                 << test::cp1251(QStringLiteral("Программа передач\r\n")) << 0;
         QTest::newRow("a picture") << recode << png << "refused, not a text file: %1" << png << 1;
+        // Left by a transfer: a NUL in the middle and NULs padding the last block.
+        const QByteArray withNuls = dos + QByteArray(1, '\0') + dos + QByteArray(20, '\0');
+        QTest::newRow("a listing with NULs")
+            << recode << withNuls << "recoded: %1" << recodeText(withNuls) << 0;
         QTest::newRow("an emoji in UTF-8")
             << recode << QByteArray("Программа \xF0\x9F\x98\x80\n")
             << "refused, it holds a character code page 1251 cannot: %1"

@@ -3,6 +3,7 @@
 #include "support/TestFiles.h"
 
 #include <QRandomGenerator>
+#include <QStringEncoder>
 #include <QTest>
 
 using namespace lindrel;
@@ -61,9 +62,28 @@ private slots:
         row("a text that starts with MZ", "MZ TV listing\r\n", "Ascii");
         row("DOS end-of-file bytes at the end", listing866 + "\x1A\x1A", "Cp866");
         row("end-of-file byte inside the text", listing866 + "\x1A" + listing866, "NotText");
-        row("NUL inside a listing", listing866 + QByteArray(1, '\0') + listing866, "NotText");
-        row("bell character", listing866 + "\x07", "NotText");
-        row("DEL character", listing866 + "\x7F", "NotText");
+        // A few control bytes in a text that reads clearly; spread through it, no text.
+        row("NUL inside a listing", listing866 + QByteArray(1, '\0') + listing866, "Cp866");
+        row("bell character", listing866 + "\x07", "Cp866");
+        row("DEL character", listing866 + "\x7F", "Cp866");
+        row("NUL padding to a 128-byte block",
+            listing866 + QByteArray(128 - listing866.size(), '\0'), "Cp866");
+        const QByteArray fidoBody =
+            cp866(QStringLiteral("Привет, Вася!\r\nПрограмма передач на неделю будет завтра.\r\n"));
+        const QByteArray kludges = "\x01MSGID: 2:5020/1 1a2b3c4d\r\n\x01PID: GoldED\r\n";
+        row("FidoNet message with ^A lines", kludges + fidoBody + listing866, "Cp866");
+        QStringEncoder koi8("KOI8-R");
+        row("KOI8-R message with ^A lines",
+            kludges + koi8.encode(QStringLiteral("Привет, Вася!\r\nПрограмма передач на неделю "
+                                                 "будет завтра.\r\n06:00 Новости\r\n")),
+            "Koi8r");
+        QByteArray spread;
+        for (char c : listing866 + listing866)
+            spread += QByteArray(1, c) + (spread.size() % 8 == 0 ? QByteArray(1, '\0') : "");
+        row("NULs spread through a listing", spread, "NotText");
+        row("nothing but NULs", QByteArray(100, '\0'), "NotText");
+        row("more NULs at the end than a block pads with", listing866 + QByteArray(70000, '\0'),
+            "NotText");
         row("UTF-8 byte-order mark before ASCII",
             "\xEF\xBB\xBF"
             "06:00 News\r\n",
