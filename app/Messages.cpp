@@ -73,11 +73,11 @@ QString unusableJournal(const fs::path& journal, FileError::Cause cause)
     const QString name = QLatin1String(FolderJournal::kFolderName);
     const QString folder = shownPath(journal.parent_path());
     if (cause == FileError::Cause::JournalOfAnotherUser)
-        return QStringLiteral("Папка %1 в папке «%2» принадлежит другому пользователю. Lindrel "
-                              "ведёт в ней журнал своих запусков, а в чужой журнал не пишет.")
+        return QStringLiteral("Папка %1 в «%2» принадлежит другому пользователю: Lindrel ведёт "
+                              "там журнал своих запусков, а в чужой журнал не пишет.")
             .arg(name, folder);
-    return QStringLiteral("%1 в папке «%2» — не папка. Lindrel ведёт под этим именем журнал "
-                          "своих запусков и не трогает то, что там лежит.")
+    return QStringLiteral("%1 в «%2» — не папка: Lindrel ведёт под этим именем журнал своих "
+                          "запусков и не трогает того, что там лежит.")
         .arg(name, folder);
 }
 
