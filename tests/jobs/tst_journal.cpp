@@ -224,6 +224,26 @@ private slots:
         QVERIFY(!QFileInfo::exists(scene.root.filePath(u"nothing"_qs)));
     }
 
+    // In a folder a group shares, the journal is the group's: a member who did not make it
+    // works with it, and undoes their own run.
+    void journalSharedWithMyGroupIsUsed()
+    {
+        if (::geteuid() != 0)
+            QSKIP("making a journal of another user needs root");
+        Scene scene;
+        QVERIFY(::chmod(local(scene.work).constData(), 02775) == 0);
+        QVERIFY(QDir().mkdir(scene.journal()));
+        QVERIFY(::chown(local(scene.journal()).constData(), kOtherUser, ::getegid()) == 0);
+        QVERIFY(::chmod(local(scene.journal()).constData(), 02770) == 0);
+        const QByteArray before = readBytes(scene.listing);
+
+        const QString messages = messagesOfEveryCommand(scene);
+        QCOMPARE(messages.section(u'\n', 0, 1), u"recoded\nextracted"_qs);
+        QVERIFY2(messages.section(u'\n', 2).startsWith(u"Отменён запуск"_qs), qPrintable(messages));
+        QVERIFY(undoLastRun(scene.folder()).found); // the recoding, before the extraction
+        QCOMPARE(readBytes(scene.listing), before);
+    }
+
     // Run folders that no run of this user's wrote, or wrote and lost: recovery and undo act on
     // none of them, report nothing done, and never hang or crash.
     void plantedRunsAreNeverActedOn_data()
