@@ -37,6 +37,10 @@ QString reasonText(FileError::Cause cause, int systemError)
                systemReason(systemError);
     case FileError::Cause::NoRoom:
         return QStringLiteral("На диске не осталось бы запаса свободного места");
+    case FileError::Cause::JournalOfAnotherUser:
+        return QStringLiteral("Это папка другого пользователя");
+    case FileError::Cause::JournalNotAFolder:
+        return QStringLiteral("Это не папка");
     }
     return systemReason(systemError);
 }
@@ -60,6 +64,27 @@ QString kindOfSpecialFile(unsigned fileType)
 QString cannotOpenFile(const fs::path& path, const QString& reason)
 {
     return QStringLiteral("Cannot open file \"%1\". %2").arg(shownPath(path), reason);
+}
+
+// ".lindrel" in a folder that Lindrel may not keep its journal in: why, and that it was left
+// alone. `journal` is the path of ".lindrel".
+QString unusableJournal(const fs::path& journal, FileError::Cause cause)
+{
+    const QString name = QLatin1String(FolderJournal::kFolderName);
+    const QString folder = shownPath(journal.parent_path());
+    if (cause == FileError::Cause::JournalOfAnotherUser)
+        return QStringLiteral("Папка %1 в «%2» принадлежит другому пользователю: Lindrel ведёт "
+                              "там журнал своих запусков, а в чужой журнал не пишет.")
+            .arg(name, folder);
+    return QStringLiteral("%1 в «%2» — не папка: Lindrel ведёт под этим именем журнал своих "
+                          "запусков и не трогает того, что там лежит.")
+        .arg(name, folder);
+}
+
+bool isUnusableJournal(FileError::Cause cause)
+{
+    return cause == FileError::Cause::JournalOfAnotherUser ||
+           cause == FileError::Cause::JournalNotAFolder;
 }
 
 QString cannotCreateFile(const fs::path& path, const QString& reason)
@@ -379,6 +404,9 @@ QString extractionText(const ExtractionError& e)
                               "закончит.")
             .arg(archive);
     case Kind::NoJournal:
+        if (isUnusableJournal(e.cause))
+            return QStringLiteral("Не удаётся извлечь файлы из архива \"%1\". %2")
+                .arg(archive, unusableJournal(e.path, e.cause));
         return QStringLiteral("Не удаётся извлечь файлы из архива \"%1\": нельзя записать журнал "
                               "Lindrel \"%2\". %3")
             .arg(archive, shownPath(e.path), reasonText(e.cause, e.systemError));
@@ -405,6 +433,9 @@ QString fileErrorText(const FileError& error)
     case Step::Open:
         return cannotOpenFile(error.path, fileErrorReason(error));
     case Step::Create:
+        if (isUnusableJournal(error.cause))
+            return unusableJournal(error.path, error.cause) +
+                   QStringLiteral(" Файлы в этой папке не изменены.");
         return cannotCreateFile(error.path, fileErrorReason(error));
     case Step::Read:
         return QStringLiteral("Stream read error: \"%1\". %2").arg(file, fileErrorReason(error));

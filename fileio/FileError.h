@@ -42,6 +42,9 @@ struct FileError {
         AclNotKept,        // ... its access control list
         AttributesNotKept, // ... its extended attributes
         NoRoom, // the disk would keep less than its reserve: `bytes`, `freeBytes`, `reserve`
+        // `path` is the journal of a folder (".lindrel") Lindrel may not use:
+        JournalOfAnotherUser, // another user's folder
+        JournalNotAFolder,    // a link, a file or anything but a folder
     };
 
     Step step = Step::None;

@@ -96,10 +96,20 @@ bool insideFolder(const fs::path& path)
     return true;
 }
 
-FileState stateFrom(const QList<QByteArray>& f, int at)
+// Four numbers from `at` in `f`; false when one is no number.
+bool stateFrom(const QList<QByteArray>& f, int at, FileState* state)
 {
-    return {f[at].toULongLong(), f[at + 1].toULongLong(), f[at + 2].toLongLong(),
-            f[at + 3].toLongLong()};
+    bool ok[4] = {};
+    *state = {f[at].toULongLong(&ok[0]), f[at + 1].toULongLong(&ok[1]),
+              f[at + 2].toLongLong(&ok[2]), f[at + 3].toLongLong(&ok[3])};
+    return ok[0] && ok[1] && ok[2] && ok[3];
+}
+
+// Bytes written as hex, or "-" for none; false when `hex` is neither.
+bool bytesFrom(const QByteArray& hex, std::string* bytes)
+{
+    *bytes = fromHex(hex);
+    return hex == "-" || (!hex.isEmpty() && hexOf(*bytes) == hex.toLower());
 }
 
 QByteArray textOf(const FileState& state)
@@ -115,45 +125,61 @@ RunLog parseLog(const QByteArray& text)
     const QList<QByteArray> lines = text.left(end < 0 ? 0 : end).split('\n');
     if (lines.isEmpty() || lines.front() != kMagic)
         return log;
+    // Any line Lindrel does not write makes it no journal of ours (damage, or planted): nothing
+    // in it is acted on.
+    const auto invalid = [&log] {
+        log.valid = false;
+        log.steps.clear();
+        return log;
+    };
     log.valid = true;
     for (const QByteArray& line : lines.mid(1)) {
         const QList<QByteArray> f = line.split(' ');
         if (f[0] == "command" && f.size() == 2) {
             log.command = commandNamed(f[1]);
         } else if (f[0] == "started" && f.size() == 2) {
-            log.started = f[1].toLongLong();
+            bool ok = false;
+            log.started = f[1].toLongLong(&ok);
+            if (!ok)
+                return invalid();
         } else if ((f[0] == "folder" && f.size() == 2) ||
                    (f[0] == "replaced" && (f.size() == 8 || f.size() == 12))) {
             RunStep step;
-            step.path = fromHex(f[1]);
-            if (!insideFolder(step.path)) {
-                log.valid = false; // not a journal of ours: nothing in it is acted on
-                return log;
-            }
+            std::string path;
+            if (!bytesFrom(f[1], &path) || !insideFolder(path))
+                return invalid();
+            step.path = path;
             if (f[0] == "folder") {
                 step.kind = RunStep::Kind::FolderMade;
             } else {
-                step.kept = f[2] == "-" ? -1 : f[2].toInt();
-                step.written = stateFrom(f, 3);
-                step.temporary = fromHex(f[7]);
-                if (f.size() == 12)
-                    step.old = stateFrom(f, 8);
+                bool keptOk = f[2] == "-";
+                step.kept = keptOk ? -1 : f[2].toInt(&keptOk);
+                if (!keptOk || step.kept < -1 || !stateFrom(f, 3, &step.written) ||
+                    !bytesFrom(f[7], &step.temporary) ||
+                    step.temporary.find('/') != std::string::npos ||
+                    (f.size() == 12 && !stateFrom(f, 8, &step.old)))
+                    return invalid();
             }
             log.steps.push_back(step);
         } else if (f[0] == "dropped" && f.size() == 2) {
-            const fs::path path = fromHex(f[1]);
+            std::string bytes;
+            if (!bytesFrom(f[1], &bytes))
+                return invalid();
+            const fs::path path = bytes;
             const auto last = std::find_if(log.steps.rbegin(), log.steps.rend(),
                                            [&](const RunStep& step) { return step.path == path; });
             if (last != log.steps.rend())
                 log.steps.erase(std::next(last).base());
-        } else if (f[0] == "committed") {
+        } else if (line == "committed") {
             log.state = RunLog::State::Committed;
-        } else if (f[0] == "undoing") {
+        } else if (line == "undoing") {
             log.state = RunLog::State::Undoing;
-        } else if (f[0] == "undone") {
+        } else if (line == "undone") {
             log.state = RunLog::State::Undone;
-        } else if (f[0] == "put-back") {
+        } else if (line == "put-back") {
             log.state = RunLog::State::PutBack;
+        } else {
+            return invalid();
         }
     }
     return log;
@@ -280,6 +306,24 @@ bool copyFile(int fromFd, int folderFd, const std::string& name, FileError* erro
     return true;
 }
 
+// Whether the journal folder `st` is one this user may write in: their own, or one shared with a
+// group of theirs (made so in a folder the group shares). Another user's journal is theirs alone,
+// even where the rights would let this user in (root, or a folder writable by all).
+bool mayUse(const struct stat& st)
+{
+    if (st.st_uid == ::geteuid())
+        return true;
+    if ((st.st_mode & (S_IWGRP | S_IXGRP | S_ISGID)) != (S_IWGRP | S_IXGRP | S_ISGID))
+        return false;
+    if (st.st_gid == ::getegid())
+        return true;
+    const int count = ::getgroups(0, nullptr);
+    std::vector<gid_t> groups(std::size_t(std::max(count, 0)));
+    if (count <= 0 || ::getgroups(count, groups.data()) != count)
+        return false;
+    return std::find(groups.begin(), groups.end(), st.st_gid) != groups.end();
+}
+
 } // namespace
 
 FileState FileState::of(const struct stat& st)
@@ -316,6 +360,16 @@ std::unique_ptr<FolderJournal> FolderJournal::open(int folderFd, const fs::path&
         }
         return nullptr;
     };
+    const auto unusable = [&](JournalError::Kind kind) {
+        if (error) {
+            error->kind = kind;
+            error->file = FileError::because(FileError::Step::Create, folderPath / kFolderName,
+                                             kind == JournalError::Kind::OtherUsers
+                                                 ? FileError::Cause::JournalOfAnotherUser
+                                                 : FileError::Cause::JournalNotAFolder);
+        }
+        return nullptr;
+    };
     std::unique_ptr<FolderJournal> journal(new FolderJournal);
     journal->m_folderPath = folderPath;
     journal->m_folder.reset(::fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
@@ -337,11 +391,24 @@ std::unique_ptr<FolderJournal> FolderJournal::open(int folderFd, const fs::path&
     }
     journal->m_journal.reset(
         ::openat(folderFd, kFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat there {};
     if (!journal->m_journal.isOpen()) {
-        if (errno == ENOENT && !create)
+        const int failure = errno;
+        if (failure == ENOENT && !create)
             return nullptr;
-        return fail(JournalError::Kind::NoJournal, errno == ELOOP ? ENOTDIR : errno);
+        if (::fstatat(folderFd, kFolderName, &there, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (!S_ISDIR(there.st_mode))
+                return unusable(JournalError::Kind::NotAFolder);
+            if (!mayUse(there))
+                return unusable(JournalError::Kind::OtherUsers);
+        }
+        return fail(JournalError::Kind::NoJournal, failure);
     }
+    // Judged on what was opened, so that nothing swapped in meanwhile is taken.
+    if (::fstat(journal->m_journal.get(), &there) != 0)
+        return fail(JournalError::Kind::NoJournal, errno);
+    if (!mayUse(there))
+        return unusable(JournalError::Kind::OtherUsers);
     const int jfd = journal->m_journal.get();
     journal->m_lock.reset(
         ::openat(jfd, kLockFile, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode & 0660));

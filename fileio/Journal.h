@@ -75,6 +75,10 @@ struct JournalError {
         None,
         Busy,      // another run works in the folder now
         NoJournal, // the journal cannot be made or read: `file` says why
+        // ".lindrel" in the folder is not a journal Lindrel may use; nothing in it is touched, no
+        // link is followed. `file` has the cause of the same name.
+        OtherUsers, // another user's folder (a folder shared by all, as /tmp)
+        NotAFolder, // a symbolic link, a file, a pipe...
     };
     Kind kind = Kind::None;
     FileError file;

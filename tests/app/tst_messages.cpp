@@ -249,6 +249,27 @@ private slots:
                               "как был и не перекодирован.")
                    .arg(folder);
 
+        // A ".lindrel" Lindrel may not use: named with its folder, and why, and what was left.
+        QTest::newRow("another user's journal, recoding")
+            << fileErrorText(FileError::because(FileError::Step::Create, kFolder / ".lindrel",
+                                                FileError::Cause::JournalOfAnotherUser))
+            << QStringLiteral("Папка .lindrel в «%1» принадлежит другому пользователю: Lindrel "
+                              "ведёт там журнал своих запусков, а в чужой журнал не пишет. Файлы "
+                              "в этой папке не изменены.")
+                   .arg(folder);
+        ExtractionError noFolder;
+        noFolder.kind = ExtractionError::Kind::NoJournal;
+        noFolder.archive = kFolder / "!region.rar";
+        noFolder.path = kFolder / ".lindrel";
+        noFolder.cause = FileError::Cause::JournalNotAFolder;
+        QTest::newRow("a journal that is no folder, extraction")
+            << extractionErrorText(noFolder)
+            << QStringLiteral("Не удаётся извлечь файлы из архива \"%1/!region.rar\". .lindrel "
+                              "в «%1» — не папка: Lindrel ведёт под этим именем журнал своих "
+                              "запусков и не трогает того, что там лежит. Файлы в папке не "
+                              "изменены.")
+                   .arg(folder);
+
         RunEnding edits;
         edits.edited = {kFolder / "UT1.TXT", kFolder / "ICTV.TXT"};
         QTest::newRow("edited files replaced")

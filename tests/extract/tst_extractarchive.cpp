@@ -4,6 +4,7 @@
 #include "archives/Rar5Writer.h"
 #include "archives/ZipWriter.h"
 #include "extract/ExtractArchive.h"
+#include "faults/SmallFileSystem.h"
 #include "support/TestFiles.h"
 
 #include <QCryptographicHash>
@@ -20,6 +21,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -294,6 +296,70 @@ QString extractWithFileSizeLimit(const QString& archive, const QString& target, 
         {limit, false});
 }
 
+// Why this process could not have mounts of its own (the rows that mount skip then), or nothing.
+QString& mountRefusal()
+{
+    static QString refusal;
+    return refusal;
+}
+
+// File systems a row's set-up mounted, detached when the row ends; and why one could not be.
+struct RowMounts {
+    QStringList points;
+    QString refusal;
+    ~RowMounts()
+    {
+        for (const QString& point : std::as_const(points))
+            ::umount2(QFile::encodeName(point).constData(), MNT_DETACH);
+    }
+};
+RowMounts*& rowMounts()
+{
+    static RowMounts* mounts = nullptr;
+    return mounts;
+}
+
+// A small tmpfs mounted on the new folder `folder`, in this process's own mount namespace.
+void mountTmpfs(const QString& folder)
+{
+    QVERIFY(QDir().mkdir(folder));
+    RowMounts& mounts = *rowMounts();
+    if (!mountRefusal().isEmpty()) {
+        mounts.refusal = mountRefusal();
+        return;
+    }
+    if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                "size=64k,mode=0755") != 0) {
+        mounts.refusal =
+            QStringLiteral("mounting a tmpfs: ") + QString::fromLocal8Bit(strerror(errno));
+        return;
+    }
+    mounts.points << folder;
+}
+
+// Runs `extract` as another user than root, in a child process: its message and the files it
+// wrote, as extract() gives them.
+bool extractAsOtherUser(const QString& archive, const QString& target, QString* error,
+                        QStringList* extracted)
+{
+    const QChar split(0x1f);
+    const QStringList reply = test::runInChild(
+                                  [&] {
+                                      QString message;
+                                      QStringList files;
+                                      const bool ok = extract(archive, target, &message, &files);
+                                      return QString(ok ? u"ok"_qs : u"refused"_qs) + split +
+                                             message + split + files.join(QChar(0x1e));
+                                  },
+                                  {RLIM_INFINITY, true})
+                                  .split(split);
+    if (reply.size() != 3)
+        qFatal("the child gave no report: %s", qPrintable(reply.join(u' ')));
+    *error = reply[1];
+    *extracted = reply[2].isEmpty() ? QStringList() : reply[2].split(QChar(0x1e));
+    return reply[0] == u"ok"_qs;
+}
+
 // A target folder "work" with an older copy of UT2.TXT, beside a folder "outside" that holds
 // victim.txt and must stay as it is.
 struct Scene {
@@ -531,14 +597,15 @@ private slots:
         // %1 the archive, %2 the target folder, %3 the folder outside; a final "*" stands for
         // the reason libarchive gives.
         QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("asOtherUser"); // the extraction runs as another user than root
 
         const QString noFixture;
         const Recipe fromFixture;
         const QString refused = u8("Не удаётся извлечь файлы из архива \"%1\". ");
         const QByteArray sample = listings<ZipWriter>().archive();
         auto row = [&](const char* tag, const QString& fixture, const Recipe& recipe,
-                       const SetUp& setUp, const QString& message) {
-            QTest::newRow(tag) << fixture << recipe << setUp << message;
+                       const SetUp& setUp, const QString& message, bool asOtherUser = false) {
+            QTest::newRow(tag) << fixture << recipe << setUp << message << asOtherUser;
         };
 
         // Missing, or not an archive.
@@ -857,6 +924,37 @@ private slots:
             },
             refused + u8("Файл \"SUB/UT1.TXT\" в нём был бы записан через символьную ссылку "
                          "\"%2/sub/UT1.TXT\"."));
+        // In a folder writable by all with the sticky bit (as /tmp), only a file's owner may
+        // replace it: the new file before it is not placed either.
+        row(
+            "another user's file in a sticky folder, after a new file", noFixture,
+            bytes(ZipWriter()
+                      .addFile(u8("NEW.TXT"), "new\r\n")
+                      .addFile(u8("UT1.TXT"), "new\r\n")
+                      .archive()),
+            [](const QString&, QString& target, const QString&) {
+                QVERIFY(::chmod(QFile::encodeName(QFileInfo(target).path()).constData(), 0755) ==
+                        0);
+                QVERIFY(::chmod(QFile::encodeName(target).constData(), 01777) == 0);
+                writeBytes(target + QStringLiteral("/UT1.TXT"), "old\r\n");
+            },
+            u8("Не удаётся создать файл \"%2/UT1.TXT\" при извлечении из архива \"%1\". "
+               "Operation not permitted"),
+            true);
+        // A folder that is another file system's mount point: a file cannot be renamed into it
+        // from the journal's staging (EXDEV), so no entry is placed, in it or beside it.
+        row(
+            "a folder that is a mount point, after a good entry", noFixture,
+            bytes(ZipWriter()
+                      .addFile(u8("UT1.TXT"), "new\r\n")
+                      .addFile(u8("sub/N_KAN.TXT"), "new\r\n")
+                      .archive()),
+            [](const QString&, QString& target, const QString&) {
+                mountTmpfs(target + QStringLiteral("/sub"));
+                writeBytes(target + QStringLiteral("/sub/N_KAN.TXT"), "old\r\n");
+            },
+            u8("Не удаётся извлечь файлы из архива \"%1\" в \"%2/sub\": эта папка находится на "
+               "другой файловой системе."));
     }
 
     void refuses()
@@ -865,8 +963,11 @@ private slots:
         QFETCH(Recipe, recipe);
         QFETCH(SetUp, setUp);
         QFETCH(QString, message);
+        QFETCH(bool, asOtherUser);
         if (!fixture.isEmpty() && !QFileInfo::exists(fixturePath(fixture)))
             missingFixtures();
+        if (asOtherUser && ::geteuid() != 0)
+            QSKIP("acting as another user needs root");
 
         Scene scene;
         QString archive = fixturePath(fixture);
@@ -878,16 +979,25 @@ private slots:
         }
         QString target = scene.target;
         writeBytes(target + QStringLiteral("/UT2.TXT"), "older copy\r\n");
+        RowMounts mounts;
+        rowMounts() = &mounts;
         if (setUp)
             setUp(archive, target, scene.outside);
+        rowMounts() = nullptr;
         if (QTest::currentTestFailed())
             return;
+        if (!mounts.refusal.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("this machine refuses the mount the row needs: ") +
+                             mounts.refusal));
         const Tree start = snapshot(scene.target);
         const Tree outside = snapshot(scene.outside);
 
         QString error;
         QStringList extracted;
-        QVERIFY(!extract(archive, target, &error, &extracted));
+        if (asOtherUser)
+            QVERIFY(!extractAsOtherUser(archive, target, &error, &extracted));
+        else
+            QVERIFY(!extract(archive, target, &error, &extracted));
 
         const QString expected =
             filled(message, {native(archive), native(scene.target), scene.outside});
@@ -1144,5 +1254,14 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestExtractArchive)
+int main(int argc, char* argv[])
+{
+    // The rows that mount do so in a mount namespace of the test's own, entered by one thread:
+    // before Qt starts any other.
+    mountRefusal() = test::enterPrivateMountNamespace();
+    QCoreApplication app(argc, argv);
+    TestExtractArchive test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_extractarchive.moc"

@@ -56,6 +56,7 @@ class TestKilledWhileWriting : public QObject {
     std::unique_ptr<QTemporaryDir> m_root;
     QTemporaryDir m_shared; // what every run takes from outside its folder
     ListingArchive m_archive;
+    ListingArchive m_smallArchive; // for kills at traced points, where the size does not matter
     QString m_largeListing;
     std::pair<Content, Content> m_largeContents; // as written, as recoded
     Content m_launcher;
@@ -147,6 +148,8 @@ private slots:
     {
         m_archive = writeListingArchive(m_shared.filePath(QStringLiteral("!region.rar")),
                                         QList<qint64>(8, kListing));
+        m_smallArchive = writeListingArchive(m_shared.filePath(QStringLiteral("!small.rar")),
+                                             QList<qint64>(8, 4 * KiB));
         m_largeListing = m_shared.filePath(QStringLiteral("large.txt"));
         m_largeContents = writeListing(m_largeListing, kLargeFile, 1);
         m_launcher = referenceLauncher();
@@ -215,6 +218,42 @@ private slots:
     void extractAndConvert()
     {
         killRunAndStartAgain(extractJob(m_root->path(), m_archive, 16 * KiB), states("old*8"));
+    }
+
+    void oneClickRecoding_data()
+    {
+        addColumns();
+        // The eight listings are written by the extraction first (files 1 to 8); each recoding
+        // then writes a new version (files 9 to 16), flushes it, links it under a temporary
+        // name and swaps it in.
+        const struct {
+            const char* tag;
+            WritePoint point;
+            int listing;
+            const char* after;
+        } kills[] = {
+            {"flushing the first recoded listing", WritePoint::Syncing, 1, "extracted*8"},
+            {"the first recoded listing linked", WritePoint::Linked, 1, "extracted*8"},
+            {"right after the first recoded listing was swapped in", WritePoint::Installed, 1,
+             "recoded extracted*7"},
+            {"flushing the fifth recoded listing", WritePoint::Syncing, 5, "recoded*4 extracted*4"},
+            {"right after the fifth recoded listing was swapped in", WritePoint::Installed, 5,
+             "recoded*5 extracted*3"},
+            {"flushing the last recoded listing", WritePoint::Syncing, 8, "recoded*7 extracted"},
+            {"right after the last recoded listing was swapped in", WritePoint::Installed, 8,
+             "recoded*8"},
+        };
+        for (const auto& kill : kills)
+            QTest::newRow(kill.tag)
+                << at(kill.point, 8 + kill.listing) << states(kill.after) << QString();
+    }
+
+    // lindrel --extract-and-convert on eight small listings, killed at each traced step of the
+    // recoding: the next start puts the whole run back, so that every listing is last week's
+    // again, and nothing of the run is left in the folder.
+    void oneClickRecoding()
+    {
+        killRunAndStartAgain(extractJob(m_root->path(), m_smallArchive, KiB), states("old*8"));
     }
 
     void settings_data()
