@@ -5,6 +5,7 @@
 #include "convert/TextRecoder.h"
 #include "jobs/DefaultFileList.h"
 #include "settings/SettingsFile.h"
+#include "support/BlockedWriter.h"
 #include "support/InterruptedRun.h"
 #include "support/TestFiles.h"
 
@@ -370,16 +371,25 @@ private slots:
     void specialFilesAreRefused_data()
     {
         QTest::addColumn<int>("type");
-        QTest::newRow("a FIFO") << int(S_IFIFO);
-        QTest::newRow("a character device") << int(S_IFCHR);
-        QTest::newRow("a folder") << int(S_IFDIR);
+        QTest::addColumn<bool>("writerWaits"); // a FIFO's writer waits for a reader
+        QTest::newRow("a FIFO") << int(S_IFIFO) << false;
+        QTest::newRow("a FIFO with a writer waiting") << int(S_IFIFO) << true;
+        QTest::newRow("a socket") << int(S_IFSOCK) << false;
+        QTest::newRow("a character device") << int(S_IFCHR) << false;
+        QTest::newRow("a folder") << int(S_IFDIR) << false;
     }
 
     void specialFilesAreRefused()
     {
         QFETCH(int, type);
+        QFETCH(bool, writerWaits);
         const QByteArray path = QFile::encodeName(here(QStringLiteral("special.txt")));
-        if (type == S_IFDIR)
+        const QByteArray data("06:00 \x8D\xAE\xA2\xAE\xE1\xE2\xA8\n");
+        test::BlockedWriter writer;
+        if (writerWaits) {
+            QVERIFY(writer.start(here(QStringLiteral("special.txt")), data));
+            QVERIFY(writer.waitUntilBlocked());
+        } else if (type == S_IFDIR)
             QCOMPARE(::mkdir(path.constData(), 0755), 0);
         else if (type == S_IFCHR && ::geteuid() != 0)
             QSKIP("making a device needs root");
@@ -394,6 +404,10 @@ private slots:
         struct stat st {};
         QCOMPARE(::lstat(path.constData(), &st), 0);
         QCOMPARE(int(st.st_mode & S_IFMT), type);
+        if (writerWaits) { // never opened: the writer still waits, and its data is all there
+            QVERIFY(writer.isBlocked());
+            QCOMPARE(writer.release(), data);
+        }
     }
 
     void fromNeedsAKnownCodePage_data()
