@@ -1,7 +1,7 @@
 #include "app/DisplayCheck.h"
 
-#include <arpa/inet.h>
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
