@@ -1,12 +1,12 @@
 #include "app/WindowLoader.h"
 
 #include "app/BuildConfig.h"
+#include "app/DisplayCheck.h"
 
 #include <QByteArray>
 #include <QFile>
 
 #include <cstdio>
-#include <cstdlib>
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -24,28 +24,12 @@ QByteArray programFolder()
     return path.left(path.lastIndexOf('/'));
 }
 
-bool isSet(const char* variable)
-{
-    const char* value = std::getenv(variable);
-    return value && *value;
-}
-
-// Without a display Qt would abort while making the window; a platform chosen by hand
-// (offscreen, for tests) needs none.
-bool hasDisplay()
-{
-    return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("QT_QPA_PLATFORM");
-}
-
 } // namespace
 
 int runWindow(int argc, char* argv[])
 {
-    if (!hasDisplay()) {
-        std::fputs("lindrel: the window needs a display (DISPLAY or WAYLAND_DISPLAY is not set); "
-                   "without one use 'lindrel --recode FILE...' or "
-                   "'lindrel --extract-and-convert'.\n",
-                   stderr);
+    if (const std::string why = unreachableDisplay(argc, argv); !why.empty()) {
+        printNoDisplay(why);
         return 2;
     }
     const QByteArray folder = programFolder();

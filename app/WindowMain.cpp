@@ -1,15 +1,40 @@
 // The window module's entry: everything that needs Qt Widgets starts here.
 
 #include "app/Application.h"
+#include "app/DisplayCheck.h"
 #include "app/Unit1.h"
 #include "app/WindowLoader.h"
 
 #include <QApplication>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fontconfig/fontconfig.h>
 #include <thread>
+#include <vector>
+
+namespace {
+
+// What Qt says while the application connects to its platform, held until the connection is
+// known to work: a platform that cannot start ends with a fatal message, after which Qt would
+// abort the program, core dump and all.
+struct HeldMessage {
+    QtMsgType type;
+    QString text;
+};
+std::vector<HeldMessage> heldMessages;
+
+void holdPlatformMessages(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtFatalMsg) {
+        lindrel::printNoDisplay("Qt could not start its platform");
+        std::_Exit(2);
+    }
+    heldMessages.push_back({type, text});
+}
+
+} // namespace
 
 extern "C" Q_DECL_EXPORT int lindrelRunWindow(int argc, char* argv[])
 {
@@ -17,7 +42,12 @@ extern "C" Q_DECL_EXPORT int lindrelRunWindow(int argc, char* argv[])
     // own while the application connects to the display, so the window's first texts find it
     // ready.
     std::thread fonts([] { FcInit(); });
+    const QtMessageHandler previous = qInstallMessageHandler(holdPlatformMessages);
     QApplication app(argc, argv);
+    qInstallMessageHandler(previous);
+    for (const HeldMessage& held : heldMessages)
+        qt_message_output(held.type, QMessageLogContext(), held.text);
+    heldMessages.clear();
     lindrel::setUpApplication(app);
     lindrel::TForm1 form;
     form.show();

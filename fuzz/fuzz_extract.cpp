@@ -11,12 +11,13 @@
 // regular file in the target is one that extractTextFiles reports as extracted (a temporary file
 // of an unfinished rewrite would not be), and every one it reports exists; there is no symbolic
 // link other than the planted one, no device, FIFO or socket, and no file with a second name.
-// The archive file is unchanged. A failed extraction leaves the target as it was: the planted
-// link, and the program's journal with no run in it. After a successful extraction, each file
-// holds exactly what libarchive's own reading (archive_read_data, which fills the holes of
-// sparse entries) gives for the last *.txt entry of its path, paths whose names differ only in
-// letter case being one path, spelled as first met. File sizes are limited to 2 MiB, so that an
-// archive bomb fails with a write error instead of filling the memory-backed disk.
+// The archive file is unchanged. A failed extraction reports no file and leaves the target as
+// it was: the planted link, and the program's journal with no run and nothing staged in it. After a
+// successful extraction, each file holds exactly what libarchive's own reading (archive_read_data,
+// which fills the holes of sparse entries) gives for the last *.txt entry of its path, paths whose
+// names differ only in letter case being one path, spelled as first met. File sizes are limited to
+// 2 MiB, so that an archive bomb fails with a write error instead of filling the memory-backed
+// disk.
 
 #include "extract/EntryName.h"
 #include "extract/EntryPath.h"
@@ -304,7 +305,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(readAll(box.archive) ==
                QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
 
-    // Only whole files that were reported, and no links.
+    // Only whole files that were reported, and no links. A failed run reports nothing, and
+    // every file it wrote is gone again.
+    FUZZ_CHECK(ok || extracted.isEmpty());
     const QSet<QString> reported(extracted.cbegin(), extracted.cend());
     checkTarget(box, box.target, reported);
     for (const QString& path : reported) {
@@ -315,13 +318,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     if (!ok) {
-        // Put back whole: the target holds what it held, and the journal keeps no run.
+        // Put back whole: the target holds what it held, and the journal keeps no run and
+        // nothing staged.
         FUZZ_CHECK(namesIn(box.target) ==
                        QStringList({QStringLiteral(".lindrel"), QStringLiteral("outside")}) ||
                    namesIn(box.target) == QStringList({QStringLiteral("outside")}));
-        struct stat runs {};
-        if (::lstat((box.target + "/.lindrel/runs").c_str(), &runs) == 0)
-            FUZZ_CHECK(namesIn(box.target + "/.lindrel/runs").isEmpty());
+        for (const char* kept : {"/.lindrel/runs", "/.lindrel/scratch"}) {
+            struct stat st {};
+            if (::lstat((box.target + kept).c_str(), &st) == 0)
+                FUZZ_CHECK(namesIn(box.target + kept).isEmpty());
+        }
     }
     if (ok) {
         const QString target = QFile::decodeName(QByteArray::fromStdString(box.target));

@@ -200,6 +200,15 @@ void extractInputs()
             .archive());
     put("fuzz_extract", "zip-through-planted-link.zip",
         ZipWriter().addFile(QStringLiteral("outside/UT1.TXT"), "overwritten").archive());
+    // One file per name whatever its letter case, in folders too: the later entry wins, under
+    // the spelling first met.
+    put("fuzz_extract", "zip-case-variants.zip",
+        ZipWriter()
+            .addFile(QStringLiteral("a.txt"), "first")
+            .addFile(QStringLiteral("A.txt"), "second")
+            .addFile(QStringLiteral("TV/x.txt"), "in TV")
+            .addFile(QStringLiteral("tv/X.TXT"), "in tv")
+            .archive());
     put("fuzz_extract", "zip-encrypted.zip",
         ZipWriter().addEncryptedFile(QStringLiteral("UT1.TXT"), "0123456789abcdef").archive());
 

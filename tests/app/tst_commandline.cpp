@@ -5,6 +5,7 @@
 #include "convert/TextRecoder.h"
 #include "jobs/DefaultFileList.h"
 #include "settings/SettingsFile.h"
+#include "support/BlockedWriter.h"
 #include "support/InterruptedRun.h"
 #include "support/TestFiles.h"
 
@@ -111,8 +112,14 @@ class TestCommandLine : public QObject {
 
     Run start(const QString& program, const QStringList& arguments, bool display = true)
     {
+        return startIn(environment(display), program, arguments);
+    }
+
+    Run startIn(const QProcessEnvironment& env, const QString& program,
+                const QStringList& arguments)
+    {
         QProcess p;
-        p.setProcessEnvironment(environment(display));
+        p.setProcessEnvironment(env);
         p.setWorkingDirectory(m_dir.path());
         p.start(program, arguments);
         if (!p.waitForFinished(30000))
@@ -368,16 +375,25 @@ private slots:
     void specialFilesAreRefused_data()
     {
         QTest::addColumn<int>("type");
-        QTest::newRow("a FIFO") << int(S_IFIFO);
-        QTest::newRow("a character device") << int(S_IFCHR);
-        QTest::newRow("a folder") << int(S_IFDIR);
+        QTest::addColumn<bool>("writerWaits"); // a FIFO's writer waits for a reader
+        QTest::newRow("a FIFO") << int(S_IFIFO) << false;
+        QTest::newRow("a FIFO with a writer waiting") << int(S_IFIFO) << true;
+        QTest::newRow("a socket") << int(S_IFSOCK) << false;
+        QTest::newRow("a character device") << int(S_IFCHR) << false;
+        QTest::newRow("a folder") << int(S_IFDIR) << false;
     }
 
     void specialFilesAreRefused()
     {
         QFETCH(int, type);
+        QFETCH(bool, writerWaits);
         const QByteArray path = QFile::encodeName(here(QStringLiteral("special.txt")));
-        if (type == S_IFDIR)
+        const QByteArray data("06:00 \x8D\xAE\xA2\xAE\xE1\xE2\xA8\n");
+        test::BlockedWriter writer;
+        if (writerWaits) {
+            QVERIFY(writer.start(here(QStringLiteral("special.txt")), data));
+            QVERIFY(writer.waitUntilBlocked());
+        } else if (type == S_IFDIR)
             QCOMPARE(::mkdir(path.constData(), 0755), 0);
         else if (type == S_IFCHR && ::geteuid() != 0)
             QSKIP("making a device needs root");
@@ -392,6 +408,10 @@ private slots:
         struct stat st {};
         QCOMPARE(::lstat(path.constData(), &st), 0);
         QCOMPARE(int(st.st_mode & S_IFMT), type);
+        if (writerWaits) { // never opened: the writer still waits, and its data is all there
+            QVERIFY(writer.isBlocked());
+            QCOMPARE(writer.release(), data);
+        }
     }
 
     void fromNeedsAKnownCodePage_data()
@@ -659,6 +679,43 @@ private slots:
             run.errorLines[0].startsWith(QStringLiteral("lindrel: the window needs a display")));
         QVERIFY(run.errorLines[0].contains(QStringLiteral("--recode")));
         QVERIFY(run.errorLines[0].contains(QStringLiteral("--extract-and-convert")));
+        QCOMPARE(readBytes(here(QStringLiteral("a.txt"))), listing866(QStringLiteral("A")));
+    }
+
+    // A platform chosen by hand that has no display to reach: the same line, not Qt's abort.
+    // XDG_RUNTIME_DIR points where no Wayland socket is, DISPLAY and WAYLAND_DISPLAY are unset
+    // unless the row names a display.
+    void noDisplayForTheChosenPlatform_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<QString>("display");
+        QTest::newRow("xcb") << u"xcb"_qs << QString();
+        QTest::newRow("wayland;xcb") << u"wayland;xcb"_qs << QString();
+        QTest::newRow("xcb with options") << u"xcb:nograb"_qs << QString();
+        // No X server listens at display 4711, by socket or by TCP port 10711.
+        QTest::newRow("xcb, a display no server answers") << u"xcb"_qs << u":4711"_qs;
+        // Left to Qt, whose failure is caught.
+        QTest::newRow("a platform Qt does not have") << u"nosuchplatform"_qs << QString();
+    }
+
+    void noDisplayForTheChosenPlatform()
+    {
+        QFETCH(QString, platform);
+        QFETCH(QString, display);
+        writeBytes(here(QStringLiteral("a.txt")), listing866(QStringLiteral("A")));
+        QProcessEnvironment env = environment(false);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
+        if (!display.isEmpty())
+            env.insert(QStringLiteral("DISPLAY"), display);
+        const Run run = startIn(env, QStringLiteral(LINDREL_PROGRAM), {QStringLiteral("a.txt")});
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(run.errorLines.size(), 1);
+        QVERIFY2(
+            run.errorLines[0].startsWith(QStringLiteral("lindrel: the window needs a display")),
+            run.err.constData());
+        QVERIFY(run.errorLines[0].contains(QStringLiteral("--recode")));
         QCOMPARE(readBytes(here(QStringLiteral("a.txt"))), listing866(QStringLiteral("A")));
     }
 

@@ -273,6 +273,35 @@ private slots:
         }
     }
 
+    // A field holds a file name: a name that would reach out of the working folder is refused,
+    // and the message names its field.
+    void aNameOutOfTheFolderNamesItsField_data()
+    {
+        QTest::addColumn<QString>("listed");
+        QTest::newRow("two ways out") << QStringLiteral("../../x");
+        QTest::newRow("an absolute name") << QStringLiteral("/etc/x");
+        QTest::newRow("a link to a folder outside, then a name")
+            << QStringLiteral("linkdir/UT1.TXT");
+    }
+
+    void aNameOutOfTheFolderNamesItsField()
+    {
+        QFETCH(QString, listed);
+        QTemporaryDir outside;
+        writeBytes(outside.filePath(QStringLiteral("UT1.TXT")), sampleText(0));
+        QVERIFY(QFile::link(outside.path(), m_window.here(QStringLiteral("linkdir"))));
+        for (int i = 0; i < 8; ++i)
+            child<QLineEdit>(kListFields[i])->setText(i == 2 ? listed : QString());
+        QVERIFY(m_window.clickAndWait(QStringLiteral("Button1")));
+        QCOMPARE(m_window.messages(), QStringList());
+        QCOMPARE(m_window.errors(),
+                 QStringList(QStringLiteral("В поле «Файл 3» указано «%1»: в списке файлов "
+                                            "указываются только имена файлов в рабочей папке, "
+                                            "без других папок. Файл не перекодирован.")
+                                 .arg(listed)));
+        QCOMPARE(readBytes(outside.filePath(QStringLiteral("UT1.TXT"))), sampleText(0));
+    }
+
     // A name in two fields is visited twice, as the list says; what the second visit does
     // depends on whether the once recoded text shows itself to be in 1251.
     void sameNameInTwoFields_data()

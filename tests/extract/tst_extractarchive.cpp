@@ -5,6 +5,7 @@
 #include "archives/ZipWriter.h"
 #include "extract/ExtractArchive.h"
 #include "faults/SmallFileSystem.h"
+#include "support/BlockedWriter.h"
 #include "support/TestFiles.h"
 
 #include <QCryptographicHash>
@@ -1010,6 +1011,51 @@ private slots:
         // Nothing written, nothing half written, nothing left behind, inside or outside.
         QCOMPARE(snapshot(scene.target), start);
         QCOMPARE(snapshot(scene.outside), outside);
+    }
+
+    // A FIFO or a socket where an entry goes is refused as not a regular file, found by its
+    // kind, never opened: a writer waiting on the FIFO keeps waiting, its data untaken. Its
+    // name in another letter case is the same place.
+    void specialFileInAnEntrysPlace_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a FIFO with a writer waiting") << int(S_IFIFO) << u8("UT1.TXT");
+        QTest::newRow("a FIFO in another letter case") << int(S_IFIFO) << u8("ut1.txt");
+        QTest::newRow("a socket") << int(S_IFSOCK) << u8("UT1.TXT");
+    }
+
+    void specialFileInAnEntrysPlace()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, name);
+        Scene scene;
+        const QString archive = scene.root.filePath(QStringLiteral("archive"));
+        writeBytes(archive, ZipWriter().addFile(u8("UT1.TXT"), "new\r\n").archive());
+        const QString special = scene.target + u'/' + name;
+        const QByteArray data("06:00 \x8D\xAE\xA2\xAE\xE1\xE2\xA8\n");
+        test::BlockedWriter writer;
+        if (type == S_IFIFO) {
+            QVERIFY(writer.start(special, data));
+            QVERIFY(writer.waitUntilBlocked());
+        } else {
+            QCOMPARE(::mknod(QFile::encodeName(special).constData(), S_IFSOCK | 0644, 0), 0);
+        }
+
+        QString error;
+        QStringList extracted;
+        QVERIFY(!extract(archive, scene.target, &error, &extracted));
+        QCOMPARE(error, withFullStop(u8("Не удаётся создать файл \"%1\" при извлечении из архива "
+                                        "\"%2\". Not a regular file")
+                                         .arg(native(special), native(archive))));
+        QCOMPARE(extracted, QStringList());
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(special).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & S_IFMT), type);
+        if (type == S_IFIFO) {
+            QVERIFY(writer.isBlocked());
+            QCOMPARE(writer.release(), data);
+        }
     }
 
     // Damage found in an entry's data stops there: the files before it are extracted whole,

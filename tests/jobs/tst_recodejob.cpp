@@ -3,12 +3,16 @@
 
 #include "app/Messages.h"
 #include "jobs/RecodeJob.h"
+#include "jobs/RunEnding.h"
+#include "support/BlockedWriter.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace lindrel;
 using test::readBytes;
@@ -59,6 +63,10 @@ private slots:
             << int(Step::NotAFileName);
         QTest::newRow("a way out in the list")
             << QStringList{} << u"../outside.txt"_qs << QString() << int(Step::NotAFileName);
+        QTest::newRow("two ways out in the list")
+            << QStringList{} << u"../../outside.txt"_qs << QString() << int(Step::NotAFileName);
+        QTest::newRow("an absolute name in the list")
+            << QStringList{} << u"/etc/x"_qs << QString() << int(Step::NotAFileName);
         QTest::newRow("a link to a folder outside, then a name")
             << QStringList{u"linkdir>.."_qs} << u"linkdir/outside.txt"_qs << QString()
             << int(Step::NotAFileName);
@@ -96,20 +104,85 @@ private slots:
         }
     }
 
-    // The message of a refused listed name names its field of the list.
+    // The message of a refused listed name names its field of the list, whatever way out the
+    // name takes.
+    void aFolderPartNamesTheField_data()
+    {
+        QTest::addColumn<QString>("listed");
+        QTest::newRow("a folder part") << u"news/UT2.TXT"_qs;
+        QTest::newRow("two ways out") << u"../../x"_qs;
+        QTest::newRow("an absolute name") << u"/etc/x"_qs;
+        QTest::newRow("a link to a folder outside, then a name") << u"linkdir/UT1.TXT"_qs;
+    }
+
     void aFolderPartNamesTheField()
     {
-        QTemporaryDir folder;
+        QFETCH(QString, listed);
+        QTemporaryDir root;
+        const QString folder = root.filePath(QStringLiteral("work"));
+        const QString outside = root.filePath(QStringLiteral("outside"));
+        QVERIFY(QDir().mkpath(folder) && QDir().mkpath(outside));
+        const QByteArray text = test::cp866(QStringLiteral("Программа передач\n"));
+        writeBytes(outside + QStringLiteral("/UT1.TXT"), text);
+        QVERIFY(QFile::link(outside, folder + QStringLiteral("/linkdir")));
         const RecodeReport report =
-            recodeListed(test::native(folder.path()), {QString(), QStringLiteral("news/UT2.TXT")},
-                         OnFailure::Stop);
+            recodeListed(test::native(folder), {QString(), listed}, OnFailure::Stop);
         QCOMPARE(report.outcomes.size(), 1);
         QCOMPARE(report.outcomes[0].position, 2);
-        QCOMPARE(
-            listConversionMessage(report).text,
-            QStringLiteral("В поле «Файл 2» указано «news/UT2.TXT»: в списке файлов указываются "
-                           "только имена файлов в рабочей папке, без других папок. Файл не "
-                           "перекодирован."));
+        QCOMPARE(listConversionMessage(report).text,
+                 QStringLiteral("В поле «Файл 2» указано «%1»: в списке файлов указываются "
+                                "только имена файлов в рабочей папке, без других папок. Файл не "
+                                "перекодирован.")
+                     .arg(listed));
+        QCOMPARE(readBytes(outside + QStringLiteral("/UT1.TXT")), text);
+    }
+
+    // A listed name that is a FIFO, a socket, or a link to one inside the folder is refused as
+    // not a regular file without being opened: a writer waiting on the FIFO keeps waiting, and
+    // its data stays for its reader.
+    void listedSpecialFilesAreNeverOpened_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("throughLink"); // UT1.TXT is a link to sub/special
+        QTest::newRow("a FIFO with a writer waiting") << int(S_IFIFO) << false;
+        QTest::newRow("a link to a FIFO with a writer waiting") << int(S_IFIFO) << true;
+        QTest::newRow("a socket") << int(S_IFSOCK) << false;
+        QTest::newRow("a link to a socket") << int(S_IFSOCK) << true;
+    }
+
+    void listedSpecialFilesAreNeverOpened()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, throughLink);
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("sub")));
+        const QString special = folder.filePath(throughLink ? QStringLiteral("sub/special")
+                                                            : QStringLiteral("UT1.TXT"));
+        if (throughLink)
+            QVERIFY(QFile::link(QStringLiteral("sub/special"),
+                                folder.filePath(QStringLiteral("UT1.TXT"))));
+        const QByteArray data("06:00 \x8D\xAE\xA2\xAE\xE1\xE2\xA8\n");
+        test::BlockedWriter writer;
+        if (type == S_IFIFO) {
+            QVERIFY(writer.start(special, data));
+            QVERIFY(writer.waitUntilBlocked());
+        } else {
+            QCOMPARE(::mknod(QFile::encodeName(special).constData(), S_IFSOCK | 0644, 0), 0);
+        }
+        Run run(RunCommand::ListConversion);
+        const RecodeReport report =
+            recodeListed(test::native(folder.path()), {QStringLiteral("ut1.txt")}, OnFailure::Stop,
+                         {}, nullptr, &run);
+        finishRun(run, false);
+        QCOMPARE(report.outcomes.size(), 1);
+        QCOMPARE(int(report.outcomes[0].error.step), int(FileError::Step::NotRegular));
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(special).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & S_IFMT), type);
+        if (type == S_IFIFO) {
+            QVERIFY(writer.isBlocked());
+            QCOMPARE(writer.release(), data);
+        }
     }
 
     void listSkipsEmptyNamesAndStopsAtTheFirstFailure()
