@@ -450,6 +450,9 @@ void TForm1::addShortcuts()
     add("ActionStop", ui->ButtonStop->text(), QKeySequence(Qt::Key_Escape), nullptr, false, false,
         [this] { stopRun(); });
     ui->ButtonStop->setAccessibleName(QStringLiteral("Остановить работу"));
+    // "Выход" has the key its underlined letter gives it, named in its hint like the others'.
+    ui->Button2->setToolTip(
+        withShortcut(QStringLiteral("Выход"), QKeySequence::mnemonic(ui->Button2->text())));
 }
 
 void TForm1::SpeedButton5Click()
