@@ -590,6 +590,20 @@ QString launcherWrittenText()
     return QStringLiteral("Ярлык программы будет добавлен на рабочий стол");
 }
 
+QString extractingText(const QString& entry)
+{
+    return QStringLiteral("Извлекается ") + entry;
+}
+
+QString listingsNotOpenedText(const std::vector<std::filesystem::path>& files)
+{
+    QStringList names;
+    for (const std::filesystem::path& file : files)
+        names << shownPath(file);
+    return QStringLiteral("Рабочий стол не смог открыть файлы:\n") + names.join(u'\n') +
+           QStringLiteral("\nОткройте их сами в текстовом редакторе. Программа остаётся открытой.");
+}
+
 QString workFolderUnstorableText(const QString& folder)
 {
     return QStringLiteral("Имя папки «%1» нельзя записать в файл настроек в кодировке "

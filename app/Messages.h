@@ -37,6 +37,10 @@ QString unstorableSettingText(int setting);
 
 QString launcherErrorText(const LauncherError& error);
 QString launcherWrittenText();
+// On the progress bar while the one-click run reads the archive.
+QString extractingText(const QString& entry);
+// The desktop would not open the listings the one-click run made: the program stays open.
+QString listingsNotOpenedText(const std::vector<std::filesystem::path>& files);
 
 QString workFolderUnstorableText(const QString& folder);
 // The folder cannot be made the working folder: `systemError` says why.

@@ -4,6 +4,7 @@
 #include "app/BackgroundJob.h"
 #include "app/BuildConfig.h"
 #include "app/Dialogs.h"
+#include "app/EnterPressesButton.h"
 #include "app/Messages.h"
 #include "app/ShellLaunch.h"
 #include "app/ShownNames.h"
@@ -29,6 +30,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <cerrno>
@@ -51,6 +53,12 @@ QFileDialog* makeOpenDialog(QWidget* parent, const char* name, const QString& ca
     dialog->setFileMode(QFileDialog::AnyFile); // the chosen file need not exist
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     return dialog;
+}
+
+// A text for the progress bar, which would take "%v", "%p" and "%m" in it for numbers.
+QString progressBarText(QString text)
+{
+    return text.replace(u'%', QChar(0xFF05)); // the full-width percent sign
 }
 
 // The local files among dropped items.
@@ -93,6 +101,27 @@ fs::path startFolder(TForm1::StartFolder start)
     }
     std::error_code failed;
     return fs::current_path(failed);
+}
+
+// The folder dialog's side panel: the computer and home as Qt gives them, the desktop and the
+// downloads, then the working folders chosen last that are still there.
+QList<QUrl> folderSidebar(const QStringList& recent)
+{
+    QList<QUrl> urls{QUrl(QStringLiteral("file:")), QUrl::fromLocalFile(QDir::homePath())};
+    for (const auto place : {QStandardPaths::DesktopLocation, QStandardPaths::DownloadLocation}) {
+        const QString folder = QStandardPaths::writableLocation(place);
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            urls << QUrl::fromLocalFile(folder);
+    }
+    for (const QString& folder : recent)
+        if (QFileInfo(folder).isDir())
+            urls << QUrl::fromLocalFile(folder);
+    // A place named twice (the desktop being home, a recent folder being the desktop) once.
+    QList<QUrl> once;
+    for (const QUrl& url : urls)
+        if (!once.contains(url))
+            once << url;
+    return once;
 }
 
 fs::path nativePathOf(const QString& path)
@@ -176,6 +205,7 @@ TForm1::TForm1(StartFolder start, QWidget* parent)
     ui->LabelUndo->installEventFilter(this);
     ui->LabelUndo->setText(undoHint());
     addShortcuts();
+    pressFocusedButtonOnEnter(this);
 
     // A remembered folder that cannot be entered leaves the process where it is.
     if (!useWorkFolder(startFolder(start))) {
@@ -260,11 +290,19 @@ QFileDialog* TForm1::chosenFileDialog()
 
 QFileDialog* TForm1::archiveDialog()
 {
-    if (!OpenDialog2)
-        OpenDialog2 = makeOpenDialog(
-            this, "OpenDialog2", QStringLiteral("Выберите архив"),
-            {QStringLiteral("WinRAR file (*.rar)"), QStringLiteral("WinZIP file (*.zip)")},
-            QStringLiteral("rar"));
+    if (!OpenDialog2) {
+        OpenDialog2 =
+            makeOpenDialog(this, "OpenDialog2", QStringLiteral("Выберите архив"),
+                           {QStringLiteral("Архивы RAR и ZIP (*.rar *.zip)"),
+                            QStringLiteral("WinRAR file (*.rar)"),
+                            QStringLiteral("WinZIP file (*.zip)"), QStringLiteral("Все файлы (*)")},
+                           QStringLiteral("rar"));
+        // Listings come from DOS and Windows as "!REGION.RAR" as often as "!region.rar". Qt's
+        // own dialog matches the filters whatever the case when told; a desktop's dialog (GTK)
+        // would not.
+        OpenDialog2->setOption(QFileDialog::DontUseNativeDialog);
+        OpenDialog2->setFilter(OpenDialog2->filter() & ~QDir::CaseSensitive);
+    }
     return OpenDialog2;
 }
 
@@ -275,7 +313,10 @@ QFileDialog* TForm1::folderDialog()
         FolderDialog->setObjectName(QStringLiteral("FolderDialog"));
         FolderDialog->setFileMode(QFileDialog::Directory);
         FolderDialog->setOption(QFileDialog::ShowDirsOnly);
+        // Qt's own dialog, for its side panel of the places a working folder is chosen from.
+        FolderDialog->setOption(QFileDialog::DontUseNativeDialog);
     }
+    FolderDialog->setSidebarUrls(folderSidebar(readRecentFolders(recentFoldersFilePath())));
     return FolderDialog;
 }
 
@@ -338,9 +379,10 @@ void TForm1::addShortcuts()
 {
     // Every command is an action with its key, named in its control's hint; the busy state and
     // the settings panel decide, in updateCommands(), which of them may act.
-    const auto add = [this](const char* name, const QKeySequence& key, QWidget* control,
-                            bool changesFiles, bool covered, std::function<void()> act) {
-        auto* action = new QAction(this);
+    const auto add = [this](const char* name, const QString& text, const QKeySequence& key,
+                            QWidget* control, bool changesFiles, bool covered,
+                            std::function<void()> act) {
+        auto* action = new QAction(text, this);
         action->setObjectName(QLatin1String(name));
         action->setShortcut(key);
         action->setShortcutContext(Qt::WindowShortcut);
@@ -353,6 +395,9 @@ void TForm1::addShortcuts()
         m_commands.push_back({action, control, changesFiles, covered});
         if (!control)
             return;
+        // A screen reader says what the control does: a picture, a "?" or a folder's path
+        // would not tell it.
+        control->setAccessibleName(text);
         // The hints of the extract-only button and of the folder are built as they change; a
         // button without a hint gets its caption.
         QString hint = control->toolTip();
@@ -361,34 +406,53 @@ void TForm1::addShortcuts()
         if (control != ui->SpeedButton4 && control != ui->Label1)
             control->setToolTip(withShortcut(hint, key));
     };
-    const auto addButton = [&add](const char* name, const QKeySequence& key,
+    const auto addButton = [&add](const char* name, const QString& text, const QKeySequence& key,
                                   QAbstractButton* button, bool changesFiles, bool covered) {
-        add(name, key, button, changesFiles, covered, [button] {
+        add(name, text, key, button, changesFiles, covered, [button] {
             if (button->isVisible() && button->isEnabled())
                 button->click();
         });
     };
-    addButton("ActionOneClick", QKeySequence(Qt::Key_F5), ui->SpeedButton1, true, false);
-    addButton("ActionSettings", QKeySequence(Qt::Key_F2), ui->SpeedButton3, false, false);
-    addButton("ActionChosenFile", QKeySequence(Qt::CTRL | Qt::Key_O), ui->Button4, true, true);
-    addButton("ActionList", QKeySequence(Qt::CTRL | Qt::Key_L), ui->Button1, true, true);
-    addButton("ActionExtract", QKeySequence(Qt::Key_F6), ui->SpeedButton4, true, true);
-    addButton("ActionOpenFolder", QKeySequence(Qt::CTRL | Qt::Key_D), ui->SpeedButton6, false,
-              false);
-    addButton("ActionArchive", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), ui->SpeedButton5,
+    // Each command's name is its button's caption where it has one.
+    addButton("ActionOneClick", ui->SpeedButton1->text(), QKeySequence(Qt::Key_F5),
+              ui->SpeedButton1, true, false);
+    addButton("ActionSettings", ui->SpeedButton3->text(), QKeySequence(Qt::Key_F2),
+              ui->SpeedButton3, false, false);
+    addButton("ActionChosenFile", ui->Button4->text(), QKeySequence(Qt::CTRL | Qt::Key_O),
+              ui->Button4, true, true);
+    addButton("ActionList", ui->Button1->text(), QKeySequence(Qt::CTRL | Qt::Key_L), ui->Button1,
+              true, true);
+    addButton("ActionExtract", QStringLiteral("Извлечь файлы из архива"), QKeySequence(Qt::Key_F6),
+              ui->SpeedButton4, true, true);
+    addButton("ActionOpenFolder", ui->SpeedButton6->text(), QKeySequence(Qt::CTRL | Qt::Key_D),
+              ui->SpeedButton6, false, false);
+    addButton("ActionArchive", QStringLiteral("Выбрать файл архива"),
+              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), ui->SpeedButton5, false, false);
+    // The launcher is made from the settings panel, as its button lies there.
+    addButton("ActionLauncher", ui->SpeedButton2->text(),
+              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), ui->SpeedButton2, false, false);
+    addButton("ActionAbout", QStringLiteral("О программе"), QKeySequence(Qt::Key_F1), ui->Button3,
               false, false);
-    addButton("ActionAbout", QKeySequence(Qt::Key_F1), ui->Button3, false, false);
-    add("ActionWeb", QKeySequence(Qt::SHIFT | Qt::Key_F1), ui->Label10, false, false,
-        [this] { Label10Click(); });
-    add("ActionMail", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M), ui->Label11, false, false,
+    add("ActionWeb", QStringLiteral("Открыть сайт автора"), QKeySequence(Qt::SHIFT | Qt::Key_F1),
+        ui->Label10, false, false, [this] { Label10Click(); });
+    add("ActionMail", QStringLiteral("Написать письмо автору"),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M), ui->Label11, false, false,
         [this] { Label11Click(); });
     // The folder label lies under the settings panel; a run works in the folder it started in.
-    add("ActionWorkFolder", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), ui->Label1, true, true,
+    add("ActionWorkFolder", QStringLiteral("Выбрать рабочую папку"),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), ui->Label1, true, true,
         [this] { Label1Click(); });
-    add("ActionUndo", QKeySequence::Undo, nullptr, true, true, [this] { undoLastRun(); });
+    add("ActionUndo", QStringLiteral("Отменить последний запуск"), QKeySequence::Undo, nullptr,
+        true, true, [this] { undoLastRun(); });
     m_undo = m_commands.back().action;
+    ui->LabelUndo->setAccessibleName(m_undo->text());
     // Esc stops a run; otherwise it does nothing here.
-    add("ActionStop", QKeySequence(Qt::Key_Escape), nullptr, false, false, [this] { stopRun(); });
+    add("ActionStop", ui->ButtonStop->text(), QKeySequence(Qt::Key_Escape), nullptr, false, false,
+        [this] { stopRun(); });
+    ui->ButtonStop->setAccessibleName(QStringLiteral("Остановить работу"));
+    // "Выход" has the key its underlined letter gives it, named in its hint like the others'.
+    ui->Button2->setToolTip(
+        withShortcut(QStringLiteral("Выход"), QKeySequence::mnemonic(ui->Button2->text())));
 }
 
 void TForm1::SpeedButton5Click()
@@ -445,6 +509,8 @@ void TForm1::chooseWorkFolder(const QString& folder)
     SettingsError error;
     if (!writeWorkFolder(settingsFilePath(), path, &error))
         Dialogs::reportError(settingsErrorText(error));
+    // The list for the folder dialog's side panel is a convenience: it fails silently.
+    rememberRecentFolder(recentFoldersFilePath(), path, nullptr);
     checkWorkFolder();
 }
 
@@ -715,6 +781,11 @@ void TForm1::SpeedButton1Click()
             return result;
         },
         [this](const OneClickStep& step) {
+            // While the archive is read the bar names the entry it is at; then it is bare.
+            const bool extracting = step.kind == OneClickStep::Kind::Extracting;
+            if (extracting)
+                ui->ProgressBar1->setFormat(progressBarText(extractingText(step.entry)));
+            ui->ProgressBar1->setTextVisible(extracting);
             // A file that failed leaves the bar where the run stopped.
             if (step.kind != OneClickStep::Kind::FileDone ||
                 step.outcome.verdict != RecodeOutcome::Failed)
@@ -722,6 +793,7 @@ void TForm1::SpeedButton1Click()
         },
         [this](const OneClickResult& result) {
             ui->ButtonStop->hide();
+            ui->ProgressBar1->setTextVisible(false);
             const JobMessage message = oneClickMessage(result.report, result.ending);
             CommandResult ending = resultOf(message, result.ending.undoable);
             // A run that worked hands its first four listings to the desktop and ends the
@@ -738,6 +810,7 @@ void TForm1::SpeedButton1Click()
         },
         [this](const QString& failure) {
             ui->ButtonStop->hide();
+            ui->ProgressBar1->setTextVisible(false);
             finishFileCommand(resultOf({true, failure}));
         });
 }
@@ -747,6 +820,8 @@ int TForm1::progressAfter(const OneClickStep& step)
     // The bar goes from 20 straight to 40, as it always has.
     static constexpr int kAfterFile[8] = {20, 40, 50, 60, 70, 80, 90, 100};
     switch (step.kind) {
+    case OneClickStep::Kind::Extracting:
+        return qBound(0, step.readPerMille / 100, 10);
     case OneClickStep::Kind::Extracted:
         return 10;
     case OneClickStep::Kind::FileDone:
@@ -823,12 +898,17 @@ bool TForm1::sayEnding(const CommandResult& result)
         else if (!message.text.isEmpty())
             Dialogs::showMessage(message.text);
     }
-    // A window asked to close opens nothing more.
+    // A window asked to close opens nothing more. Files the desktop would not open are said,
+    // and the window stays for the user to open them another way.
+    std::vector<fs::path> notOpened;
     if (!m_closeWhenDone)
         for (const QUrl& url : result.open)
-            ShellLaunch(url);
+            if (!ShellLaunch(url))
+                notOpened.push_back(nativePathOf(url.toLocalFile()));
+    if (!notOpened.empty())
+        Dialogs::reportError(listingsNotOpenedText(notOpened));
     emit commandFinished();
-    return m_closeWhenDone || result.closeWindow;
+    return m_closeWhenDone || (result.closeWindow && notOpened.empty());
 }
 
 // Files handed over while a job worked, taken up in turn: each that starts a run makes the next

@@ -2,13 +2,18 @@
 
 #include "app/AppInfo.h"
 #include "app/BuildConfig.h"
+#include "app/EnterPressesButton.h"
 #include "ui_Unit2.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+
+#include <utility>
 
 namespace lindrel {
 
@@ -20,6 +25,14 @@ TForm2::TForm2(QWidget* parent)
     ui->setupUi(this);
     setFixedSize(311, 270);
     connect(ui->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    pressFocusedButtonOnEnter(this);
+    // The radio buttons have no caption of their own: a screen reader says the note beside each.
+    const std::pair<QAbstractButton*, QLabel*> notes[] = {{ui->RadioButton1, ui->Label3},
+                                                          {ui->RadioButton2, ui->Label7},
+                                                          {ui->RadioButton3, ui->Label8},
+                                                          {ui->RadioButton4, ui->Label9}};
+    for (const auto& [radio, note] : notes)
+        radio->setAccessibleName(note->text().simplified());
     FormCreate();
 }
 
@@ -49,19 +62,6 @@ void TForm2::keyPressEvent(QKeyEvent* event)
         close(); // like ОК and the close box, whichever control has the focus
         event->accept();
         return;
-    }
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    const bool plain = event->modifiers() == Qt::NoModifier ||
-                       (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
-    if (enter && plain) {
-        // A QPushButton that is neither default nor autoDefault ignores Enter and passes it
-        // up here, where QDialog would look only for a default button: click it ourselves.
-        auto* button = qobject_cast<QPushButton*>(focusWidget());
-        if (button && button->isEnabled()) {
-            button->click();
-            event->accept();
-            return;
-        }
     }
     QDialog::keyPressEvent(event);
 }

@@ -22,7 +22,7 @@ public:
     ~TForm2() override;
 
 protected:
-    // Esc closes the window as Enter does; Enter clicks the focused push button.
+    // Esc closes the window, whichever control has the focus.
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

@@ -95,10 +95,12 @@ bool isJournalFolder(const QString& part)
 
 class Extraction {
 public:
-    Extraction(const fs::path& archive, const fs::path& target, const CancelToken* cancel, Run& run)
+    Extraction(const fs::path& archive, const fs::path& target, const CancelToken* cancel, Run& run,
+               const ExtractionProgressFunction& onProgress)
         : m_target(fs::absolute(target).lexically_normal())
         , m_cancel(cancel)
         , m_run(run)
+        , m_onProgress(onProgress)
     {
         m_error.archive = fs::absolute(archive);
     }
@@ -122,6 +124,7 @@ private:
     bool install(std::vector<fs::path>* extracted);
     int folderFdAt(const QByteArray& key);
     bool cancelled();
+    void reportProgress(archive* a, const QString& entry);
 
     bool fail(Kind kind)
     {
@@ -161,6 +164,8 @@ private:
     const fs::path m_target;
     const CancelToken* m_cancel;
     Run& m_run;
+    const ExtractionProgressFunction& m_onProgress;
+    qint64 m_archiveSize = 0;
     ExtractionError m_error;
     FileDescriptor m_fd;       // the archive
     FileDescriptor m_targetFd; // the target folder
@@ -208,6 +213,15 @@ bool Extraction::cancelled()
     return isCancelled(m_cancel) && !fail(Kind::Cancelled);
 }
 
+void Extraction::reportProgress(archive* a, const QString& entry)
+{
+    if (!m_onProgress)
+        return;
+    // What the reader has taken from the archive file, not what it read ahead.
+    const qint64 read = qBound(qint64(0), qint64(archive_filter_bytes(a, -1)), m_archiveSize);
+    m_onProgress({entry, read, m_archiveSize});
+}
+
 bool Extraction::openTarget()
 {
     const int fd = ::open(m_target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -238,6 +252,7 @@ bool Extraction::openArchive()
         m_error.cause = FileError::Cause::NotRegularFile;
         return fail(Kind::CannotOpen);
     }
+    m_archiveSize = st.st_size;
     return true;
 }
 
@@ -277,6 +292,7 @@ bool Extraction::stageAll()
         if (entry.selected) {
             if (isJournalFolder(entry.path.parts.first()))
                 return failEntry(Kind::Reserved, entry.name);
+            reportProgress(entries.handle(), entry.name);
             if (!stage(entries, entry))
                 return false;
         } else if (!entries.skipData()) {
@@ -382,6 +398,7 @@ bool Extraction::stage(ArchiveEntries& entries, const Entry& entry)
             computedCrc = crc32_z(computedCrc, static_cast<const Bytef*>(block), size);
         if (!writeAll(static_cast<const char*>(block), qint64(size)))
             return false;
+        reportProgress(a, entry.name);
     }
     if (crc >= 0 && computedCrc != uLong(crc))
         return failDamaged(entry.name, ExtractionError::Damage::CrcMismatch);
@@ -721,14 +738,15 @@ void setBeforeInstallHook(std::function<void()> hook)
 }
 
 bool extractTextFiles(const fs::path& archive, const fs::path& targetFolder, ExtractionError* error,
-                      std::vector<fs::path>* extracted, const CancelToken* cancel, Run* run)
+                      std::vector<fs::path>* extracted, const CancelToken* cancel, Run* run,
+                      const ExtractionProgressFunction& onProgress)
 {
     std::unique_ptr<Run> own;
     if (!run) {
         own = std::make_unique<Run>(RunCommand::ExtractOnly);
         run = own.get();
     }
-    Extraction extraction(archive, targetFolder, cancel, *run);
+    Extraction extraction(archive, targetFolder, cancel, *run, onProgress);
     const bool done = extraction.run(extracted);
     if (!done && error)
         *error = extraction.error();

@@ -4,6 +4,8 @@
 #include "fileio/CancelToken.h"
 #include "fileio/Run.h"
 
+#include <QString>
+
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -31,10 +33,21 @@ namespace lindrel {
 // (Run::putBack), which restores every file placed; without one it is a run of its own, committed
 // or put back here. Either way a failed extraction leaves the folder as it was; `error` says
 // why. `extracted` receives the full path of each file written.
+//
+// `onProgress`, when given, is called on the extracting thread as each entry to extract starts
+// and after each block of its data.
+struct ExtractionProgress {
+    QString entry;          // as the archive names it
+    qint64 archiveRead = 0; // bytes of the archive read so far
+    qint64 archiveSize = 0;
+};
+using ExtractionProgressFunction = std::function<void(const ExtractionProgress&)>;
+
 bool extractTextFiles(const std::filesystem::path& archive,
                       const std::filesystem::path& targetFolder, ExtractionError* error,
                       std::vector<std::filesystem::path>* extracted = nullptr,
-                      const CancelToken* cancel = nullptr, Run* run = nullptr);
+                      const CancelToken* cancel = nullptr, Run* run = nullptr,
+                      const ExtractionProgressFunction& onProgress = {});
 
 // Tests race the extraction: `hook` runs after every entry has been staged and checked, just
 // before the first one takes its place. An empty function removes it.

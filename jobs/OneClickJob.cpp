@@ -45,6 +45,21 @@ fs::path fileThere(const fs::path& folder, const QString& listed)
     return {};
 }
 
+OneClickStep stepOf(OneClickStep::Kind kind)
+{
+    OneClickStep step;
+    step.kind = kind;
+    return step;
+}
+
+OneClickStep fileDone(int file, const FileOutcome& outcome)
+{
+    OneClickStep step = stepOf(OneClickStep::Kind::FileDone);
+    step.file = file;
+    step.outcome = outcome;
+    return step;
+}
+
 } // namespace
 
 std::vector<fs::path> OneClickReport::extractedNotRecoded() const
@@ -87,9 +102,24 @@ OneClickReport extractAndConvert(const fs::path& archive, const fs::path& folder
             onStep(step);
     };
     OneClickReport result;
-    if (!extractTextFiles(archive, folder, &result.extraction, &result.extracted, cancel, &run))
+    // A large archive moves the bar while it is read; an archive of many small entries names
+    // only those that start in a thousandth of their own, so the steps stay few.
+    int lastPerMille = -1;
+    const auto extracting = [&](const ExtractionProgress& progress) {
+        const int perMille =
+            progress.archiveSize > 0 ? int(progress.archiveRead * 1000 / progress.archiveSize) : 0;
+        if (perMille <= lastPerMille)
+            return;
+        lastPerMille = perMille;
+        OneClickStep step = stepOf(OneClickStep::Kind::Extracting);
+        step.entry = progress.entry;
+        step.readPerMille = perMille;
+        report(step);
+    };
+    if (!extractTextFiles(archive, folder, &result.extraction, &result.extracted, cancel, &run,
+                          extracting))
         return result;
-    report({OneClickStep::Kind::Extracted, -1, {}});
+    report(stepOf(OneClickStep::Kind::Extracted));
 
     // The listings today's archive brought, whatever their letter case.
     QSet<QString> brought;
@@ -116,10 +146,7 @@ OneClickReport extractAndConvert(const fs::path& archive, const fs::path& folder
     int done = 0;
     result.recoding = recodeListed(
         folder, names, OnFailure::Stop,
-        [&](const FileOutcome& outcome) {
-            report({OneClickStep::Kind::FileDone, done++, outcome});
-        },
-        cancel, &run);
+        [&](const FileOutcome& outcome) { report(fileDone(done++, outcome)); }, cancel, &run);
     if (missing >= 0 && !result.recoding.failed()) {
         // A listing missing from today's archive is missing, whatever lies in the folder.
         FileOutcome outcome;
@@ -129,13 +156,13 @@ OneClickReport extractAndConvert(const fs::path& archive, const fs::path& folder
         outcome.error = FileError::system(FileError::Step::NotInArchive, outcome.name, 0);
         outcome.error.target = fileThere(folder, DefaultFileList()[std::size_t(missing)]);
         result.recoding.outcomes << outcome;
-        report({OneClickStep::Kind::FileDone, done++, outcome});
+        report(fileDone(done++, outcome));
         for (std::size_t rest = std::size_t(missing) + 1; rest < DefaultFileList().size(); ++rest)
             result.recoding.notReached.push_back(
                 folder / QFile::encodeName(DefaultFileList()[rest]).toStdString());
     }
     if (!result.recoding.failed())
-        report({OneClickStep::Kind::Finished, -1, {}});
+        report(stepOf(OneClickStep::Kind::Finished));
     return result;
 }
 

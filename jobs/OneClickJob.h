@@ -11,11 +11,16 @@
 
 namespace lindrel {
 
-// What the one-click job reports as it goes, in this order: Extracted once, FileDone for each
-// file of DefaultFileList that was tried, Finished when all eight are done.
+// What the one-click job reports as it goes, in this order: Extracting while the archive is
+// read, Extracted once, FileDone for each file of DefaultFileList that was tried, Finished when
+// all eight are done.
 struct OneClickStep {
-    enum class Kind { Extracted, FileDone, Finished };
+    enum class Kind { Extracting, Extracted, FileDone, Finished };
     Kind kind = Kind::Extracted;
+    // Extracting: the entry being extracted and how much of the archive is read, in thousandths;
+    // reported when that share moves (never back), at most once for each thousandth.
+    QString entry;
+    int readPerMille = 0;
     int file = -1;       // FileDone: the file's position in DefaultFileList, 0 to 7
     FileOutcome outcome; // FileDone: what became of it
 };

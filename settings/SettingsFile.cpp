@@ -24,6 +24,12 @@ namespace {
 constexpr char kSection[] = "advanset";
 constexpr char kArchiveKey[] = "filerar";
 constexpr char kWorkFolderKey[] = "workfolder";
+constexpr char kRecentSection[] = "recent";
+
+QByteArray recentKey(int position) // 1 to kRecentFolders
+{
+    return "folder" + QByteArray::number(position);
+}
 
 QByteArray listKey(int position) // 1 to 8
 {
@@ -206,6 +212,37 @@ bool writeWorkFolder(const fs::path& path, const QString& folder, SettingsError*
         return fail(error, SettingsError::Kind::Unstorable);
     return editProfile(path, error, [&folder](ProfileText& profile) {
         profile.setValue(kSection, kWorkFolderKey, *storable(folder));
+    });
+}
+
+fs::path recentFoldersFilePath()
+{
+    return settingsFilePath().parent_path() / "folders.ini";
+}
+
+QStringList readRecentFolders(const fs::path& path)
+{
+    FileError problem;
+    const ProfileText profile = readProfile(path, &problem);
+    QStringList folders;
+    for (int i = 1; i <= kRecentFolders; ++i)
+        if (const auto value = profile.value(kRecentSection, recentKey(i));
+            value && !value->isEmpty())
+            folders << fromCp1251(*value);
+    return folders;
+}
+
+bool rememberRecentFolder(const fs::path& path, const QString& folder, SettingsError* error)
+{
+    if (!canStoreWorkFolder(folder))
+        return fail(error, SettingsError::Kind::Unstorable);
+    QStringList folders = readRecentFolders(path);
+    folders.removeAll(folder);
+    folders.prepend(folder);
+    return editProfile(path, error, [&folders](ProfileText& profile) {
+        for (int i = 1; i <= kRecentFolders; ++i)
+            profile.setValue(kRecentSection, recentKey(i),
+                             i <= folders.size() ? *storable(folders[i - 1]) : QByteArray());
     });
 }
 

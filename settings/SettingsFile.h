@@ -3,6 +3,7 @@
 #include "fileio/FileError.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <filesystem>
@@ -69,5 +70,16 @@ bool canStoreWorkFolder(const QString& folder);
 // the nine other settings and every other line stay byte for byte.
 bool writeWorkFolder(const std::filesystem::path& path, const QString& folder,
                      SettingsError* error);
+
+// The working folders chosen last, newest first, for the folder dialog's side panel. They are
+// kept apart from rad_ir.ini, whose keys are those of the Windows program: in "folders.ini"
+// beside it, section [recent], keys "folder1" to "folder<kRecentFolders>", in code page 1251.
+constexpr int kRecentFolders = 5;
+std::filesystem::path recentFoldersFilePath();
+QStringList readRecentFolders(const std::filesystem::path& path);
+// Puts `folder` first in the list at `path`, drops its older place and what falls past
+// kRecentFolders; like writeWorkFolder(), one complete rewrite keeping every other line.
+bool rememberRecentFolder(const std::filesystem::path& path, const QString& folder,
+                          SettingsError* error);
 
 } // namespace lindrel

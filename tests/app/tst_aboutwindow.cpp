@@ -214,6 +214,9 @@ private slots:
         QTest::newRow("Enter on ОК") << QString() << int(Qt::Key_Return) << 0 << true;
         QTest::newRow("keypad Enter on ОК")
             << QString() << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+        QTest::newRow("Space on ОК") << QString() << int(Qt::Key_Space) << 0 << true;
+        QTest::newRow("Ctrl+Enter on ОК")
+            << QString() << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
         QTest::newRow("Esc on ОК") << QString() << int(Qt::Key_Escape) << 0 << true;
         QTest::newRow("Esc on a radio button")
             << QStringLiteral("RadioButton2") << int(Qt::Key_Escape) << 0 << true;

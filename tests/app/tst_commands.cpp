@@ -37,6 +37,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 using namespace lindrel;
 using test::readBytes;
 using test::writeBytes;
@@ -206,11 +208,35 @@ private slots:
             ->setText(QStringLiteral("typed, not applied.rar"));
         auto* bar = child<QProgressBar>(QStringLiteral("ProgressBar1"));
         QList<int> seen;
-        connect(bar, &QProgressBar::valueChanged, this, [&seen](int v) { seen << v; });
+        QStringList shown; // the bar's text at each value, empty when it shows none
+        connect(bar, &QProgressBar::valueChanged, this, [&](int v) {
+            seen << v;
+            shown << (bar->isTextVisible() ? bar->text() : QString());
+        });
 
         QVERIFY(m_window.clickAndWait(QStringLiteral("SpeedButton1")));
 
-        QCOMPARE(seen, progress);
+        // While the archive is read the bar moves below 10 and names the entry it is at; from
+        // the end of the extraction on, its steps are the eight files'.
+        const qsizetype extracting = seen.indexOf(10) < 0 ? seen.size() : seen.indexOf(10);
+        for (qsizetype i = 0; i < extracting; ++i) {
+            QVERIFY2(seen[i] >= 0 && seen[i] < 10, qPrintable(QString::number(seen[i])));
+            QVERIFY(i == 0 || seen[i] > seen[i - 1]);
+            QVERIFY2(shown[i].startsWith(QStringLiteral("Извлекается ")), qPrintable(shown[i]));
+            // The listings, in the archive's order (one may be read across two tenths).
+            const QString entry = shown[i].mid(12);
+            const int at =
+                int(std::find(DefaultFileList().begin(), DefaultFileList().end(), entry) -
+                    DefaultFileList().begin());
+            QVERIFY2(at < 8, qPrintable(entry));
+            QVERIFY(i == 0 || at >= int(std::find(DefaultFileList().begin(),
+                                                  DefaultFileList().end(), shown[i - 1].mid(12)) -
+                                        DefaultFileList().begin()));
+        }
+        if (!progress.isEmpty())
+            QVERIFY2(extracting >= 2, "the bar did not move while the archive was read");
+        QCOMPARE(seen.mid(extracting), progress);
+        QVERIFY(!bar->isTextVisible());
         QCOMPARE(child<QLineEdit>(QStringLiteral("Edit1"))->text(),
                  archiveName); // the stored settings were used
         const QStringList names(DefaultFileList().begin(), DefaultFileList().end());
@@ -247,6 +273,46 @@ private slots:
             QVERIFY(child(QStringLiteral("Panel3"))->isVisible());
             QCOMPARE(bar->value(), progress.isEmpty() ? 0 : progress.last());
         }
+    }
+
+    // The one-click run worked but the desktop would not open its listings: the program says
+    // so, naming those it could not open, and stays open instead of ending.
+    void listingsTheDesktopWouldNotOpen_data()
+    {
+        QTest::addColumn<QStringList>("refused");
+        QTest::newRow("none opened")
+            << QStringList({QStringLiteral("UT1.TXT"), QStringLiteral("UT2.TXT"),
+                            QStringLiteral("INTER.TXT"), QStringLiteral("N_KAN.TXT")});
+        QTest::newRow("one not opened") << QStringList({QStringLiteral("INTER.TXT")});
+    }
+
+    void listingsTheDesktopWouldNotOpen()
+    {
+        QFETCH(QStringList, refused);
+        storeArchiveName(QStringLiteral("!region.zip"));
+        test::ZipWriter zip;
+        for (const QString& name : DefaultFileList())
+            zip.addFile(name, listing(name));
+        writeBytes(here(QStringLiteral("!region.zip")), zip.archive());
+        m_window.refuseShellRequests([refused](const QUrl& url) {
+            return refused.contains(QFileInfo(url.toLocalFile()).fileName());
+        });
+        QVERIFY(m_window.openWindow());
+
+        QVERIFY(m_window.clickAndWait(QStringLiteral("SpeedButton1")));
+
+        QCOMPARE(m_window.launched().size(), 4); // each was asked for
+        QCOMPARE(messages().size(), 1);          // the run's own success
+        QCOMPARE(errors().size(), 1);
+        const QString error = errors()[0];
+        QVERIFY2(error.contains(QStringLiteral("не смог открыть")), qPrintable(error));
+        for (int i = 0; i < 4; ++i) {
+            const QString name = DefaultFileList()[i];
+            QCOMPARE(error.contains(QDir::toNativeSeparators(here(name))), refused.contains(name));
+        }
+        QVERIFY(m_window.form()->isVisible()); // the program stays
+        QVERIFY(!m_window.form()->isBusy());
+        QVERIFY(child(QStringLiteral("Button1"))->isEnabled());
     }
 
     // Listings packed with lower-case names are found whatever the case; over yesterday's

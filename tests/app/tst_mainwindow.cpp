@@ -9,6 +9,7 @@
 #include "support/WindowFixture.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -17,10 +18,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 using namespace lindrel;
 using test::readBytes;
@@ -75,6 +78,44 @@ private slots:
     }
 
     void cleanup() { m_window.tearDown(); }
+
+    // A screen reader says what each control one can press does: a picture button, "?", a
+    // radio button without a caption and a label showing a path or an address say it too.
+    void everyPressableControlHasAName_data()
+    {
+        QTest::addColumn<bool>("about"); // the about window, else the main window
+        QTest::newRow("main window") << false;
+        QTest::newRow("about window") << true;
+    }
+
+    void everyPressableControlHasAName()
+    {
+        QFETCH(bool, about);
+        QWidget* window = m_window.form();
+        std::unique_ptr<TForm2> aboutWindow;
+        if (about) {
+            aboutWindow = std::make_unique<TForm2>(m_window.form());
+            window = aboutWindow.get();
+        }
+        QStringList nameless;
+        for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            // A caption of letters names the button; "?" or a bare picture does not.
+            const bool captioned = button->text().contains(QRegularExpression(
+                QStringLiteral("\\w{2}"), QRegularExpression::UseUnicodePropertiesOption));
+            if (!captioned && button->accessibleName().isEmpty())
+                nameless << button->objectName();
+        }
+        // The labels that act on a click show a hand over them.
+        for (const QLabel* label : window->findChildren<QLabel*>())
+            if (label->cursor().shape() == Qt::PointingHandCursor &&
+                label->accessibleName().isEmpty())
+                nameless << label->objectName();
+        QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(u' ')));
+        // Every command of the main window is named: a key with no name is no command.
+        if (!about)
+            for (const QAction* action : window->actions())
+                QVERIFY2(!action->text().isEmpty(), qPrintable(action->objectName()));
+    }
 
     void hasEveryControl_data()
     {

@@ -234,6 +234,59 @@ private slots:
         QVERIFY(!QFileInfo::exists(settingsPath()));
     }
 
+    // The folder dialog's side panel: the computer, home, the desktop, the downloads and the
+    // working folders chosen last (newest first, five at most, those still there), remembered
+    // from one start to the next.
+    void folderDialogOffersThePlaces_data()
+    {
+        QTest::addColumn<int>("chosen");       // folders f1 … fN chosen in turn
+        QTest::addColumn<QStringList>("gone"); // removed before the dialog opens again
+        QTest::addColumn<QStringList>("recent");
+        const auto names = [](const char* list) { return QString::fromLatin1(list).split(u' '); };
+        QTest::newRow("two chosen") << 2 << QStringList() << names("f2 f1");
+        QTest::newRow("one chosen since removed") << 2 << names("f1") << names("f2");
+        QTest::newRow("seven chosen") << 7 << QStringList() << names("f7 f6 f5 f4 f3");
+    }
+
+    void folderDialogOffersThePlaces()
+    {
+        QFETCH(int, chosen);
+        QFETCH(QStringList, gone);
+        QFETCH(QStringList, recent);
+        const QString desktop = here(QStringLiteral("Рабочий стол"));
+        const QString downloads = here(QStringLiteral("Загрузки"));
+        QVERIFY(QDir().mkpath(desktop) && QDir().mkpath(downloads));
+        QVERIFY(QDir().mkpath(here(QStringLiteral(".config"))));
+        writeBytes(here(QStringLiteral(".config/user-dirs.dirs")),
+                   "XDG_DESKTOP_DIR=\"" + QFile::encodeName(desktop) + "\"\nXDG_DOWNLOAD_DIR=\"" +
+                       QFile::encodeName(downloads) + "\"\n");
+        QVERIFY(m_window.openWindow());
+        for (int i = 1; i <= chosen; ++i) {
+            const QString folder = here(QStringLiteral("f%1").arg(i));
+            QVERIFY(QDir().mkpath(folder));
+            chooseFolder(folder);
+        }
+        QVERIFY(QDir::setCurrent(m_window.folder()));
+        for (const QString& name : gone)
+            QVERIFY(QDir(here(name)).removeRecursively());
+        QVERIFY(m_window.openWindow()); // another start
+
+        QList<QUrl> offered;
+        test::whenModalOpens([&](QWidget* modal) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal))
+                offered = dialog->sidebarUrls();
+            modal->close();
+        });
+        QTest::mouseClick(child<QLabel>(QStringLiteral("Label1")), Qt::LeftButton, {},
+                          QPoint(1, 1));
+
+        QList<QUrl> expected{QUrl(QStringLiteral("file:")), QUrl::fromLocalFile(QDir::homePath()),
+                             QUrl::fromLocalFile(desktop), QUrl::fromLocalFile(downloads)};
+        for (const QString& name : recent)
+            expected << QUrl::fromLocalFile(here(name));
+        QCOMPARE(offered, expected);
+    }
+
     // The launcher made from the window starts the program in the folder it works in.
     void launcherStartsInTheWorkFolder()
     {
@@ -347,6 +400,77 @@ private slots:
         QVERIFY(child(QStringLiteral("SpeedButton4"))->isEnabled());
     }
 
+    // Enter and Return press the push button that has the focus, as Space does; no button is a
+    // default one, so Enter elsewhere and Esc press nothing, in the settings panel too.
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<bool>("panelShown");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("pressed"); // empty: none
+        struct Button {
+            const char* name;
+            bool panel;
+        };
+        const Button buttons[] = {{"Button5", true}, // Применить
+                                  {"Button6", true}, // Отмена
+                                  {"Button1", false},
+                                  {"Button2", false}}; // Выход
+        struct Key {
+            const char* name;
+            int key;
+            int modifiers;
+        };
+        const Key keys[] = {{"Return", Qt::Key_Return, Qt::NoModifier},
+                            {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
+                            {"Space", Qt::Key_Space, Qt::NoModifier}};
+        for (const Button& button : buttons)
+            for (const Key& key : keys)
+                QTest::addRow("%s, %s", button.name, key.name)
+                    << QString::fromLatin1(button.name) << button.panel << key.key << key.modifiers
+                    << QString::fromLatin1(button.name);
+        QTest::newRow("Ctrl+Return on Применить")
+            << "Button5" << true << int(Qt::Key_Return) << int(Qt::ControlModifier) << QString();
+        QTest::newRow("Return in the archive field")
+            << "Edit1" << true << int(Qt::Key_Return) << 0 << QString();
+        QTest::newRow("keypad Enter in a list field")
+            << "Edit4" << true << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << QString();
+        QTest::newRow("Esc on Отмена")
+            << "Button6" << true << int(Qt::Key_Escape) << 0 << QString();
+        QTest::newRow("Esc in the archive field")
+            << "Edit1" << true << int(Qt::Key_Escape) << 0 << QString();
+    }
+
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(QString, focus);
+        QFETCH(bool, panelShown);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, pressed);
+        QVERIFY(m_window.openWindow());
+        QVERIFY(QTest::qWaitForWindowActive(form()));
+        if (panelShown)
+            press(QKeySequence(Qt::Key_F2));
+        QStringList clicked;
+        for (QPushButton* button : form()->findChildren<QPushButton*>())
+            connect(button, &QPushButton::clicked, this,
+                    [&clicked, button] { clicked << button->objectName(); });
+        QWidget* target = child(focus);
+        target->setFocus();
+        QCOMPARE(QApplication::focusWidget(), target);
+
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(test::settle());
+
+        QCOMPARE(clicked, pressed.isEmpty() ? QStringList() : QStringList(pressed));
+        // Nothing but a press of Применить or Отмена hides the panel.
+        if (panelShown)
+            QCOMPARE(child(QStringLiteral("Panel4"))->isVisible(),
+                     pressed != QLatin1String("Button5") && pressed != QLatin1String("Button6"));
+    }
+
     // Every command has its key, named in its hint; a key acts only where a click could.
     void shortcutsTriggerTheirCommands_data()
     {
@@ -369,6 +493,10 @@ private slots:
             "SpeedButton5");
         row("no Sel... without the panel", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), false,
             "SpeedButton5", false);
+        row("launcher, Ctrl+Shift+L", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), true,
+            "SpeedButton2");
+        row("no launcher without the panel", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), false,
+            "SpeedButton2", false);
         row("about, F1", QKeySequence(Qt::Key_F1), false, "Button3");
         row("web page, Shift+F1", QKeySequence(Qt::SHIFT | Qt::Key_F1), false, "Label10");
         row("mail, Ctrl+Shift+M", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M), false, "Label11");
@@ -382,6 +510,14 @@ private slots:
         QFETCH(bool, panelShown);
         QFETCH(QString, control);
         QFETCH(bool, acts);
+        if (control == QLatin1String("SpeedButton2")) {
+            // The launcher goes to a desktop folder of the test's own.
+            const QString desktop = here(QStringLiteral("Рабочий стол"));
+            QVERIFY(QDir().mkpath(desktop));
+            QVERIFY(QDir().mkpath(here(QStringLiteral(".config"))));
+            writeBytes(here(QStringLiteral(".config/user-dirs.dirs")),
+                       "XDG_DESKTOP_DIR=\"" + QFile::encodeName(desktop) + "\"\n");
+        }
         QVERIFY(m_window.openWindow());
         QVERIFY(QTest::qWaitForWindowActive(form()));
         form()->Timer1Timer(); // the extract-only hint is built on the timer's tick

@@ -404,6 +404,57 @@ private slots:
             QCOMPARE(codeset, QByteArray("ANSI_X3.4-1968"));
     }
 
+    // The extraction says how far it has read the archive as each entry to extract starts and
+    // as its data come, so a window can show a large archive moving.
+    void reportsProgress_data()
+    {
+        QTest::addColumn<QByteArray>("archive");
+        QTest::addColumn<QStringList>("entries"); // named, in order, each at least once
+        QTest::addColumn<int>("reportsForLast");  // at least
+        QTest::newRow("zip: among other entries")
+            << mixedArchive<ZipWriter>()
+            << QStringList({u8("UT1.TXT"), u8("ut2.txt"), u8("Inter.Txt"), u8("news/N_KAN.TXT"),
+                            u8("deep/er/ICTV.TXT")})
+            << 1;
+        QTest::newRow("rar 5: among other entries")
+            << mixedArchive<Rar5Writer>()
+            << QStringList({u8("UT1.TXT"), u8("ut2.txt"), u8("Inter.Txt"), u8("news/N_KAN.TXT"),
+                            u8("deep/er/ICTV.TXT")})
+            << 1;
+        QTest::newRow("zip: one entry of 3 MiB, many blocks")
+            << ZipWriter().addFile(u8("BIG.TXT"), QByteArray(3 << 20, 'x')).archive()
+            << QStringList({u8("BIG.TXT")}) << 4;
+    }
+
+    void reportsProgress()
+    {
+        QFETCH(QByteArray, archive);
+        QFETCH(QStringList, entries);
+        QFETCH(int, reportsForLast);
+        QTemporaryDir root;
+        const QString file = root.filePath(QStringLiteral("archive"));
+        writeBytes(file, archive);
+        QStringList named;
+        QList<qint64> read;
+        const auto onProgress = [&](const ExtractionProgress& progress) {
+            named << progress.entry;
+            read << progress.archiveRead;
+            QCOMPARE(progress.archiveSize, qint64(archive.size()));
+        };
+        ExtractionError error;
+        QVERIFY(extractTextFiles(test::native(file), test::native(root.path()), &error, nullptr,
+                                 nullptr, nullptr, onProgress));
+
+        QStringList distinct = named;
+        distinct.removeDuplicates();
+        QCOMPARE(distinct, entries);
+        QVERIFY(named.count(entries.last()) >= reportsForLast);
+        for (qsizetype i = 1; i < read.size(); ++i)
+            QVERIFY(read[i] >= read[i - 1]);
+        QVERIFY(read.first() < read.last());
+        QVERIFY(read.last() <= archive.size());
+    }
+
     void extracts_data()
     {
         QTest::addColumn<QString>("fixture"); // the archive itself, when no recipe is given

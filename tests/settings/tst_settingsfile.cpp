@@ -412,6 +412,47 @@ private slots:
         QCOMPARE(whatLiesAt(path()), fileBefore);
     }
 
+    // The folders chosen last: newest first, each once, five at most, in code page 1251, in a
+    // file of their own beside rad_ir.ini; other lines of that file stay.
+    void recentFoldersNewestFirst_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("none before") << QByteArray() << QStringLiteral("/srv/ТВ")
+                                     << QStringList({QStringLiteral("/srv/ТВ")});
+        QTest::newRow("chosen again goes first, once")
+            << QByteArray("[recent]\r\nfolder1=/a\r\nfolder2=/b\r\nfolder3=/c\r\n")
+            << QStringLiteral("/b")
+            << QStringList({QStringLiteral("/b"), QStringLiteral("/a"), QStringLiteral("/c")});
+        QTest::newRow("the oldest falls off")
+            << QByteArray("[recent]\r\nfolder1=/1\r\nfolder2=/2\r\nfolder3=/3\r\n"
+                          "folder4=/4\r\nfolder5=/5\r\n")
+            << QStringLiteral("/0")
+            << QStringList({QStringLiteral("/0"), QStringLiteral("/1"), QStringLiteral("/2"),
+                            QStringLiteral("/3"), QStringLiteral("/4")});
+    }
+
+    void recentFoldersNewestFirst()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, chosen);
+        QFETCH(QStringList, after);
+        const QString file = m_dir.filePath(QStringLiteral("lindrel/folders.ini"));
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        const QByteArray other = "; kept\r\n[other]\r\nx=1\r\n";
+        test::writeBytes(file, other + before);
+        SettingsError error;
+        QVERIFY(rememberRecentFolder(test::native(file), chosen, &error));
+        QCOMPARE(readRecentFolders(test::native(file)), after);
+        const QByteArray text = test::readBytes(file);
+        QVERIFY(text.startsWith(other));
+        QVERIFY(text.contains("folder1=" + test::cp1251(after[0]) + "\r\n"));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path()));
+        QCOMPARE(test::fromNative(recentFoldersFilePath()), file);
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+
     void profileTextSetsAndReads()
     {
         ProfileText text("[a]\r\nk=1\r\n");

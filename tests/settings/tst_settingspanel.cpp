@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -223,14 +224,67 @@ private slots:
         });
         click("SpeedButton5");
         QCOMPARE(startedIn, m_window.folder());
-        QCOMPARE(filters, QStringList({QStringLiteral("WinRAR file (*.rar)"),
-                                       QStringLiteral("WinZIP file (*.zip)")}));
+        QCOMPARE(filters, QStringList({QStringLiteral("Архивы RAR и ZIP (*.rar *.zip)"),
+                                       QStringLiteral("WinRAR file (*.rar)"),
+                                       QStringLiteral("WinZIP file (*.zip)"),
+                                       QStringLiteral("Все файлы (*)")}));
         QCOMPARE(field("Edit1")->text(), QStringLiteral("week 51.zip"));
         QVERIFY(!QFileInfo::exists(settingsPath())); // nothing saved until applied
 
         test::whenModalOpens([](QWidget* modal) { modal->close(); });
         click("SpeedButton5");
         QCOMPARE(field("Edit1")->text(), QStringLiteral("week 51.zip"));
+    }
+
+    // Listings come named by DOS and Windows programs: "!REGION.RAR" is shown as "!region.rar" is.
+    void selShowsArchivesWhateverTheirCase_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("shown");
+        const auto names = [](const char* list) { return QString::fromLatin1(list).split(u' '); };
+        QTest::newRow("both kinds, the first offered")
+            << QString() << names("!REGION.RAR WEEK.ZIP a.rar b.zip");
+        QTest::newRow("RAR") << QStringLiteral("WinRAR file (*.rar)") << names("!REGION.RAR a.rar");
+        QTest::newRow("ZIP") << QStringLiteral("WinZIP file (*.zip)") << names("WEEK.ZIP b.zip");
+        QTest::newRow("all files")
+            << QStringLiteral("Все файлы (*)") << names("!REGION.RAR UT1.TXT WEEK.ZIP a.rar b.zip");
+    }
+
+    void selShowsArchivesWhateverTheirCase()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, shown);
+        for (const char* name : {"!REGION.RAR", "WEEK.ZIP", "a.rar", "b.zip", "UT1.TXT"})
+            writeBytes(m_window.here(QString::fromLatin1(name)), "");
+        QVERIFY(m_window.openWindow());
+        click("SpeedButton3");
+        QStringList listed;
+        bool listedAll = false;
+        test::whenModalOpens([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            auto* view = modal->findChild<QListView*>(QStringLiteral("listView"));
+            if (dialog && view) {
+                if (!filter.isEmpty())
+                    dialog->selectNameFilter(filter);
+                // The folder is read in the background: wait for every file of it.
+                const auto names = [view] {
+                    QStringList found;
+                    const QModelIndex root = view->rootIndex();
+                    for (int row = 0; row < view->model()->rowCount(root); ++row) {
+                        const QModelIndex item = view->model()->index(row, 0, root);
+                        if (item.flags() & Qt::ItemIsEnabled)
+                            found << item.data().toString();
+                    }
+                    found.sort();
+                    return found;
+                };
+                listedAll = QTest::qWaitFor([&] { return names() == shown; }, 5000);
+                listed = names();
+            }
+            modal->close();
+        });
+        click("SpeedButton5");
+        QVERIFY2(listedAll, qPrintable(listed.join(u' ')));
     }
 
     void statusLinesFollowTheFields()

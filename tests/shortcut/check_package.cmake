@@ -1,5 +1,5 @@
 # Builds the Debian package of the build into OUT_DIR and checks it: the files in place, the
-# dependencies worked out, the project's version, and no error from lintian.
+# dependencies worked out, the project's version, and no error or warning from lintian.
 # Run with -D BUILD_DIR=... -D OUT_DIR=... -D CONFIG=... -D VERSION=... -D APP_ID=...
 # -D WINDOW_MODULE=...
 
@@ -49,6 +49,7 @@ field(Version version)
 field(Architecture architecture)
 field(Section section)
 field(Depends depends)
+field(Recommends recommends)
 field(Maintainer maintainer)
 field(Homepage homepage)
 field(Description description)
@@ -71,6 +72,21 @@ foreach(library libc6 libqt6core6 libqt6widgets6 libarchive13)
     endif()
 endforeach()
 
+# The file dialogs speak Russian only with Qt's own translations.
+if(NOT recommends MATCHES "(^|, )qt6-translations-l10n($|[ ,])")
+    fail("Recommends does not name qt6-translations-l10n: ${recommends}")
+endif()
+
+# The window module is loaded by its path: no maintainer script runs ldconfig for it.
+execute_process(COMMAND dpkg-deb --ctrl-tarfile "${deb}" COMMAND tar -t
+    OUTPUT_VARIABLE control RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    fail("dpkg-deb --ctrl-tarfile failed")
+endif()
+if(control MATCHES "(postinst|postrm|preinst|prerm|triggers)\n")
+    fail("the package has maintainer scripts or triggers:\n${control}")
+endif()
+
 execute_process(COMMAND dpkg-deb -c "${deb}" OUTPUT_VARIABLE listing RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     fail("dpkg-deb -c failed")
@@ -91,12 +107,12 @@ if(NOT listing MATCHES "-rwxr-xr-x root/root [^\n]* \\./usr/bin/lindrel\n")
     fail("/usr/bin/lindrel is not an executable owned by root:\n${listing}")
 endif()
 
-# Errors fail; warnings are reported in the test's output.
+# Errors and warnings fail; the rest is reported in the test's output.
 execute_process(COMMAND lintian --tag-display-limit 0 "${deb}"
     OUTPUT_VARIABLE lintian ERROR_VARIABLE lintian)
 message("lintian:\n${lintian}")
-if(lintian MATCHES "(^|\n)E: ")
-    fail("lintian reports errors on ${deb}")
+if(lintian MATCHES "(^|\n)[EW]: ")
+    fail("lintian reports errors or warnings on ${deb}")
 endif()
 # The binaries are built as a Debian package's are: lintian finds no hardening missing.
 if(lintian MATCHES "(^|\n)[EWI]: [^\n]*hardening-[^\n]*")

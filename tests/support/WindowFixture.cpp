@@ -111,13 +111,14 @@ void WindowFixture::installShellSink()
 {
     setShellHandler([this](const QUrl& url) {
         m_launched.append(url);
-        return true;
+        return !m_shellRefuses || !m_shellRefuses(url);
     });
 }
 
 void WindowFixture::setUp()
 {
     m_boxes.clear();
+    m_shellRefuses = {};
     m_launched.clear();
     m_beforeAnswer = {};
     m_dir = std::make_unique<QTemporaryDir>();

@@ -103,6 +103,11 @@ public:
 
     // Once, from initTestCase(): requests to the desktop are recorded instead of carried out.
     void installShellSink();
+    // The desktop refuses the requests `refuses` returns true for, until the next setUp().
+    void refuseShellRequests(std::function<bool(const QUrl&)> refuses)
+    {
+        m_shellRefuses = std::move(refuses);
+    }
     // The requests since setUp(), in order.
     const QList<QUrl>& launched() const { return m_launched; }
     QStringList errors() const;
@@ -116,6 +121,7 @@ private:
     QList<Box> m_boxes;
     QList<QUrl> m_launched;
     std::function<void()> m_beforeAnswer;
+    std::function<bool(const QUrl&)> m_shellRefuses;
     QByteArray m_oldConfigHome;
     bool m_sinkInstalled = false;
 };
