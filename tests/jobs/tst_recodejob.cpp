@@ -163,12 +163,7 @@ private slots:
                                 folder.filePath(QStringLiteral("UT1.TXT"))));
         const QByteArray data("06:00 \x8D\xAE\xA2\xAE\xE1\xE2\xA8\n");
         test::BlockedWriter writer;
-        if (type == S_IFIFO) {
-            QVERIFY(writer.start(special, data));
-            QVERIFY(writer.waitUntilBlocked());
-        } else {
-            QCOMPARE(::mknod(QFile::encodeName(special).constData(), S_IFSOCK | 0644, 0), 0);
-        }
+        QVERIFY(test::placeSpecialFile(type, special, data, writer));
         Run run(RunCommand::ListConversion);
         const RecodeReport report =
             recodeListed(test::native(folder.path()), {QStringLiteral("ut1.txt")}, OnFailure::Stop,

@@ -80,4 +80,12 @@ BlockedWriter::~BlockedWriter()
         release();
 }
 
+bool placeSpecialFile(unsigned type, const QString& path, const QByteArray& data,
+                      BlockedWriter& writer)
+{
+    if (type == S_IFIFO)
+        return writer.start(path, data) && writer.waitUntilBlocked();
+    return ::mknod(QFile::encodeName(path).constData(), S_IFSOCK | 0644, 0) == 0;
+}
+
 } // namespace lindrel::test

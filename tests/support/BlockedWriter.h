@@ -30,4 +30,9 @@ private:
     std::atomic<bool> m_opened{false};
 };
 
+// Puts at `path` a FIFO with `writer` waiting on it to write `data` (S_IFIFO), or a socket
+// (S_IFSOCK); false when it cannot.
+[[nodiscard]] bool placeSpecialFile(unsigned type, const QString& path, const QByteArray& data,
+                                    BlockedWriter& writer);
+
 } // namespace lindrel::test
