@@ -38,6 +38,8 @@ std::function<void()>& beforeInstallHook()
     return hook;
 }
 
+// An entry up to this size has the room for all of it looked at once, before it is written.
+constexpr qint64 kSmallEntry = 1 << 20;
 // How often, in bytes written, the disk is asked to start writing what it holds.
 constexpr qint64 kStartWritingStep = 8 << 20;
 
@@ -47,6 +49,7 @@ using Kind = ExtractionError::Kind;
 struct StagedFile {
     Entry entry;
     QList<QByteArray> parts; // the entry's path on disk, as the file system's bytes
+    struct stat written {};  // the staged file once written
 };
 
 // A folder of the target, as the checks found it: below the target as spelled on disk.
@@ -352,8 +355,10 @@ bool Extraction::stage(ArchiveEntries& entries, const Entry& entry)
     qint64 nextStartWriting = kStartWritingStep;
     uLong computedCrc = crc32_z(0, nullptr, 0);
     const auto writeAll = [&](const char* data, qint64 size) {
-        // Before each write: other programs use the disk too.
-        if (!space.allows(size, &freeBytes))
+        // Before each write: other programs use the disk too. A small entry's room was looked
+        // at as a whole just before its first write.
+        const bool lookedAt = declared > 0 && declared <= kSmallEntry && written + size <= declared;
+        if (!lookedAt && !space.allows(size, &freeBytes))
             return noRoom(written + size, freeBytes);
         if (const int failure = lindrel::writeAll(out.get(), data, std::size_t(size)); failure != 0)
             return fail(Kind::CannotWriteFile, finalPath, failure);
@@ -404,6 +409,8 @@ bool Extraction::stage(ArchiveEntries& entries, const Entry& entry)
         return failDamaged(entry.name, ExtractionError::Damage::CrcMismatch);
     if (declared >= 0 && written != declared)
         return failDamaged(entry.name, ExtractionError::Damage::SizeMismatch);
+    if (::fstat(out.get(), &m_staged.last().written) != 0)
+        return fail(Kind::CannotWriteFile, finalPath, errno);
     return true;
 }
 
@@ -634,39 +641,42 @@ bool Extraction::install(std::vector<fs::path>* extracted)
         if (place.superseded)
             continue;
         const fs::path path = pathOf(place.folder + '/' + place.name);
+        RunStep step;
+        step.path = relativeOf(place.folder + '/' + place.name);
+        if (!place.replaces) {
+            step.written = FileState::of(m_staged[place.staged].written);
+            steps.push_back(step);
+            continue;
+        }
         const std::string staged = std::to_string(place.staged);
         const FileDescriptor fresh(
             ::openat(m_scratch.get(), staged.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         if (!fresh.isOpen())
             return fail(Kind::CannotCreateFile, path, errno);
-        RunStep step;
-        step.path = relativeOf(place.folder + '/' + place.name);
-        if (place.replaces) {
-            // A file replaced keeps what every rewrite keeps: owner, permission bits (less
-            // setuid and setgid), ACL and extended attributes. It must still be the one checked.
-            const int folderFd = m_folders[place.folder].fd.get();
-            oldFiles[i].reset(::openat(folderFd, place.name.constData(),
-                                       O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-            struct stat now {};
-            if (!oldFiles[i].isOpen() || ::fstat(oldFiles[i].get(), &now) != 0 ||
-                !FileState::of(place.old).isFile(now))
-                return fail(Kind::Changed, path, 0);
-            FileError kept;
-            if (!keepFileAttributes(oldFiles[i].get(), fresh.get(), &kept)) {
-                m_error.cause = kept.cause;
-                return fail(Kind::CannotCreateFile, path, kept.systemError);
-            }
-            step.kept = m_journal->keep(oldFiles[i].get(), &kept);
-            if (step.kept < 0) {
-                m_error.cause = kept.cause;
-                return fail(Kind::NoJournal, kept.path, kept.systemError);
-            }
-            step.old = FileState::of(now);
-            // A file changed since Lindrel wrote it last is a person's edit: kept, and named.
-            const std::optional<FileState> last = m_journal->lastWritten(step.path);
-            if (last && !last->is(now))
-                m_run.noteEdited(path);
+        // A file replaced keeps what every rewrite keeps: owner, permission bits (less
+        // setuid and setgid), ACL and extended attributes. It must still be the one checked.
+        const int folderFd = m_folders[place.folder].fd.get();
+        oldFiles[i].reset(::openat(folderFd, place.name.constData(),
+                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat now {};
+        if (!oldFiles[i].isOpen() || ::fstat(oldFiles[i].get(), &now) != 0 ||
+            !FileState::of(place.old).isFile(now))
+            return fail(Kind::Changed, path, 0);
+        FileError kept;
+        if (!keepFileAttributes(oldFiles[i].get(), fresh.get(), &kept)) {
+            m_error.cause = kept.cause;
+            return fail(Kind::CannotCreateFile, path, kept.systemError);
         }
+        step.kept = m_journal->keep(oldFiles[i].get(), &kept);
+        if (step.kept < 0) {
+            m_error.cause = kept.cause;
+            return fail(Kind::NoJournal, kept.path, kept.systemError);
+        }
+        step.old = FileState::of(now);
+        // A file changed since Lindrel wrote it last is a person's edit: kept, and named.
+        const std::optional<FileState> last = m_journal->lastWritten(step.path);
+        if (last && !last->is(now))
+            m_run.noteEdited(path);
         struct stat written {};
         if (::fstat(fresh.get(), &written) != 0)
             return fail(Kind::CannotCreateFile, path, errno);
