@@ -212,6 +212,21 @@ private slots:
         }
     }
 
+    // A disk far smaller than 200 MiB, a USB stick, takes the day's archive: the reserve of
+    // the program as released is 5 % of it.
+    void theReleasedProgramExtractsOntoASmallDisk()
+    {
+        Job job = extractJob(m_disk.path(), m_archive, -1);
+        job.start.program = QStringLiteral(LINDREL_PROGRAM);
+        QVERIFY(m_disk.fill(6 * MiB));
+        const ProgramRun run = runProgram(job.start);
+        QVERIFY2(run.refusal.isEmpty(), qPrintable(run.refusal));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.lines.join(u'\n')));
+        QString report;
+        QVERIFY2(job.statesMatch(states("recoded*8"), &report), qPrintable(report));
+        QCOMPARE(job.leftovers(), QStringList());
+    }
+
     void settings_data()
     {
         QTest::addColumn<qint64>("oldSize"); // -1: no rad_ir.ini yet
