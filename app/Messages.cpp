@@ -330,8 +330,8 @@ QString extractionText(const ExtractionError& e)
                                  .arg(e.entry, damageText(e)));
     case Kind::Encrypted: {
         // libarchive cannot undo RAR encryption: no password helps, and the message says so.
-        const QString rar =
-            e.rar ? QStringLiteral("; зашифрованные архивы RAR Lindrel не читает.") : QStringLiteral(".");
+        const QString rar = e.rar ? QStringLiteral("; зашифрованные архивы RAR Lindrel не читает.")
+                                  : QStringLiteral(".");
         if (e.entry.isEmpty())
             return cannotExtract(QStringLiteral("Он зашифрован") + rar);
         return cannotExtract(QStringLiteral("Файл \"%1\" в нём зашифрован").arg(e.entry) + rar);

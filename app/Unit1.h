@@ -120,7 +120,7 @@ private:
     std::optional<std::filesystem::path> takeArchive(std::vector<std::filesystem::path>& paths);
     // The one-click run on an archive dropped or handed over, once the job under way has ended.
     void extractArchive(const std::filesystem::path& archive);
-    void stopRun();           // stop the run under way and put it back
+    void stopRun(); // stop the run under way and put it back
 
     // Makes `folder` the working folder and remembers it for the next start with
     // savedFolderOption(); a folder the settings file cannot hold is refused with a message.

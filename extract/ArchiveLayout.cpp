@@ -410,7 +410,8 @@ bool startsAsArchive(const std::filesystem::path& path)
         return false;
     FileBytes file(fd);
     const QByteArray start = file.read(0, 8);
-    const bool archive = file.error() == 0 && archiveFormatOf(start) != ArchiveLayout::Format::Other;
+    const bool archive =
+        file.error() == 0 && archiveFormatOf(start) != ArchiveLayout::Format::Other;
     ::close(fd);
     return archive;
 }

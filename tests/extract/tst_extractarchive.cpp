@@ -461,9 +461,9 @@ private slots:
     void encryptedArchives_data()
     {
         QTest::addColumn<QByteArray>("archive");
-        QTest::addColumn<QByteArray>("password");   // empty: none given
-        QTest::addColumn<int>("kind");              // ExtractionError::Kind; None: extracted
-        QTest::addColumn<QString>("entry");         // the one refused
+        QTest::addColumn<QByteArray>("password"); // empty: none given
+        QTest::addColumn<int>("kind");            // ExtractionError::Kind; None: extracted
+        QTest::addColumn<QString>("entry");       // the one refused
         QTest::addColumn<bool>("takesPassword");
 
         using Kind = ExtractionError::Kind;
@@ -473,8 +473,8 @@ private slots:
                                     .addFileWithPassword(u8("UT1.TXT"), one, "секрет")
                                     .addFileWithPassword(u8("news/UT2.TXT"), two, "секрет")
                                     .archive();
-        QTest::newRow("zip: the right password") << both << QByteArray("секрет") << int(Kind::None)
-                                                  << QString() << false;
+        QTest::newRow("zip: the right password")
+            << both << QByteArray("секрет") << int(Kind::None) << QString() << false;
         QTest::newRow("zip: a wrong password")
             << both << QByteArray("sekret") << int(Kind::WrongPassword) << u8("UT1.TXT") << false;
         QTest::newRow("zip: no password")

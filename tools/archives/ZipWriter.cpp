@@ -128,8 +128,8 @@ ZipWriter& ZipWriter::addFileWithPassword(const QString& name, const QByteArray&
     item.crc = Crc32(content);
     // Eleven bytes that would be random, then the CRC's high byte, which a reader checks the
     // password by.
-    const QByteArray header = QByteArray("\x13\x57\x9B\xDF\x02\x46\x8A\xCE\x11\x22\x33", 11) +
-                              char(item.crc >> 24);
+    const QByteArray header =
+        QByteArray("\x13\x57\x9B\xDF\x02\x46\x8A\xCE\x11\x22\x33", 11) + char(item.crc >> 24);
     item.data = ZipCrypto(password).encrypt(header + content);
     item.flags = kUtf8Name | kEncrypted;
     item.attributes = 0x20;
