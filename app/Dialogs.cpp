@@ -3,6 +3,8 @@
 #include "app/AppInfo.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -21,6 +23,12 @@ bool& nextAnswer()
 {
     static bool yes = false;
     return yes;
+}
+
+QStringList& nextPasswords()
+{
+    static QStringList passwords;
+    return passwords;
 }
 
 void show(QMessageBox::Icon icon, const QString& text)
@@ -66,6 +74,26 @@ bool askYesNo(const QString& question)
     return box.clickedButton() == yes;
 }
 
+std::optional<QString> askPassword(const QString& prompt)
+{
+    if (sink()) {
+        sink()(Kind::Password, prompt);
+        if (nextPasswords().isEmpty())
+            return std::nullopt;
+        return nextPasswords().takeFirst();
+    }
+    QInputDialog dialog;
+    dialog.setWindowTitle(applicationTitle());
+    dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Отмена"));
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
 void setSink(Sink newSink)
 {
     sink() = std::move(newSink);
@@ -74,6 +102,11 @@ void setSink(Sink newSink)
 void setNextAnswer(bool yes)
 {
     nextAnswer() = yes;
+}
+
+void setNextPasswords(const QStringList& passwords)
+{
+    nextPasswords() = passwords;
 }
 
 } // namespace lindrel::Dialogs

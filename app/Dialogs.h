@@ -4,7 +4,10 @@
 
 #include <QString>
 
+#include <QStringList>
+
 #include <functional>
+#include <optional>
 
 namespace lindrel {
 
@@ -12,7 +15,7 @@ namespace lindrel {
 // closed; only the question tells how it was closed.
 namespace Dialogs {
 
-enum class Kind { Error, Message, Question };
+enum class Kind { Error, Message, Question, Password };
 
 // The default error report: the message with a full stop added where the rule wants one,
 // the stop icon, one OK button.
@@ -23,6 +26,9 @@ void showMessage(const QString& text);
 
 // A question with the buttons "Да" (Enter) and "Нет" (Esc, the close box): true for "Да".
 bool askYesNo(const QString& question);
+
+// A password, typed hidden, with "OK" (Enter) and "Отмена" (Esc): nothing when cancelled.
+std::optional<QString> askPassword(const QString& prompt);
 
 // The rule of the full stop lives with the words of the program (FullStop.h).
 using lindrel::withFullStop;
@@ -35,6 +41,9 @@ void setSink(Sink sink);
 // While a sink is set, the answer it gives to the next question, once; every later question is
 // answered "Нет" until another answer is set.
 void setNextAnswer(bool yes);
+// While a sink is set, the passwords typed at the next password prompts, one each; a prompt
+// with none left is cancelled.
+void setNextPasswords(const QStringList& passwords);
 
 } // namespace Dialogs
 } // namespace lindrel

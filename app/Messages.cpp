@@ -328,10 +328,18 @@ QString extractionText(const ExtractionError& e)
             return cannotExtract(QStringLiteral("Он повреждён или неполон: %1").arg(damageText(e)));
         return cannotExtract(QStringLiteral("Он повреждён или неполон в файле \"%1\": %2")
                                  .arg(e.entry, damageText(e)));
-    case Kind::Encrypted:
+    case Kind::Encrypted: {
+        // libarchive cannot undo RAR encryption: no password helps, and the message says so.
+        const QString rar = e.rar ? QStringLiteral("; зашифрованные архивы RAR Lindrel не читает.")
+                                  : QStringLiteral(".");
         if (e.entry.isEmpty())
-            return cannotExtract(QStringLiteral("Он зашифрован."));
-        return cannotExtract(QStringLiteral("Файл \"%1\" в нём зашифрован.").arg(e.entry));
+            return cannotExtract(QStringLiteral("Он зашифрован") + rar);
+        return cannotExtract(QStringLiteral("Файл \"%1\" в нём зашифрован").arg(e.entry) + rar);
+    }
+    case Kind::WrongPassword:
+        return QStringLiteral("Неверный пароль к архиву \"%1\": файл \"%2\" в нём с ним не "
+                              "расшифровывается.")
+            .arg(archive, e.entry);
     case Kind::PointsOutside:
         return cannotExtract(
             QStringLiteral("Файл \"%1\" в нём указывает за пределы папки.").arg(e.entry));
@@ -615,6 +623,24 @@ QString workFolderUnusableText(const QString& folder, int systemError)
 {
     return QStringLiteral("Не удалось перейти в папку «%1». %2 Папка не выбрана.")
         .arg(printable(QDir::toNativeSeparators(folder)), withFullStop(systemReason(systemError)));
+}
+
+QString archiveQuestion(const fs::path& archive)
+{
+    return QStringLiteral("Извлечь и перекодировать архив «%1» в текущую папку?")
+        .arg(shownFileName(archive));
+}
+
+QString passwordPrompt(const fs::path& archive)
+{
+    return QStringLiteral("Архив «%1» зашифрован. Введите пароль:").arg(shownFileName(archive));
+}
+
+QString wrongPasswordText(const fs::path& archive)
+{
+    return QStringLiteral("Неверный пароль к архиву «%1». Файлы в папке не изменены. "
+                          "Попробуйте другой пароль.")
+        .arg(shownFileName(archive));
 }
 
 QString handedFilesQuestion(const std::vector<fs::path>& paths)

@@ -46,6 +46,13 @@ QString workFolderUnstorableText(const QString& folder);
 // The folder cannot be made the working folder: `systemError` says why.
 QString workFolderUnusableText(const QString& folder, int systemError);
 
+// Asked before the one-click run on an archive dropped on the window or handed to it.
+QString archiveQuestion(const std::filesystem::path& archive);
+// Asked for the password of an encrypted ZIP archive.
+QString passwordPrompt(const std::filesystem::path& archive);
+// Said before the password is asked again.
+QString wrongPasswordText(const std::filesystem::path& archive);
+
 // The question before rewriting files the program was handed: every name, up to a screenful.
 QString handedFilesQuestion(const std::vector<std::filesystem::path>& paths);
 

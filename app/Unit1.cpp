@@ -10,6 +10,7 @@
 #include "app/ShownNames.h"
 #include "app/Unit2.h"
 #include "app/WindowLoader.h"
+#include "extract/ArchiveLayout.h"
 #include "extract/ExtractArchive.h"
 #include "jobs/DefaultFileList.h"
 #include "jobs/OneClickJob.h"
@@ -33,6 +34,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 #include <unistd.h>
@@ -591,7 +593,50 @@ void TForm1::dropEvent(QDropEvent* event)
     if (isBusy() || files.isEmpty())
         return;
     event->acceptProposedAction();
-    recodeFiles(nativePathsOf(files));
+    // The drop ends before a question opens: the program the files came from waits for it.
+    const std::vector<fs::path> paths = nativePathsOf(files);
+    QMetaObject::invokeMethod(
+        this, [this, paths] { takeDroppedFiles(paths); }, Qt::QueuedConnection);
+}
+
+void TForm1::takeDroppedFiles(const std::vector<fs::path>& paths)
+{
+    if (isBusy()) {
+        m_waiting.push_back([this, paths] { takeDroppedFiles(paths); });
+        return;
+    }
+    std::vector<fs::path> texts = paths;
+    const std::optional<fs::path> archive = takeArchive(texts);
+    if (!texts.empty())
+        recodeFiles(texts);
+    if (archive)
+        extractArchive(*archive);
+}
+
+// One archive at a time: the first among the files is asked about before anything runs, and
+// its run comes last, after the text files are recoded, as a one-click run that works ends
+// the program. Any other archive goes with the text files, whose recoding refuses it as no
+// text and names it. An archive the user declines is left alone.
+std::optional<fs::path> TForm1::takeArchive(std::vector<fs::path>& paths)
+{
+    const auto found = std::find_if(paths.begin(), paths.end(),
+                                    [](const fs::path& path) { return startsAsArchive(path); });
+    if (found == paths.end())
+        return std::nullopt;
+    const fs::path archive = *found;
+    paths.erase(found);
+    if (!Dialogs::askYesNo(archiveQuestion(archive)))
+        return std::nullopt;
+    return archive;
+}
+
+void TForm1::extractArchive(const fs::path& archive)
+{
+    if (isBusy()) {
+        m_waiting.push_back([this, archive] { extractArchive(archive); });
+        return;
+    }
+    runOneClick(fs::absolute(archive));
 }
 
 QStringList TForm1::fileListNames() const
@@ -723,8 +768,12 @@ void TForm1::recodeHandedFiles(const std::vector<fs::path>& paths)
         return;
     }
     // A file manager's "Open with" or a mistyped command must not rewrite files unasked.
-    if (!paths.empty() && Dialogs::askYesNo(handedFilesQuestion(paths)))
-        recodeFiles(paths);
+    std::vector<fs::path> texts = paths;
+    const std::optional<fs::path> archive = takeArchive(texts);
+    if (!texts.empty() && Dialogs::askYesNo(handedFilesQuestion(texts)))
+        recodeFiles(texts);
+    if (archive)
+        extractArchive(*archive);
 }
 
 void TForm1::SpeedButton6Click()
@@ -763,19 +812,27 @@ void TForm1::SpeedButton1Click()
 {
     if (isBusy())
         return;
+    LoadSettings();
+    runOneClick(nativePathOf(ArchiveName));
+}
+
+void TForm1::runOneClick(const fs::path& archive, const QByteArray& passphrase)
+{
+    if (isBusy())
+        return;
     ui->ProgressBar1->setValue(0); // a failed run before left its bar where it stopped
     ui->Panel3->show();
-    LoadSettings();
-    const fs::path archive = nativePathOf(ArchiveName);
     const fs::path folder = m_workFolder;
     const std::shared_ptr<CancelToken> cancel = startRun();
     ui->ButtonStop->show();
     runJob<OneClickStep, OneClickResult>(
         this,
-        [archive, folder, cancel](const std::function<void(const OneClickStep&)>& report) {
+        [archive, folder, cancel,
+         passphrase](const std::function<void(const OneClickStep&)>& report) {
             Run run(RunCommand::OneClick);
             OneClickResult result;
-            result.report = extractAndConvert(archive, folder, run, report, cancel.get());
+            result.report =
+                extractAndConvert(archive, folder, run, report, cancel.get(), passphrase);
             result.ending =
                 finishRun(run, result.report.extraction.failed() || result.report.cancelled());
             return result;
@@ -791,9 +848,11 @@ void TForm1::SpeedButton1Click()
                 step.outcome.verdict != RecodeOutcome::Failed)
                 ui->ProgressBar1->setValue(progressAfter(step));
         },
-        [this](const OneClickResult& result) {
+        [this, archive](const OneClickResult& result) {
             ui->ButtonStop->hide();
             ui->ProgressBar1->setTextVisible(false);
+            if (retryWithPassword(archive, result.report.extraction))
+                return;
             const JobMessage message = oneClickMessage(result.report, result.ending);
             CommandResult ending = resultOf(message, result.ending.undoable);
             // A run that worked hands its first four listings to the desktop and ends the
@@ -813,6 +872,27 @@ void TForm1::SpeedButton1Click()
             ui->ProgressBar1->setTextVisible(false);
             finishFileCommand(resultOf({true, failure}));
         });
+}
+
+bool TForm1::retryWithPassword(const fs::path& archive, const ExtractionError& error)
+{
+    const bool wrong = error.kind == ExtractionError::Kind::WrongPassword;
+    if ((!wrong && !error.takesPassword()) || m_closeWhenDone || m_asking)
+        return false;
+    // The run is over and put back: the window is idle while the password is asked.
+    endRun(CommandResult());
+    if (wrong)
+        Dialogs::reportError(wrongPasswordText(archive));
+    const std::optional<QString> password = Dialogs::askPassword(passwordPrompt(archive));
+    if (!password || password->isEmpty()) {
+        // Cancelled: nothing was changed, and nothing more is said.
+        ui->Panel3->hide();
+        ui->ProgressBar1->setValue(0);
+        finishFileCommand(resultOf({false, QString()}));
+        return true;
+    }
+    runOneClick(archive, password->toUtf8());
+    return true;
 }
 
 int TForm1::progressAfter(const OneClickStep& step)

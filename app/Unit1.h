@@ -68,8 +68,11 @@ public:
     void recodeFiles(const std::vector<std::filesystem::path>& paths);
     // Files handed to the program on its command line: recoded only when the user says yes
     // to a question that names them, asked once the job under way (the check of the folder at
-    // the start) has ended.
+    // the start) has ended. An archive among them is asked about on its own (takeArchive).
     void recodeHandedFiles(const std::vector<std::filesystem::path>& paths);
+    // Files dropped on the window: text files are recoded; an archive is asked about first
+    // (takeArchive).
+    void takeDroppedFiles(const std::vector<std::filesystem::path>& paths);
 
 signals:
     // A job has ended, whether it succeeded or failed (its message has been shown).
@@ -106,7 +109,18 @@ private:
     void Label11Click();      // a mail to the maker
     void Label1Click();       // choose the working folder
     void undoLastRun();       // undo the last run in the working folder
-    void stopRun();           // stop the run under way and put it back
+
+    // The one-click run on `archive`; `passphrase` opens an encrypted ZIP archive.
+    void runOneClick(const std::filesystem::path& archive, const QByteArray& passphrase = {});
+    // Asks for the password of `archive` the run found encrypted and runs it again with it;
+    // false, having asked nothing, where no password can help or the window is to go.
+    bool retryWithPassword(const std::filesystem::path& archive, const ExtractionError& error);
+    // The first archive among `paths`, taken out of them, once the user agreed to its
+    // one-click run; the rest are left for the recoding.
+    std::optional<std::filesystem::path> takeArchive(std::vector<std::filesystem::path>& paths);
+    // The one-click run on an archive dropped or handed over, once the job under way has ended.
+    void extractArchive(const std::filesystem::path& archive);
+    void stopRun(); // stop the run under way and put it back
 
     // Makes `folder` the working folder and remembers it for the next start with
     // savedFolderOption(); a folder the settings file cannot hold is refused with a message.

@@ -52,7 +52,8 @@ extern "C" Q_DECL_EXPORT int lindrelRunWindow(int argc, char* argv[])
     lindrel::TForm1 form;
     form.show();
     // Files opened with the program ("Open with" in a file manager) are recoded once the user
-    // agrees; the window's own option is not one of them. Their names are taken as the bytes
+    // agrees, and an archive among them gets the one-click run; the window's own option is not
+    // one of them. Their names are taken as the bytes
     // given, whatever Qt would make of them.
     std::vector<std::filesystem::path> files;
     for (int i = 1; i < argc; ++i)

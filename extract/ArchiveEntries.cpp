@@ -49,7 +49,7 @@ ArchiveEntries::ArchiveEntries(int fd)
 
 ArchiveEntries::~ArchiveEntries() = default;
 
-bool ArchiveEntries::open(ArchiveLayout::Format format)
+bool ArchiveEntries::open(ArchiveLayout::Format format, const QByteArray& passphrase)
 {
     // Every pass reads the same open file, so the archive cannot change its identity between
     // passes.
@@ -81,8 +81,10 @@ bool ArchiveEntries::open(ArchiveLayout::Format format)
         return false;
     }
     const bool zip = format == ArchiveLayout::Format::Zip;
+    m_passphrase = !passphrase.isEmpty();
     if (supported < ARCHIVE_WARN ||
-        (zip && archive_read_set_options(a, readerNameOptions()) != ARCHIVE_OK)) {
+        (zip && archive_read_set_options(a, readerNameOptions()) != ARCHIVE_OK) ||
+        (m_passphrase && archive_read_add_passphrase(a, passphrase.constData()) != ARCHIVE_OK)) {
         m_error.kind = ExtractionError::Kind::CannotRead;
         m_error.libraryReason = libraryReason();
         return false;
@@ -122,8 +124,10 @@ ArchiveEntries::Step ArchiveEntries::next(Entry* entry)
         return Step::End;
     if (result != ARCHIVE_OK && result != ARCHIVE_WARN) {
         // Archives with encrypted headers fail here, before any entry.
-        if (archive_read_has_encrypted_entries(a) > 0)
+        if (archive_read_has_encrypted_entries(a) > 0) {
+            m_error.rar = format() != ArchiveLayout::Format::Zip;
             return failWith(ExtractionError::Kind::Encrypted);
+        }
         return failDamaged({});
     }
     ++m_index;
@@ -132,8 +136,12 @@ ArchiveEntries::Step ArchiveEntries::next(Entry* entry)
     if (!name)
         return failWith(ExtractionError::Kind::UnreadableName);
     entry->name = m_name = *name;
-    if (archive_entry_is_encrypted(e))
+    m_encrypted = archive_entry_is_encrypted(e);
+    // libarchive decrypts ZIP entries alone; an encrypted RAR entry stays refused.
+    if (m_encrypted && (!m_passphrase || format() != ArchiveLayout::Format::Zip)) {
+        m_error.rar = format() != ArchiveLayout::Format::Zip;
         return failWith(ExtractionError::Kind::Encrypted, entry->name);
+    }
     entry->path = parseEntryPath(entry->name);
     if (!entry->path.inside)
         return failWith(ExtractionError::Kind::PointsOutside, entry->name);

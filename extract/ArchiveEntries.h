@@ -4,6 +4,7 @@
 #include "extract/EntryPath.h"
 #include "extract/ExtractionError.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -23,8 +24,9 @@ struct Entry {
 };
 
 // Reads the headers of an archive open as `fd` one after the other through libarchive, from
-// the start of the file, and refuses what may never be extracted: encrypted entries, names
-// that leave the folder, links and devices named *.txt. Entry names are read the same way
+// the start of the file, and refuses what may never be extracted: encrypted entries (unless a
+// password is given: libarchive decrypts ZIP entries), names that leave the folder, links and
+// devices named *.txt. Entry names are read the same way
 // whatever the process's locale; the caller holds a Utf8Names guard.
 class ArchiveEntries {
 public:
@@ -37,10 +39,13 @@ public:
 
     // Opens a reader for `format` alone (never another format found inside the data); false
     // when the archive cannot be read at all, and error() says why (its archive left empty).
-    bool open(ArchiveLayout::Format format);
+    // A non-empty `passphrase` is offered to libarchive for encrypted entries.
+    bool open(ArchiveLayout::Format format, const QByteArray& passphrase = {});
     Step next(Entry* entry);
     // The entry's position in the archive: 0 for the first header next() read, and so on.
     int index() const { return m_index; }
+    // Whether the entry next() returned last is encrypted (then a password was given).
+    bool encrypted() const { return m_encrypted; }
 
     // The data of the entry next() returned last: skipped, or read block by block.
     bool skipData();
@@ -66,6 +71,8 @@ private:
     int m_index = -1;
     archive_entry* m_header = nullptr;
     QString m_name; // of the entry returned last
+    bool m_encrypted = false;
+    bool m_passphrase = false; // one was given
     ExtractionError m_error;
 };
 

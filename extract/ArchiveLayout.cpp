@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -388,21 +389,49 @@ ArchiveLayout checkZip(FileBytes& file)
 
 } // namespace
 
+ArchiveLayout::Format archiveFormatOf(const QByteArray& start)
+{
+    // The archive's own first bytes decide; a signature found further in is another archive
+    // stored inside this one.
+    if (start.startsWith(QByteArray(kRar5Signature, 8)))
+        return ArchiveLayout::Format::Rar5;
+    if (start.startsWith(QByteArray(kRar4Signature, 7)))
+        return ArchiveLayout::Format::Rar4;
+    if (start.startsWith("PK\x03\x04") || start.startsWith("PK\x07\x08PK\x03\x04") ||
+        start.startsWith("PK\x05\x06"))
+        return ArchiveLayout::Format::Zip;
+    return ArchiveLayout::Format::Other;
+}
+
+bool startsAsArchive(const std::filesystem::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    FileBytes file(fd);
+    const QByteArray start = file.read(0, 8);
+    const bool archive =
+        file.error() == 0 && archiveFormatOf(start) != ArchiveLayout::Format::Other;
+    ::close(fd);
+    return archive;
+}
+
 ArchiveLayout checkArchiveLayout(int fd)
 {
     FileBytes file(fd);
     const QByteArray start = file.read(0, 8);
     if (file.error() != 0)
         return unreadable(file.error());
-    // The archive's own first bytes decide; a signature found further in is another archive
-    // stored inside this one. Self-extracting archives are not taken.
-    if (start.startsWith(QByteArray(kRar5Signature, 8)))
+    switch (archiveFormatOf(start)) {
+    case ArchiveLayout::Format::Rar5:
         return checkRar5(file, 8);
-    if (start.startsWith(QByteArray(kRar4Signature, 7)))
+    case ArchiveLayout::Format::Rar4:
         return checkRar4(file, 7);
-    if (start.startsWith("PK\x03\x04") || start.startsWith("PK\x07\x08PK\x03\x04") ||
-        start.startsWith("PK\x05\x06"))
+    case ArchiveLayout::Format::Zip:
         return checkZip(file);
+    case ArchiveLayout::Format::Other:
+        break;
+    }
     return ArchiveLayout(); // Format::Other: not an archive we read
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <filesystem>
+
 namespace lindrel {
 
 // Checks made on the archive file itself, for what libarchive 3.6 lets pass unremarked: its
@@ -38,5 +40,12 @@ struct ArchiveLayout {
 
 // Walks the archive open as `fd`; its format is taken from its first bytes alone.
 ArchiveLayout checkArchiveLayout(int fd);
+
+// The format the first bytes of a file, `start` (8 of them, or all a shorter file has), say it
+// is: the one test of what counts as a RAR or ZIP archive. Self-extracting archives are Other.
+ArchiveLayout::Format archiveFormatOf(const QByteArray& start);
+// Whether the file at `path` starts as an archive the extraction reads; false for one that
+// cannot be read.
+bool startsAsArchive(const std::filesystem::path& path);
 
 } // namespace lindrel

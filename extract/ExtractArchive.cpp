@@ -99,11 +99,12 @@ bool isJournalFolder(const QString& part)
 class Extraction {
 public:
     Extraction(const fs::path& archive, const fs::path& target, const CancelToken* cancel, Run& run,
-               const ExtractionProgressFunction& onProgress)
+               const ExtractionProgressFunction& onProgress, const QByteArray& passphrase)
         : m_target(fs::absolute(target).lexically_normal())
         , m_cancel(cancel)
         , m_run(run)
         , m_onProgress(onProgress)
+        , m_passphrase(passphrase)
     {
         m_error.archive = fs::absolute(archive);
     }
@@ -168,6 +169,7 @@ private:
     const CancelToken* m_cancel;
     Run& m_run;
     const ExtractionProgressFunction& m_onProgress;
+    const QByteArray m_passphrase;
     qint64 m_archiveSize = 0;
     ExtractionError m_error;
     FileDescriptor m_fd;       // the archive
@@ -195,6 +197,7 @@ bool Extraction::run(std::vector<fs::path>* extracted)
     case ArchiveLayout::Verdict::Sound:
         break;
     case ArchiveLayout::Verdict::Encrypted:
+        m_error.rar = true; // the walk finds encryption in RAR archives alone
         return failEntry(Kind::Encrypted, m_layout.entry);
     case ArchiveLayout::Verdict::Damaged:
         return failDamaged({}, m_layout.damage);
@@ -280,7 +283,7 @@ bool Extraction::openJournal()
 bool Extraction::stageAll()
 {
     ArchiveEntries entries(m_fd.get());
-    if (!entries.open(m_layout.format))
+    if (!entries.open(m_layout.format, m_passphrase))
         return failWith(entries.error());
     for (Entry entry;; entry = Entry()) {
         if (cancelled())
@@ -384,6 +387,10 @@ bool Extraction::stage(ArchiveEntries& entries, const Entry& entry)
         // A wrong checksum comes as a mere warning.
         if (!end && result != ARCHIVE_OK) {
             m_error.libraryReason = entries.libraryReason();
+            // The traditional ZIP cipher checks a password by one byte alone: a wrong one often
+            // gets past it and shows as damaged data instead.
+            if (entries.encrypted())
+                return failEntry(Kind::WrongPassword, entry.name);
             return failDamaged(entry.name, ExtractionError::Damage::Library);
         }
         if (offset < written)
@@ -749,14 +756,14 @@ void setBeforeInstallHook(std::function<void()> hook)
 
 bool extractTextFiles(const fs::path& archive, const fs::path& targetFolder, ExtractionError* error,
                       std::vector<fs::path>* extracted, const CancelToken* cancel, Run* run,
-                      const ExtractionProgressFunction& onProgress)
+                      const ExtractionProgressFunction& onProgress, const QByteArray& passphrase)
 {
     std::unique_ptr<Run> own;
     if (!run) {
         own = std::make_unique<Run>(RunCommand::ExtractOnly);
         run = own.get();
     }
-    Extraction extraction(archive, targetFolder, cancel, *run, onProgress);
+    Extraction extraction(archive, targetFolder, cancel, *run, onProgress, passphrase);
     const bool done = extraction.run(extracted);
     if (!done && error)
         *error = extraction.error();

@@ -4,6 +4,7 @@
 #include "fileio/CancelToken.h"
 #include "fileio/Run.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <filesystem>
@@ -34,6 +35,10 @@ namespace lindrel {
 // or put back here. Either way a failed extraction leaves the folder as it was; `error` says
 // why. `extracted` receives the full path of each file written.
 //
+// With a `passphrase`, encrypted ZIP entries are decrypted with it; each entry to extract is
+// staged before anything is placed, so a password that fails on any of them (WrongPassword)
+// changes nothing. Without one an encrypted entry is refused (Encrypted, see takesPassword()).
+//
 // `onProgress`, when given, is called on the extracting thread as each entry to extract starts
 // and after each block of its data.
 struct ExtractionProgress {
@@ -47,7 +52,8 @@ bool extractTextFiles(const std::filesystem::path& archive,
                       const std::filesystem::path& targetFolder, ExtractionError* error,
                       std::vector<std::filesystem::path>* extracted = nullptr,
                       const CancelToken* cancel = nullptr, Run* run = nullptr,
-                      const ExtractionProgressFunction& onProgress = {});
+                      const ExtractionProgressFunction& onProgress = {},
+                      const QByteArray& passphrase = {});
 
 // Tests race the extraction: `hook` runs after every entry has been staged and checked, just
 // before the first one takes its place. An empty function removes it.

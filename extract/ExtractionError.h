@@ -23,7 +23,8 @@ struct ExtractionError {
         HoldsNoText,        // no *.txt in it
         UnreadableName,     // an entry's name cannot be read
         Damaged,            // `entry` (empty: the archive as a whole), `damage`
-        Encrypted,          // `entry` (empty: the headers are encrypted)
+        Encrypted,          // `entry` (empty: the headers are encrypted); `rar`
+        WrongPassword,      // `entry` does not decrypt with the password given
         PointsOutside,      // `entry` would land outside the folder
         IsLink,             // `entry`, named *.txt, is a link
         IsSpecial,          // `entry`, named *.txt, is a device or another special file
@@ -67,8 +68,11 @@ struct ExtractionError {
     qint64 freeBytes = 0;
     qint64 reserve = 0;
     QList<QByteArray> candidates;
+    bool rar = false; // Encrypted: a RAR archive, whose encryption libarchive cannot undo
 
     bool failed() const { return kind != Kind::None; }
+    // A ZIP archive whose entries are encrypted: the right password opens it.
+    bool takesPassword() const { return kind == Kind::Encrypted && !rar && !entry.isEmpty(); }
 };
 
 } // namespace lindrel

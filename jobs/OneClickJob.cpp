@@ -95,7 +95,7 @@ bool OneClickReport::cancelled() const
 
 OneClickReport extractAndConvert(const fs::path& archive, const fs::path& folder, Run& run,
                                  const std::function<void(const OneClickStep&)>& onStep,
-                                 const CancelToken* cancel)
+                                 const CancelToken* cancel, const QByteArray& passphrase)
 {
     const auto report = [&onStep](const OneClickStep& step) {
         if (onStep)
@@ -117,7 +117,7 @@ OneClickReport extractAndConvert(const fs::path& archive, const fs::path& folder
         report(step);
     };
     if (!extractTextFiles(archive, folder, &result.extraction, &result.extracted, cancel, &run,
-                          extracting))
+                          extracting, passphrase))
         return result;
     report(stepOf(OneClickStep::Kind::Extracted));
 

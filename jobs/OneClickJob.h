@@ -43,10 +43,12 @@ struct OneClickReport {
 // `folder`, then recodes the eight files of DefaultFileList there (found whatever their letter
 // case, see recodeListed), in order, stopping at the first failure. Nothing is recoded unless
 // the extraction succeeded, and a listing the archive did not hold stops the run there
-// (NotInArchive): yesterday's file of that name is not even opened, only named.
+// (NotInArchive): yesterday's file of that name is not even opened, only named. `passphrase`
+// opens an encrypted ZIP archive (extractTextFiles).
 OneClickReport extractAndConvert(const std::filesystem::path& archive,
                                  const std::filesystem::path& folder, Run& run,
                                  const std::function<void(const OneClickStep&)>& onStep = {},
-                                 const CancelToken* cancel = nullptr);
+                                 const CancelToken* cancel = nullptr,
+                                 const QByteArray& passphrase = {});
 
 } // namespace lindrel

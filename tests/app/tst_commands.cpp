@@ -415,9 +415,9 @@ private slots:
                 kUndoParagraph);
     }
 
-    // The list conversion and the one-click run go past files already in 1251 and name them.
-    // A picture and an archive dropped among listings are left as they were and counted as
-    // not converted; a UTF-8 listing is converted and named.
+    // A picture dropped among listings is left as it was and counted as not converted; an
+    // archive among them is asked about on its own (declined here), left as it was and not
+    // counted; a UTF-8 listing is converted and named.
     void dropLeavesWhatIsNoText()
     {
         QVERIFY(m_window.openWindow());
@@ -446,14 +446,185 @@ private slots:
                  test::cp1251(QStringLiteral("Программа: Время, Новости\r\n")));
         QCOMPARE(errors().size(), 1);
         const QString text = errors()[0];
-        QVERIFY2(text.startsWith(QStringLiteral("Отконвертировано файлов: 2 из 4.")),
+        QVERIFY2(text.startsWith(QStringLiteral("Отконвертировано файлов: 2 из 3.")),
                  qPrintable(text));
+        QCOMPARE(m_window.boxes().first().text,
+                 QStringLiteral("Извлечь и перекодировать архив «week.rar» в текущую папку?"));
         QVERIFY2(text.contains(
                      QStringLiteral("были в кодировке UTF-8 и перекодированы в Win(1251): u.txt")),
                  qPrintable(text));
-        for (const QString& name : {QStringLiteral("logo.png"), QStringLiteral("week.rar")})
-            QVERIFY2(text.contains(QStringLiteral("Файл «%1» — не текстовый файл").arg(here(name))),
-                     qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Файл «%1» — не текстовый файл")
+                                   .arg(here(QStringLiteral("logo.png")))),
+                 qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("week.rar")), qPrintable(text));
+    }
+
+    // The day's archive has a new name every day: dropped on the window or handed to it, it
+    // gets the one-click run once the user agrees to a question that names it, and the stored
+    // archive name stays. Only a file that starts as an archive is one; text files dropped with
+    // it are recoded as ever.
+    void archiveDroppedOrHanded_data()
+    {
+        QTest::addColumn<bool>("handed"); // on the command line, not dropped
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<bool>("withText"); // a listing a.txt goes with it
+
+        test::ZipWriter zip;
+        test::Rar5Writer rar;
+        for (const QString& name : DefaultFileList()) {
+            zip.addFile(name.toLatin1(), listing(name));
+            rar.addFile(name, listing(name));
+        }
+        const QString today = QStringLiteral("tv-16-12.zip");
+        QTest::newRow("dropped ZIP, Да") << false << today << zip.archive() << true << false;
+        QTest::newRow("dropped ZIP, Нет") << false << today << zip.archive() << false << false;
+        QTest::newRow("dropped RAR 5, Да")
+            << false << QStringLiteral("tv 16.12.rar") << rar.archive() << true << false;
+        QTest::newRow("handed ZIP, Да") << true << today << zip.archive() << true << false;
+        QTest::newRow("handed ZIP, Нет") << true << today << zip.archive() << false << false;
+        QTest::newRow("dropped with a listing, Да")
+            << false << today << zip.archive() << true << true;
+        QTest::newRow("handed with a listing, Да")
+            << true << today << zip.archive() << true << true;
+        // Named like an archive, yet a listing: recoded, nothing asked about an archive.
+        QTest::newRow("a listing named .zip, dropped")
+            << false << today << listing(QStringLiteral("tv")) << true << false;
+        QTest::newRow("a listing named .zip, handed")
+            << true << today << listing(QStringLiteral("tv")) << true << false;
+    }
+
+    void archiveDroppedOrHanded()
+    {
+        QFETCH(bool, handed);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, yes);
+        QFETCH(bool, withText);
+        const bool archive = !bytes.startsWith(listing(QStringLiteral("tv")));
+        storeArchiveName(QStringLiteral("!region.rar"));
+        const QByteArray settings = readBytes(QFile::decodeName(settingsFilePath().c_str()));
+        writeBytes(here(name), bytes);
+        const QByteArray text = listing(QStringLiteral("a"));
+        if (withText)
+            writeBytes(here(QStringLiteral("a.txt")), text);
+        QVERIFY(m_window.openWindow());
+
+        QList<QUrl> urls = {QUrl::fromLocalFile(here(name))};
+        if (withText)
+            urls.prepend(QUrl::fromLocalFile(here(QStringLiteral("a.txt"))));
+        QSignalSpy finished(m_window.form(), &TForm1::commandFinished);
+        Dialogs::setNextAnswer(yes);
+        if (handed) {
+            if (withText)
+                m_window.beforeAnswers([] { Dialogs::setNextAnswer(true); }); // both asked
+            std::vector<std::filesystem::path> files;
+            for (const QUrl& url : urls)
+                files.push_back(test::native(url.toLocalFile()));
+            m_window.form()->recodeHandedFiles(files);
+        } else {
+            QMimeData data;
+            data.setUrls(urls);
+            QDragEnterEvent enter(QPoint(200, 100), Qt::CopyAction, &data, Qt::LeftButton,
+                                  Qt::NoModifier);
+            QApplication::sendEvent(m_window.form(), &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(QPointF(200, 100), Qt::CopyAction, &data, Qt::LeftButton,
+                            Qt::NoModifier);
+            QApplication::sendEvent(m_window.form(), &drop);
+        }
+        const int runs = (archive && yes ? 1 : 0) + (withText || !archive ? 1 : 0);
+        QTRY_COMPARE(finished.count(), runs);
+        QVERIFY(test::settle());
+
+        QCOMPARE(readBytes(QFile::decodeName(settingsFilePath().c_str())), settings);
+        if (withText)
+            QCOMPARE(readBytes(here(QStringLiteral("a.txt"))), recodeText(text));
+        if (!archive) {
+            QCOMPARE(readBytes(here(name)), recodeText(bytes));
+            for (const test::Box& box : m_window.boxes())
+                QVERIFY2(!box.text.contains(QStringLiteral("архив")), qPrintable(box.text));
+            return;
+        }
+        QCOMPARE(readBytes(here(name)), bytes);
+        // The archive is asked about first, by its name.
+        QCOMPARE(m_window.boxes().first().kind, Dialogs::Kind::Question);
+        QCOMPARE(m_window.boxes().first().text,
+                 QStringLiteral("Извлечь и перекодировать архив «%1» в текущую папку?").arg(name));
+        for (const QString& listed : DefaultFileList())
+            QCOMPARE(QFileInfo::exists(here(listed)) ? readBytes(here(listed)) : QByteArray(),
+                     yes ? recodeText(listing(listed)) : QByteArray());
+        QVERIFY2(errors().isEmpty(), qPrintable(errors().join(u'\n')));
+        if (yes) {
+            QCOMPARE(messages().last(),
+                     QStringLiteral("Операция извлечения и перекодировки завершена успешно!") +
+                         kUndoParagraph);
+            QVERIFY(!m_window.form()->isVisible()); // the program ends, as after the button
+        } else {
+            QCOMPARE(m_window.boxes().size(), withText ? 2 : 1);
+            QVERIFY(m_window.form()->isVisible());
+        }
+    }
+
+    // An encrypted ZIP archive: the password is asked for and tried on every listing before
+    // any is placed; a wrong one is said, and asked again until the user cancels.
+    void encryptedArchiveAsksPassword_data()
+    {
+        QTest::addColumn<QStringList>("passwords"); // typed in turn; then Отмена
+        QTest::addColumn<bool>("extracted");
+        QTest::newRow("the right password") << QStringList({QStringLiteral("секрет")}) << true;
+        QTest::newRow("a wrong one, then the right one")
+            << QStringList({QStringLiteral("sekret"), QStringLiteral("секрет")}) << true;
+        QTest::newRow("a wrong one, then cancelled")
+            << QStringList({QStringLiteral("sekret")}) << false;
+        QTest::newRow("cancelled") << QStringList() << false;
+    }
+
+    void encryptedArchiveAsksPassword()
+    {
+        QFETCH(QStringList, passwords);
+        QFETCH(bool, extracted);
+        test::ZipWriter zip;
+        for (const QString& name : DefaultFileList())
+            zip.addFileWithPassword(name, listing(name), QByteArrayLiteral("секрет"));
+        storeArchiveName(QStringLiteral("tv.zip"));
+        writeBytes(here(QStringLiteral("tv.zip")), zip.archive());
+        writeBytes(here(QStringLiteral("UT1.TXT")), "stale\n");
+        QVERIFY(m_window.openWindow());
+        Dialogs::setNextPasswords(passwords);
+
+        QVERIFY(m_window.clickAndWait(QStringLiteral("SpeedButton1")));
+
+        const qsizetype wrong = passwords.count(QStringLiteral("sekret"));
+        QStringList prompts;
+        QStringList said;
+        for (const test::Box& box : m_window.boxes()) {
+            if (box.kind == Dialogs::Kind::Password)
+                prompts << box.text;
+            else if (box.kind == Dialogs::Kind::Error)
+                said << box.text;
+        }
+        // One prompt for each password typed, and one more that was cancelled.
+        QCOMPARE(prompts,
+                 QStringList(passwords.size() + (extracted ? 0 : 1),
+                             QStringLiteral("Архив «tv.zip» зашифрован. Введите пароль:")));
+        QCOMPARE(said, QStringList(wrong, QStringLiteral("Неверный пароль к архиву «tv.zip». Файлы "
+                                                         "в папке не изменены. Попробуйте другой "
+                                                         "пароль.")));
+        if (extracted) {
+            for (const QString& name : DefaultFileList())
+                QCOMPARE(readBytes(here(name)), recodeText(listing(name)));
+            QVERIFY(!m_window.form()->isVisible());
+            return;
+        }
+        QCOMPARE(readBytes(here(QStringLiteral("UT1.TXT"))), QByteArray("stale\n"));
+        for (std::size_t i = 1; i < DefaultFileList().size(); ++i)
+            QVERIFY(!QFileInfo::exists(here(DefaultFileList()[i])));
+        QVERIFY(messages().isEmpty());
+        QVERIFY(m_window.form()->isVisible());
+        QVERIFY(!child(QStringLiteral("Panel3"))->isVisible());
+        QVERIFY(child(QStringLiteral("SpeedButton1"))->isEnabled());
     }
 
     void filesAlreadyIn1251AreNamed_data()

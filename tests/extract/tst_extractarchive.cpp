@@ -455,6 +455,80 @@ private slots:
         QVERIFY(read.last() <= archive.size());
     }
 
+    // An encrypted ZIP archive opens with its password: every entry to extract is decrypted
+    // and checked before any takes its place, so a password that fails on any of them changes
+    // nothing. RAR encryption stays refused, password or not.
+    void encryptedArchives_data()
+    {
+        QTest::addColumn<QByteArray>("archive");
+        QTest::addColumn<QByteArray>("password"); // empty: none given
+        QTest::addColumn<int>("kind");            // ExtractionError::Kind; None: extracted
+        QTest::addColumn<QString>("entry");       // the one refused
+        QTest::addColumn<bool>("takesPassword");
+
+        using Kind = ExtractionError::Kind;
+        const QByteArray one = "07:00 1\r\n";
+        const QByteArray two = "08:00 2\r\n";
+        const QByteArray both = ZipWriter()
+                                    .addFileWithPassword(u8("UT1.TXT"), one, "секрет")
+                                    .addFileWithPassword(u8("news/UT2.TXT"), two, "секрет")
+                                    .archive();
+        QTest::newRow("zip: the right password")
+            << both << QByteArray("секрет") << int(Kind::None) << QString() << false;
+        QTest::newRow("zip: a wrong password")
+            << both << QByteArray("sekret") << int(Kind::WrongPassword) << u8("UT1.TXT") << false;
+        QTest::newRow("zip: no password")
+            << both << QByteArray() << int(Kind::Encrypted) << u8("UT1.TXT") << true;
+        QTest::newRow("zip: the password opens the first entry, not the second")
+            << ZipWriter()
+                   .addFileWithPassword(u8("UT1.TXT"), one, "секрет")
+                   .addFileWithPassword(u8("news/UT2.TXT"), two, "другой")
+                   .archive()
+            << QByteArray("секрет") << int(Kind::WrongPassword) << u8("news/UT2.TXT") << false;
+        QTest::newRow("zip: a password for an archive without encryption")
+            << ZipWriter().addFile(u8("UT1.TXT"), one).addFile(u8("news/UT2.TXT"), two).archive()
+            << QByteArray("секрет") << int(Kind::None) << QString() << false;
+        QTest::newRow("rar5: a password does not open it")
+            << Rar5Writer().addFile(u8("UT1.TXT"), one).addEncryptedFile(u8("b.txt"), two).archive()
+            << QByteArray("секрет") << int(Kind::Encrypted) << u8("b.txt") << false;
+        QTest::newRow("rar4: a password does not open it")
+            << Rar4Writer()
+                   .addFile(u8("UT1.TXT"), one)
+                   .addEncryptedFile(Rar4Name::plain("b.txt"), two)
+                   .archive()
+            << QByteArray("секрет") << int(Kind::Encrypted) << u8("b.txt") << false;
+    }
+
+    void encryptedArchives()
+    {
+        QFETCH(QByteArray, archive);
+        QFETCH(QByteArray, password);
+        QFETCH(int, kind);
+        QFETCH(QString, entry);
+        QFETCH(bool, takesPassword);
+        Scene scene;
+        const QString file = scene.root.filePath(QStringLiteral("archive"));
+        writeBytes(file, archive);
+        writeBytes(scene.target + QStringLiteral("/UT1.TXT"), "older copy\r\n");
+        const Tree start = snapshot(scene.target);
+
+        ExtractionError error;
+        std::vector<std::filesystem::path> extracted;
+        const bool done = extractTextFiles(test::native(file), test::native(scene.target), &error,
+                                           &extracted, nullptr, nullptr, {}, password);
+        QCOMPARE(int(error.kind), kind);
+        QCOMPARE(done, kind == int(ExtractionError::Kind::None));
+        QCOMPARE(error.takesPassword(), takesPassword);
+        if (done) {
+            QCOMPARE(readBytes(scene.target + QStringLiteral("/UT1.TXT")), "07:00 1\r\n");
+            QCOMPARE(readBytes(scene.target + QStringLiteral("/news/UT2.TXT")), "08:00 2\r\n");
+            return;
+        }
+        QCOMPARE(error.entry, entry);
+        QCOMPARE(snapshot(scene.target), start);
+        QVERIFY(extracted.empty());
+    }
+
     void extracts_data()
     {
         QTest::addColumn<QString>("fixture"); // the archive itself, when no recipe is given
@@ -817,21 +891,23 @@ private slots:
             refused + u8("Файл \"a.txt/b.txt\" в нём лежит в \"a.txt\", а это не папка в "
                          "архиве."));
 
-        // Encryption.
+        // Encryption. An encrypted ZIP entry opens with a password (encryptedArchives); RAR
+        // encryption is beyond libarchive, and the message says so.
+        const QString rarNotRead = u8("; зашифрованные архивы RAR Lindrel не читает.");
         row("rar4 by RAR: encrypted entries", u8("test_read_format_rar4_encrypted.rar"),
-            fromFixture, {}, refused + u8("Файл \"b.txt\" в нём зашифрован."));
+            fromFixture, {}, refused + u8("Файл \"b.txt\" в нём зашифрован") + rarNotRead);
         row("rar4 by RAR: encrypted headers", u8("test_read_format_rar_encryption_header.rar"),
-            fromFixture, {}, refused + u8("Он зашифрован."));
+            fromFixture, {}, refused + u8("Он зашифрован") + rarNotRead);
         row("rar4: an encrypted entry", noFixture,
             bytes(Rar4Writer()
                       .addFile(u8("UT1.TXT"), "1")
                       .addEncryptedFile(Rar4Name::plain("b.txt"), "secret")
                       .archive()),
-            {}, refused + u8("Файл \"b.txt\" в нём зашифрован."));
+            {}, refused + u8("Файл \"b.txt\" в нём зашифрован") + rarNotRead);
         row("rar4: encrypted headers", noFixture, bytes(Rar4Writer().encryptHeaders().archive()),
-            {}, refused + u8("Он зашифрован."));
+            {}, refused + u8("Он зашифрован") + rarNotRead);
         row("rar5 by RAR: encrypted entries", u8("test_read_format_rar5_encrypted.rar"),
-            fromFixture, {}, refused + u8("Файл \"b.txt\" в нём зашифрован."));
+            fromFixture, {}, refused + u8("Файл \"b.txt\" в нём зашифрован") + rarNotRead);
         row("rar4: stored data that do not match their CRC", noFixture,
             bytes(Rar4Writer()
                       .addFile(u8("ICTV.TXT"), "07:00\r\n")
@@ -842,10 +918,10 @@ private slots:
                          "своей контрольной суммой CRC"));
         row("rar5: an encrypted entry that is not a text file", noFixture,
             bytes(listings<Rar5Writer>().addEncryptedFile(u8("secret.doc"), "doc").archive()), {},
-            refused + u8("Файл \"secret.doc\" в нём зашифрован."));
+            refused + u8("Файл \"secret.doc\" в нём зашифрован") + rarNotRead);
         row("rar5: encrypted headers", noFixture,
             bytes(listings<Rar5Writer>().encryptHeaders().archive()), {},
-            refused + u8("Он зашифрован."));
+            refused + u8("Он зашифрован") + rarNotRead);
         row("zip: an encrypted entry", noFixture,
             bytes(listings<ZipWriter>().addEncryptedFile(u8("UT3.TXT"), "3").archive()), {},
             refused + u8("Файл \"UT3.TXT\" в нём зашифрован."));

@@ -121,6 +121,7 @@ void WindowFixture::setUp()
     m_shellRefuses = {};
     m_launched.clear();
     m_beforeAnswer = {};
+    Dialogs::setNextPasswords({});
     m_dir = std::make_unique<QTemporaryDir>();
     if (!m_dir->isValid())
         qFatal("no temporary folder: %s", qPrintable(m_dir->errorString()));

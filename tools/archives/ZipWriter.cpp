@@ -15,6 +15,44 @@ constexpr quint16 kMadeOnUnix = (3 << 8) | 20;
 constexpr quint16 kDosDate = ((2024 - 1980) << 9) | (3 << 5) | 15; // 15 March 2024
 constexpr quint16 kDosTime = (12 << 11) | (30 << 5);               // 12:30
 
+// The traditional ZIP cipher: three keys stirred by every plain byte.
+class ZipCrypto {
+public:
+    explicit ZipCrypto(const QByteArray& password)
+    {
+        for (const char c : password)
+            update(quint8(c));
+    }
+
+    QByteArray encrypt(const QByteArray& plain)
+    {
+        QByteArray out(plain.size(), Qt::Uninitialized);
+        for (qsizetype i = 0; i < plain.size(); ++i) {
+            const quint32 t = (m_keys[2] | 2) & 0xFFFF;
+            out[i] = char(quint8(plain[i]) ^ quint8((t * (t ^ 1)) >> 8));
+            update(quint8(plain[i]));
+        }
+        return out;
+    }
+
+private:
+    static quint32 crcStep(quint32 crc, quint8 byte)
+    {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+        return crc;
+    }
+    void update(quint8 byte)
+    {
+        m_keys[0] = crcStep(m_keys[0], byte);
+        m_keys[1] = (m_keys[1] + (m_keys[0] & 0xFF)) * 134775813u + 1;
+        m_keys[2] = crcStep(m_keys[2], quint8(m_keys[1] >> 24));
+    }
+
+    std::array<quint32, 3> m_keys{0x12345678, 0x23456789, 0x34567890};
+};
+
 } // namespace
 
 ZipWriter& ZipWriter::add(Item item)
@@ -79,6 +117,22 @@ ZipWriter& ZipWriter::addEncryptedFile(const QString& name, const QByteArray& co
     item.flags = kUtf8Name | kEncrypted;
     item.attributes = 0x20;
     item.crc = Crc32(content);
+    return add(item);
+}
+
+ZipWriter& ZipWriter::addFileWithPassword(const QString& name, const QByteArray& content,
+                                          const QByteArray& password)
+{
+    Item item;
+    item.name = name.toUtf8();
+    item.crc = Crc32(content);
+    // Eleven bytes that would be random, then the CRC's high byte, which a reader checks the
+    // password by.
+    const QByteArray header =
+        QByteArray("\x13\x57\x9B\xDF\x02\x46\x8A\xCE\x11\x22\x33", 11) + char(item.crc >> 24);
+    item.data = ZipCrypto(password).encrypt(header + content);
+    item.flags = kUtf8Name | kEncrypted;
+    item.attributes = 0x20;
     return add(item);
 }
 

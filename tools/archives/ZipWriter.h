@@ -22,6 +22,10 @@ public:
     ZipWriter& addUnixEntry(const QString& name, quint32 unixMode, const QByteArray& content = {});
     // An entry flagged as encrypted with the traditional ZIP cipher; `content` is left as it is.
     ZipWriter& addEncryptedFile(const QString& name, const QByteArray& content);
+    // An entry encrypted with the traditional ZIP cipher (ZipCrypto) under `password`, as
+    // archivers write it: others decrypt it.
+    ZipWriter& addFileWithPassword(const QString& name, const QByteArray& content,
+                                   const QByteArray& password);
 
     QByteArray archive() const;
 
