@@ -2,6 +2,7 @@
 
 #include "app/AppInfo.h"
 #include "app/BuildConfig.h"
+#include "app/WindowFonts.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -44,6 +45,7 @@ void setUpApplication(QApplication& app)
     QIcon icon(QStringLiteral(":/lindrel-32.png"));
     icon.addFile(QStringLiteral(":/lindrel-64.png"));
     QApplication::setWindowIcon(icon);
+    setUpWindowFonts();
     app.setQuitOnLastWindowClosed(true);
     loadQtTranslation(app);
 }

@@ -76,8 +76,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${_lindrel_web_url})
 # Depends worked out from the program and the window module by dpkg-shlibdeps (dpkg-dev).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt's own texts (the file dialogs and their buttons) are Russian only with Qt's translations.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
+# The faces the windows are laid out for (app/WindowFonts.h); dpkg-shlibdeps adds the libraries.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-paratype")
+# Qt's own texts (the file dialogs and their buttons) are Russian only with Qt's translations;
+# DejaVu Sans Condensed stands in where the faces above are missing.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-dejavu-extra")
 # CPack adds ldconfig calls for the window module, which needs none (see the script).
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DropLdconfigScripts.cmake)
 include(CPack)

@@ -12,8 +12,8 @@ packages=(
   libarchive-dev zlib1g-dev libbenchmark-dev libacl1-dev libattr1-dev
   # Qt's own texts in Russian: file dialogs, standard buttons
   qt6-translations-l10n
-  # fonts the windows are laid out for
-  fonts-liberation2 fonts-dejavu-core
+  # fonts the windows are laid out for, and the face that stands in for them (app/WindowFonts.h)
+  fonts-liberation2 fonts-paratype fonts-dejavu-core fonts-dejavu-extra
   # desktop integration, and the checkers of its files
   xdg-utils desktop-file-utils appstream
   # archive tools the tests and benchmarks compare with

@@ -223,11 +223,30 @@ private slots:
             QCOMPARE(child<QLineEdit>(kListFields[i])->text(), kDefaultFiles[i]);
     }
 
-    // Every caption fits its control in the fonts the window uses.
+    void captionsFit_data()
+    {
+        QTest::addColumn<QFont::HintingPreference>("hinting");
+        QTest::newRow("the desktop's hinting") << QFont::PreferDefaultHinting;
+        QTest::newRow("no hinting") << QFont::PreferNoHinting;
+        QTest::newRow("vertical hinting") << QFont::PreferVerticalHinting;
+        // Full hinting, which Debian's desktops do not set, widens the narrow face's letters by
+        // a pixel here and there: it is not measured.
+    }
+
+    // Every caption fits its control in the fonts the window uses, and so does every default
+    // file name: in its field of the settings panel, and all eight in the list line once the
+    // window's timer has put the names of the fields there.
     void captionsFit()
     {
-        // The file list line is cut on purpose; Label1 sizes itself to the current folder.
-        test::captionsFit(form(), {{QStringLiteral("Label6"), QStringLiteral("Label1")}});
+        QFETCH(QFont::HintingPreference, hinting);
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(child<QLineEdit>(kListFields[i])->text(), kDefaultFiles[i]);
+        form()->Timer1Timer();
+        QCOMPARE(child<QLabel>(QStringLiteral("Label6"))->text(), kDefaultFiles.join(u' '));
+        test::CaptionRoom room;
+        room.exceptions = QStringList{QStringLiteral("Label1")}; // sized to the current folder
+        room.hinting = hinting;
+        test::captionsFit(form(), room);
     }
 
     void tabOrderFollowsTheList()

@@ -72,6 +72,13 @@ foreach(library libc6 libqt6core6 libqt6widgets6 libarchive13)
     endif()
 endforeach()
 
+# The windows' faces come with the program: without them the texts are cut.
+foreach(font fonts-liberation2 fonts-paratype)
+    if(NOT depends MATCHES "(^|, )${font}($|[ ,])")
+        fail("Depends does not name ${font}: ${depends}")
+    endif()
+endforeach()
+
 # The file dialogs speak Russian only with Qt's own translations.
 if(NOT recommends MATCHES "(^|, )qt6-translations-l10n($|[ ,])")
     fail("Recommends does not name qt6-translations-l10n: ${recommends}")

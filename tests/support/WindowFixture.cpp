@@ -4,16 +4,22 @@
 #include "app/ShellLaunch.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTest>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <memory>
 
 namespace lindrel::test {
@@ -42,15 +48,49 @@ bool settle(std::chrono::milliseconds timeout)
     return QTest::qWaitFor([&reached] { return *reached; }, int(deadline.remainingTime()));
 }
 
-void captionsFit(const QWidget* window, const CaptionRoom& room)
+namespace {
+
+// The width a line edit shows its text in without scrolling it, less what QLineEdit keeps
+// around the text: 2 pixels each side (QLineEditPrivate::horizontalMargin), a pixel for the
+// cursor after it, and the bearings of the font's widest-reaching letters.
+int fieldRoom(const QLineEdit* field, const QFontMetrics& fm)
 {
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.rect = field->contentsRect();
+    option.lineWidth = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth,
+                                                                       &option, field)
+                                         : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    const QRect contents = field->style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, field)
+                               .marginsRemoved(field->textMargins());
+    return contents.width() - 2 * 2 - 1 - std::max(0, -fm.minLeftBearing()) -
+           std::max(0, -fm.minRightBearing());
+}
+
+// The width the style leaves the text of a check box or a radio button beside its mark.
+int markedButtonRoom(const QAbstractButton* button, QStyle::SubElement contents)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    return button->style()->subElementRect(contents, &option, button).width();
+}
+
+} // namespace
+
+QStringList captionsCut(const QWidget* window, const CaptionRoom& room)
+{
+    QStringList cut;
     const QList<QWidget*> widgets = window->findChildren<QWidget*>();
     for (const QWidget* w : widgets) {
         if (room.exceptions.contains(w->objectName()))
             continue;
-        const QFontMetrics fm = w->fontMetrics();
-        const QByteArray nameBytes = w->objectName().toUtf8();
-        const char* name = nameBytes.constData();
+        QFont font = w->font();
+        font.setHintingPreference(room.hinting);
+        const QFontMetrics fm(font, w);
         QString text;
         int width = w->width();
         if (auto* label = qobject_cast<const QLabel*>(w)) {
@@ -59,12 +99,27 @@ void captionsFit(const QWidget* window, const CaptionRoom& room)
                 const QRect needed =
                     fm.boundingRect(QRect(0, 0, label->width(), 10000),
                                     Qt::TextWordWrap | int(label->alignment()), text);
-                QVERIFY2(needed.height() <= label->height(), name);
-                QVERIFY2(needed.width() <= label->width(), name);
                 const int left = label->mapTo(window, QPoint(0, 0)).x();
-                QVERIFY2(needed.width() <= window->width() - left + room.pastRightEdge, name);
+                const int across =
+                    std::min(label->width(), window->width() - left + room.pastRightEdge);
+                if (needed.height() > label->height() || needed.width() > across)
+                    cut << QStringLiteral("%1: %2 x %3 > %4 x %5")
+                               .arg(w->objectName())
+                               .arg(needed.width())
+                               .arg(needed.height())
+                               .arg(across)
+                               .arg(label->height());
                 continue;
             }
+        } else if (auto* field = qobject_cast<const QLineEdit*>(w)) {
+            text = field->text();
+            width = fieldRoom(field, fm);
+        } else if (auto* box = qobject_cast<const QCheckBox*>(w)) {
+            text = box->text().remove(u'&');
+            width = markedButtonRoom(box, QStyle::SE_CheckBoxContents);
+        } else if (auto* radio = qobject_cast<const QRadioButton*>(w)) {
+            text = radio->text().remove(u'&');
+            width = markedButtonRoom(radio, QStyle::SE_RadioButtonContents);
         } else if (auto* button = qobject_cast<const QAbstractButton*>(w)) {
             text = button->text().remove(u'&');
             width -= room.buttonFrame;
@@ -75,13 +130,23 @@ void captionsFit(const QWidget* window, const CaptionRoom& room)
         if (text.isEmpty())
             continue;
         const int advance = fm.horizontalAdvance(text);
-        QVERIFY2(
-            advance <= width,
-            qPrintable(QStringLiteral("%1: %2 > %3").arg(w->objectName()).arg(advance).arg(width)));
         // A group box draws its title across its frame, not inside its height.
-        if (!qobject_cast<const QGroupBox*>(w))
-            QVERIFY2(fm.height() <= w->height(), name);
+        const bool tooLow = !qobject_cast<const QGroupBox*>(w) && fm.height() > w->height();
+        if (advance > width || tooLow)
+            cut << QStringLiteral("%1: %2 x %3 > %4 x %5")
+                       .arg(w->objectName())
+                       .arg(advance)
+                       .arg(fm.height())
+                       .arg(width)
+                       .arg(w->height());
     }
+    return cut;
+}
+
+void captionsFit(const QWidget* window, const CaptionRoom& room)
+{
+    const QStringList cut = captionsCut(window, room);
+    QVERIFY2(cut.isEmpty(), qPrintable(u'\n' + cut.join(u'\n')));
 }
 
 WindowFixture::~WindowFixture()

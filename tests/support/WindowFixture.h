@@ -5,6 +5,7 @@
 #include "support/TestFiles.h"
 
 #include <QByteArray>
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -46,10 +47,16 @@ struct CaptionRoom {
     int buttonFrame = 6;    // taken from a button's width by its frame
     int groupBoxFrame = 16; // taken from a group box's width by its frame
     int pastRightEdge = 0;  // how far a wrapped label's text may reach past the window's edge
+    // How the desktop fits the letters to the pixels; some of it widens them.
+    QFont::HintingPreference hinting = QFont::PreferDefaultHinting;
 };
 
-// Every caption fits its control in the fonts the window uses: a single line in the width and
-// the height of its control, wrapped text in its label and inside the window.
+// The captions, and the texts of the fields, that do not fit their controls in the fonts the
+// window uses, one line per control ("Label6: 431 > 369"): a single line must fit the width and
+// the height of its control (a field's text the room the style leaves it, with nothing
+// scrolled), wrapped text its label and the window.
+[[nodiscard]] QStringList captionsCut(const QWidget* window, const CaptionRoom& room = {});
+// No caption is cut; the failure lists every control that is.
 void captionsFit(const QWidget* window, const CaptionRoom& room = {});
 
 // A message box the window asked for, in the order asked.
