@@ -108,8 +108,8 @@ class TestCommands : public QObject {
         QVERIFY(writeSettingsFile(settingsFilePath(), settings, &error));
     }
 
-    // Drags `urls` onto the window, drops them and waits for the command they start.
-    void dropFiles(const QList<QUrl>& urls)
+    // Drags `urls` onto the window and drops them.
+    void sendDrop(const QList<QUrl>& urls)
     {
         QMimeData data;
         data.setUrls(urls);
@@ -117,9 +117,15 @@ class TestCommands : public QObject {
                               Qt::NoModifier);
         QApplication::sendEvent(m_window.form(), &enter);
         QVERIFY(enter.isAccepted());
-        QSignalSpy finished(m_window.form(), &TForm1::commandFinished);
         QDropEvent drop(QPointF(200, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(m_window.form(), &drop);
+    }
+
+    // Drops `urls` on the window and waits for the command they start.
+    void dropFiles(const QList<QUrl>& urls)
+    {
+        QSignalSpy finished(m_window.form(), &TForm1::commandFinished);
+        sendDrop(urls);
         QTRY_COMPARE(finished.count(), 1);
     }
 
@@ -524,15 +530,7 @@ private slots:
                 files.push_back(test::native(url.toLocalFile()));
             m_window.form()->recodeHandedFiles(files);
         } else {
-            QMimeData data;
-            data.setUrls(urls);
-            QDragEnterEvent enter(QPoint(200, 100), Qt::CopyAction, &data, Qt::LeftButton,
-                                  Qt::NoModifier);
-            QApplication::sendEvent(m_window.form(), &enter);
-            QVERIFY(enter.isAccepted());
-            QDropEvent drop(QPointF(200, 100), Qt::CopyAction, &data, Qt::LeftButton,
-                            Qt::NoModifier);
-            QApplication::sendEvent(m_window.form(), &drop);
+            sendDrop(urls);
         }
         const int runs = (archive && yes ? 1 : 0) + (withText || !archive ? 1 : 0);
         QTRY_COMPARE(finished.count(), runs);
