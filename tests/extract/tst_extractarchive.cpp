@@ -1171,13 +1171,8 @@ private slots:
                                         "\"%2\". Not a regular file")
                                          .arg(native(special), native(archive))));
         QCOMPARE(extracted, QStringList());
-        struct stat st {};
-        QCOMPARE(::lstat(QFile::encodeName(special).constData(), &st), 0);
-        QCOMPARE(int(st.st_mode & S_IFMT), type);
-        if (type == S_IFIFO) {
-            QVERIFY(writer.isBlocked());
-            QCOMPARE(writer.release(), data);
-        }
+        const QString leftAlone = test::specialFileLeftAlone(type, special, data, writer);
+        QVERIFY2(leftAlone.isEmpty(), qPrintable(leftAlone));
     }
 
     // Damage found in an entry's data stops there: the files before it are extracted whole,

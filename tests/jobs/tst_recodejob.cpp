@@ -171,13 +171,8 @@ private slots:
         finishRun(run, false);
         QCOMPARE(report.outcomes.size(), 1);
         QCOMPARE(int(report.outcomes[0].error.step), int(FileError::Step::NotRegular));
-        struct stat st {};
-        QCOMPARE(::lstat(QFile::encodeName(special).constData(), &st), 0);
-        QCOMPARE(int(st.st_mode & S_IFMT), type);
-        if (type == S_IFIFO) {
-            QVERIFY(writer.isBlocked());
-            QCOMPARE(writer.release(), data);
-        }
+        const QString leftAlone = test::specialFileLeftAlone(type, special, data, writer);
+        QVERIFY2(leftAlone.isEmpty(), qPrintable(leftAlone));
     }
 
     void listSkipsEmptyNamesAndStopsAtTheFirstFailure()

@@ -88,4 +88,21 @@ bool placeSpecialFile(unsigned type, const QString& path, const QByteArray& data
     return ::mknod(QFile::encodeName(path).constData(), S_IFSOCK | 0644, 0) == 0;
 }
 
+QString specialFileLeftAlone(unsigned type, const QString& path, const QByteArray& data,
+                             BlockedWriter& writer)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("%1 is gone").arg(path);
+    if ((st.st_mode & S_IFMT) != type)
+        return QStringLiteral("%1 is of another kind now").arg(path);
+    if (type != S_IFIFO)
+        return {};
+    if (!writer.isBlocked())
+        return QStringLiteral("the FIFO %1 was opened").arg(path);
+    if (writer.release() != data)
+        return QStringLiteral("the writer's data on %1 was taken").arg(path);
+    return {};
+}
+
 } // namespace lindrel::test

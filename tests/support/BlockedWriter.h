@@ -35,4 +35,9 @@ private:
 [[nodiscard]] bool placeSpecialFile(unsigned type, const QString& path, const QByteArray& data,
                                     BlockedWriter& writer);
 
+// Empty when the special file placed so is still at `path`, of its kind, and, for a FIFO, never
+// opened since: its writer still waits and its data is all there. Otherwise what is wrong.
+QString specialFileLeftAlone(unsigned type, const QString& path, const QByteArray& data,
+                             BlockedWriter& writer);
+
 } // namespace lindrel::test
