@@ -28,7 +28,9 @@ std::vector<HeldMessage> heldMessages;
 void holdPlatformMessages(QtMsgType type, const QMessageLogContext&, const QString& text)
 {
     if (type == QtFatalMsg) {
-        lindrel::printNoDisplay("Qt could not start its platform");
+        // Qt's own words say why (a library missing, a display refusing), kept to one line.
+        lindrel::printNoDisplay("Qt could not start its platform: " +
+                                text.simplified().toStdString());
         std::_Exit(2);
     }
     heldMessages.push_back({type, text});

@@ -642,7 +642,6 @@ bool Extraction::install(std::vector<fs::path>* extracted)
         step.path = relativeOf(key);
         steps.push_back(step);
     }
-    std::vector<FileDescriptor> oldFiles(m_placements.size());
     for (std::size_t i = 0; i < m_placements.size(); ++i) {
         Placement& place = m_placements[i];
         if (place.superseded)
@@ -663,18 +662,17 @@ bool Extraction::install(std::vector<fs::path>* extracted)
         // A file replaced keeps what every rewrite keeps: owner, permission bits (less
         // setuid and setgid), ACL and extended attributes. It must still be the one checked.
         const int folderFd = m_folders[place.folder].fd.get();
-        oldFiles[i].reset(::openat(folderFd, place.name.constData(),
-                                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        const FileDescriptor old(::openat(folderFd, place.name.constData(),
+                                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat now {};
-        if (!oldFiles[i].isOpen() || ::fstat(oldFiles[i].get(), &now) != 0 ||
-            !FileState::of(place.old).isFile(now))
+        if (!old.isOpen() || ::fstat(old.get(), &now) != 0 || !FileState::of(place.old).isFile(now))
             return fail(Kind::Changed, path, 0);
         FileError kept;
-        if (!keepFileAttributes(oldFiles[i].get(), fresh.get(), &kept)) {
+        if (!keepFileAttributes(old.get(), fresh.get(), &kept)) {
             m_error.cause = kept.cause;
             return fail(Kind::CannotCreateFile, path, kept.systemError);
         }
-        step.kept = m_journal->keep(oldFiles[i].get(), &kept);
+        step.kept = m_journal->keep(old.get(), &kept);
         if (step.kept < 0) {
             m_error.cause = kept.cause;
             return fail(Kind::NoJournal, kept.path, kept.systemError);
@@ -719,7 +717,11 @@ bool Extraction::install(std::vector<fs::path>* extracted)
                 struct stat out {};
                 if (::fstatat(m_scratch.get(), staged.c_str(), &out, AT_SYMLINK_NOFOLLOW) != 0 ||
                     !FileState::of(place.old).isFile(out)) {
-                    ::renameat2(m_scratch.get(), staged.c_str(), folderFd, name, RENAME_EXCHANGE);
+                    // The file that left the name is somebody's newer one: it goes back, or,
+                    // should that fail, into the run's folder, never away with the staging.
+                    if (::renameat2(m_scratch.get(), staged.c_str(), folderFd, name,
+                                    RENAME_EXCHANGE) != 0)
+                        m_journal->keepAside(m_scratch.get(), staged);
                     return fail(Kind::Changed, path, 0);
                 }
             } else if (errno == EINVAL || errno == ENOSYS) {

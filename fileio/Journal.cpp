@@ -630,6 +630,13 @@ fs::path FolderJournal::scratchPath() const
     return m_folderPath / kFolderName / kRunsFolder / m_runId / kScratchFolder;
 }
 
+std::optional<std::string> FolderJournal::keepAside(int folderFd, const std::string& name)
+{
+    if (!m_run.isOpen())
+        return std::nullopt;
+    return moveIntoRun(folderFd, name, m_run.get(), "edited-", false);
+}
+
 int FolderJournal::keep(int oldFd, FileError* error)
 {
     const int number = m_nextKept++;

@@ -129,6 +129,9 @@ public:
     // Keeps the old version `oldFd` (open, a regular file) of `path` for the run: a hard link,
     // or a copy with its attributes where the file system has none. Returns its number.
     int keep(int oldFd, FileError* error);
+    // Moves the file `name` in `folderFd` into the run's folder as an edited version, so that
+    // removing that folder (the staging) never takes it; its name there, or nothing.
+    std::optional<std::string> keepAside(int folderFd, const std::string& name);
     // Writes `step` down, flushed, before it is done.
     bool record(const RunStep& step, FileError* error);
     // The same for many steps at once, with one flush.
