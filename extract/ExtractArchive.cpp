@@ -610,8 +610,14 @@ int Extraction::folderFdAt(const QByteArray& key)
     const qsizetype slash = key.lastIndexOf('/');
     const int parent = folderFdAt(key.left(slash));
     const QByteArray name = key.mid(slash + 1);
-    if (parent < 0 || (::mkdirat(parent, name.constData(), 0777) != 0 && errno != EEXIST))
+    if (parent < 0)
         return -1;
+    if (::mkdirat(parent, name.constData(), 0777) != 0) {
+        // A folder that appeared since the checks is somebody else's: nothing goes into it.
+        if (errno == EEXIST)
+            errno = ESTALE;
+        return -1;
+    }
     FileDescriptor fd(openFolderAt(parent, name.toStdString()));
     if (!fd.isOpen() || ::fstat(fd.get(), &folder.state) != 0)
         return -1;

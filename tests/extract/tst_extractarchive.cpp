@@ -1283,6 +1283,26 @@ private slots:
                  QStringList());
     }
 
+    // A folder the extraction would make, made by somebody else after the checks, is theirs:
+    // nothing goes into it, and the whole extraction is put back.
+    void aFolderMadeMeanwhileIsNotEntered()
+    {
+        Scene scene;
+        const QString archive = scene.root.filePath(QStringLiteral("archive.zip"));
+        writeBytes(archive, ZipWriter()
+                                .addFile(u8("UT1.TXT"), "new 1\r\n")
+                                .addFile(u8("late/UT2.TXT"), "new 2\r\n")
+                                .archive());
+        setBeforeInstallHook([&] {
+            putFiles(scene.target, {{u8("late/theirs.txt"), "theirs\r\n"}});
+        });
+        QString error;
+        const bool ok = extract(archive, scene.target, &error);
+        setBeforeInstallHook({});
+        QVERIFY2(!ok, qPrintable(error));
+        QCOMPARE(snapshot(scene.target), withFiles({}, {{u8("late/theirs.txt"), "theirs\r\n"}}));
+    }
+
     // A write that fails part-way (here: the file size limit) leaves every file as it was.
     void failedWriteKeepsTheOlderCopy()
     {
