@@ -60,6 +60,7 @@ struct Report {
         NothingToUndo,   // the folder `path` has no run to undo
         PutBack,         // the run failed and was put back whole
         PutBackInPart,   // ... only in part: error lines follow
+        KeptEdit,        // `path`, edited while the run worked, was kept as `message`
         Error,           // `message`, a failure that is no file's verdict
     };
     Kind kind = Kind::Error;
@@ -99,6 +100,9 @@ QString lineFor(const Report& report)
     case Report::Kind::PutBackInPart:
         return QStringLiteral("put back: the run failed, and not all of its files could be put "
                               "back, see the errors");
+    case Report::Kind::KeptEdit:
+        return QStringLiteral("kept the version edited during the run of ") +
+               shownName(report.path) + QStringLiteral(" as: ") + report.message;
     case Report::Kind::File:
         break;
     }
@@ -210,6 +214,8 @@ RunEnding finish(Run& run, bool putBack)
     if (ending.putBack && (back.runs > 0 || back.failed())) {
         print({back.failed() ? Report::Kind::PutBackInPart : Report::Kind::PutBack, {}, {}, {}});
         printErrors(back.failures);
+        for (std::size_t i = 0; i < back.edited.size() && i < back.keptAs.size(); ++i)
+            print({Report::Kind::KeptEdit, back.edited[i], {}, shownPath(back.keptAs[i])});
     }
     return ending;
 }
@@ -376,8 +382,10 @@ int runCommandLine(const QStringList& arguments)
         "its previous version kept (lindrel --undo brings it back): NAME\" as well. A run a\n"
         "crash left half done is put back first: \"put back an interrupted run: FOLDER\".\n"
         "A run that fails past its files (the extraction, or the journal) is put back whole:\n"
-        "\"put back: ...\", and exits 1. After a stopped listing, the listings extracted and\n"
-        "left as the archive holds them get \"extracted, not recoded: NAME\".\n"
+        "\"put back: ...\", and exits 1; a file edited while it worked is kept aside:\n"
+        "\"kept the version edited during the run of NAME as: PATH\". After a stopped\n"
+        "listing, the listings extracted and left as the archive holds them get\n"
+        "\"extracted, not recoded: NAME\".\n"
         "--undo prints \"undone: WHAT\", or \"nothing to undo: FOLDER\"; right after a crash it\n"
         "puts back the run the crash left open, and does nothing more.\n"
         "A run that must wait for another Lindrel run in its folder says so on standard error.\n"

@@ -729,7 +729,10 @@ JobMessage extractionFailure(const ExtractionError& error, const RunEnding& endi
     if (error.kind == ExtractionError::Kind::Cancelled)
         return putBackMessage({}, ending, true);
     const QString text = extractionErrorText(error, ending);
-    if (ending.putBackReport.failed() || ending.failure.failed())
+    // The plain error says the folder is as it was; what was put back only in part, and a
+    // person's edits kept aside, need the whole account.
+    if (ending.putBackReport.failed() || ending.failure.failed() ||
+        !ending.putBackReport.edited.empty())
         return putBackMessage(text, ending, false);
     return {true, text};
 }

@@ -137,6 +137,29 @@ private slots:
         QCOMPARE(message.text, text);
     }
 
+    // A failed extraction put back around a file a person saved meanwhile says where that
+    // version is kept: the folder is as it was, but for what was kept aside.
+    void aFailedExtractionNamesTheEditsKeptAside()
+    {
+        ExtractionError damaged;
+        damaged.kind = ExtractionError::Kind::CannotOpen;
+        damaged.archive = kFolder / "!region.rar";
+        damaged.path = damaged.archive;
+        damaged.systemError = ENOENT;
+        RunEnding ending;
+        ending.putBack = true;
+        ending.putBackReport.runs = 1;
+        ending.putBackReport.edited = {kFolder / "UT1.TXT"};
+        ending.putBackReport.keptAs = {kFolder / ".lindrel/runs/r/edited-1"};
+        const JobMessage message = extractionMessage(damaged, ending);
+        QVERIFY(message.error);
+        QVERIFY2(
+            message.text.contains(QStringLiteral("изменённые версии сохранены:\nUT1.TXT — в %1/"
+                                                 ".lindrel/runs/r/edited-1")
+                                      .arg(QString::fromStdString(kFolder.native()))),
+            qPrintable(message.text));
+    }
+
     // A run a crash left open, put back at the next start: worded by what putting it back did,
     // naming the person's files kept, not the journal's copies alone.
     void interruptedRunPutBack_data()
