@@ -490,6 +490,17 @@ void TextDetector::count(const std::uint8_t* bytes, std::size_t size)
     m_previousRow = previous;
 }
 
+std::vector<std::uint64_t> TextDetector::pairCounts() const
+{
+    constexpr std::size_t kBank = kClasses * kClasses;
+    std::vector<std::uint64_t> pairs(kBank, 0);
+    for (std::size_t i = 0; i < kBank; ++i)
+        pairs[i] = std::uint64_t(m_pairs[i]) + m_pairs[kBank + i];
+    for (std::size_t i = 0; i < m_folded.size(); ++i)
+        pairs[i % kBank] += m_folded[i];
+    return pairs;
+}
+
 bool TextDetector::utf8Bom() const
 {
     return startsWith(m_head.data(), m_headSize, "\xEF\xBB\xBF", 3);
@@ -497,17 +508,12 @@ bool TextDetector::utf8Bom() const
 
 TextDetector::Controls TextDetector::controls() const
 {
-    constexpr std::size_t kBank = kClasses * kClasses;
+    const std::vector<std::uint64_t> pairs = pairCounts();
     Controls c;
-    for (std::size_t i = 0; i < 2 * kBank; ++i) {
-        c.all += m_pairs[i];
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        c.all += pairs[i];
         if (i % kClasses == kControl)
-            c.control += m_pairs[i];
-    }
-    for (std::size_t i = 0; i < m_folded.size(); ++i) {
-        c.all += m_folded[i];
-        if (i % kClasses == kControl)
-            c.control += m_folded[i];
+            c.control += pairs[i];
     }
     // NULs at the end are padding, not the text's own, when there is a text before them and
     // no more of them than a transfer block pads with.
@@ -547,12 +553,7 @@ TextKind TextDetector::verdict() const
 
 TextKind TextDetector::reading() const
 {
-    constexpr std::size_t kBank = kClasses * kClasses;
-    std::vector<std::uint64_t> pairs(kBank, 0);
-    for (std::size_t i = 0; i < kBank; ++i)
-        pairs[i] = std::uint64_t(m_pairs[i]) + m_pairs[kBank + i];
-    for (std::size_t i = 0; i < m_folded.size(); ++i)
-        pairs[i % kBank] += m_folded[i];
+    const std::vector<std::uint64_t> pairs = pairCounts();
     auto at = [&pairs](std::size_t a, std::size_t b) { return pairs[a * kClasses + b]; };
 
     std::uint64_t high = 0;

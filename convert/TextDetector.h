@@ -35,6 +35,8 @@ private:
         std::uint64_t all = 0;     // bytes, padding NULs at the end not counted
     };
     Controls controls() const;
+    // How often each pair of byte classes came, by class of the byte before, then of the byte.
+    std::vector<std::uint64_t> pairCounts() const;
     // The reading by letters alone, control bytes aside.
     TextKind reading() const;
     void count(const std::uint8_t* bytes, std::size_t size);
