@@ -1,0 +1,170 @@
+// The text detector on real files that this project did not write (tests/data/realtexts):
+// DOS documentation and translations, old web pages and catalogues, in the code pages they were
+// published in. verdicts.tsv gives each file's true encoding and what the program must do with
+// it; SOURCES.md says where each file comes from and how its code page is known.
+
+#include "convert/TextDetector.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QTest>
+
+using namespace lindrel;
+
+namespace {
+
+const QString kFolder = QStringLiteral(LINDREL_REAL_TEXTS);
+
+// What the program does with a file of each true encoding.
+const QHash<QString, QString> kActionOfEncoding = {
+    {QStringLiteral("ascii"), QStringLiteral("recode")},
+    {QStringLiteral("866"), QStringLiteral("recode")},
+    {QStringLiteral("utf-8"), QStringLiteral("convert")},
+    {QStringLiteral("koi8-r"), QStringLiteral("convert")},
+    {QStringLiteral("1125"), QStringLiteral("convert")},
+    {QStringLiteral("koi8-u"), QStringLiteral("convert")},
+    {QStringLiteral("1251"), QStringLiteral("keep-1251")},
+    {QStringLiteral("855"), QStringLiteral("leave-other")},
+    {QStringLiteral("iso-8859-5"), QStringLiteral("leave-other")},
+    {QStringLiteral("mac-cyrillic"), QStringLiteral("leave-other")},
+    {QStringLiteral("850"), QStringLiteral("leave-other")},
+    {QStringLiteral("1252"), QStringLiteral("leave-other")},
+    {QStringLiteral("mixed"), QStringLiteral("refuse")},
+    {QStringLiteral("binary"), QStringLiteral("refuse")},
+};
+
+// A short piece whose code page its bytes cannot tell: the right action or "unsure" both do.
+const QString kUnsureOk = QStringLiteral("unsure-ok");
+
+// What the program does on the detector's verdict, and the encoding it reads the file in
+// (none when it does not read it).
+struct Handling {
+    QString action;
+    QString encoding;
+};
+
+Handling handlingOf(TextKind kind)
+{
+    switch (kind) {
+    case TextKind::Ascii:
+        return {QStringLiteral("recode"), QStringLiteral("ascii")};
+    case TextKind::Cp866:
+        return {QStringLiteral("recode"), QStringLiteral("866")};
+    case TextKind::Utf8:
+        return {QStringLiteral("convert"), QStringLiteral("utf-8")};
+    case TextKind::Koi8r:
+        return {QStringLiteral("convert"), QStringLiteral("koi8-r")};
+    case TextKind::Cp1251:
+        return {QStringLiteral("keep-1251"), QStringLiteral("1251")};
+    case TextKind::NotText:
+        return {QStringLiteral("refuse"), QString()};
+    case TextKind::Unsure:
+        return {QStringLiteral("unsure"), QString()};
+    }
+    return {QStringLiteral("?"), QString()};
+}
+
+// Whether the encoding must be named right as well as the action: a file converted from the
+// wrong table (KOI8-U read as KOI8-R) comes out with wrong letters, and a file left alone is
+// named to the user.
+bool encodingMatters(const QString& action)
+{
+    return action == QLatin1String("convert") || action == QLatin1String("leave-other");
+}
+
+struct Verdict {
+    QString file;
+    QString encoding;
+    QString action;
+};
+
+// The rows of verdicts.tsv; an empty list when it cannot be read.
+QList<Verdict> verdicts()
+{
+    QFile table(kFolder + QStringLiteral("/verdicts.tsv"));
+    if (!table.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QList<Verdict> rows;
+    while (!table.atEnd()) {
+        const QString line = QString::fromUtf8(table.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QStringList fields = line.split(u'\t');
+        rows.append({fields.value(0), fields.value(1), fields.value(2)});
+        if (fields.size() != 3)
+            rows.last().action.clear(); // a malformed row, which tableIsWhole names
+    }
+    return rows;
+}
+
+} // namespace
+
+class TestRealTexts : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Every file of the folder is in the table once, with an encoding and the action it means.
+    void tableIsWhole()
+    {
+        const QList<Verdict> rows = verdicts();
+        QVERIFY2(rows.size() >= 60, "verdicts.tsv is missing or nearly empty");
+        QSet<QString> listed;
+        for (const Verdict& row : rows) {
+            QVERIFY2(!listed.contains(row.file),
+                     qPrintable(QStringLiteral("%1 is listed twice").arg(row.file)));
+            listed.insert(row.file);
+            QVERIFY2(
+                kActionOfEncoding.contains(row.encoding),
+                qPrintable(QStringLiteral("%1: unknown encoding %2").arg(row.file, row.encoding)));
+            QVERIFY2(row.action == kActionOfEncoding.value(row.encoding) || row.action == kUnsureOk,
+                     qPrintable(QStringLiteral("%1: action %2 for %3")
+                                    .arg(row.file, row.action, row.encoding)));
+        }
+        const QStringList files = QDir(kFolder).entryList(QDir::Files);
+        for (const QString& file : files) {
+            if (file == QLatin1String("verdicts.tsv") || file == QLatin1String("SOURCES.md"))
+                continue;
+            QVERIFY2(listed.contains(file),
+                     qPrintable(QStringLiteral("%1 has no verdict").arg(file)));
+        }
+        for (const QString& file : std::as_const(listed))
+            QVERIFY2(files.contains(file),
+                     qPrintable(QStringLiteral("%1 is listed but missing").arg(file)));
+    }
+
+    void detectorAction_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QString>("expected");
+        for (const Verdict& row : verdicts())
+            QTest::newRow(qPrintable(row.file)) << row.file << row.encoding << row.action;
+    }
+
+    // The detector's verdict leads to the action the file's true encoding calls for, reading the
+    // file in that encoding where the action reads it.
+    void detectorAction()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, encoding);
+        QFETCH(QString, expected);
+        QFile text(kFolder + QLatin1Char('/') + file);
+        QVERIFY2(text.open(QIODevice::ReadOnly), qPrintable(text.errorString()));
+        const QByteArray bytes = text.readAll();
+        const Handling handling =
+            handlingOf(detectTextKind(bytes.constData(), std::size_t(bytes.size())));
+        if (expected == kUnsureOk) {
+            if (handling.action == QLatin1String("unsure"))
+                return;
+            expected = kActionOfEncoding.value(encoding);
+        }
+        QCOMPARE(handling.action, expected);
+        if (encodingMatters(expected))
+            QCOMPARE(handling.encoding, encoding);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestRealTexts)
+#include "tst_realtexts.moc"
