@@ -17,6 +17,14 @@ using HighHalf = std::array<char16_t, 128>;
 extern const HighHalf kCp866High;  // DOS Cyrillic
 extern const HighHalf kCp1251High; // Windows Cyrillic; 0x98 is unassigned and holds U+FFFD
 extern const HighHalf kKoi8rHigh;  // KOI8-R
+// Code pages Lindrel tells apart from its own: Ukrainian ones it converts, the rest it names.
+extern const HighHalf kCp1125High;      // DOS Ukrainian (RUSCII): 866 with і, ї, є, ґ
+extern const HighHalf kKoi8uHigh;       // KOI8-U: KOI8-R with і, ї, є, ґ
+extern const HighHalf kCp855High;       // the other DOS Cyrillic code page
+extern const HighHalf kIso8859_5High;   // ISO 8859-5; 0x80..0x9F are C1 controls
+extern const HighHalf kMacCyrillicHigh; // Mac OS Cyrillic
+extern const HighHalf kCp850High;       // DOS Western European
+extern const HighHalf kCp1252High;      // Windows Western European; unassigned bytes hold U+FFFD
 
 // What code page 1251 writes for a character it has no place for: the single-byte substitutes
 // of the Windows OEM-to-ANSI conversion for the box drawing, shading and the few symbols of 866

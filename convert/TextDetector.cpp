@@ -1,338 +1,13 @@
 #include "convert/TextDetector.h"
 
-#include "convert/CodePages.h"
-#include "convert/RussianLetterPairs.h"
+#include "convert/ByteClasses.h"
 #include "convert/Utf8.h"
-
-#include <QString>
 
 #include <algorithm>
 #include <cstring>
 
 namespace lindrel {
 namespace {
-
-constexpr int kBoundary = 32;
-
-// Byte classes: 0..127 are the bytes 0x80..0xFF themselves, the rest sort out ASCII.
-enum ByteClass : std::uint8_t {
-    kSpace = 128,
-    kBreak,
-    kDigit,
-    kLatin,
-    kPunct,
-    kControl,
-    kSub,
-    kClassCount
-};
-constexpr std::size_t kClasses = kClassCount;
-
-constexpr std::array<std::uint8_t, 256> makeClasses()
-{
-    std::array<std::uint8_t, 256> t{};
-    for (int b = 0; b < 256; ++b) {
-        if (b >= 0x80)
-            t[b] = std::uint8_t(b - 0x80);
-        else if (b == ' ' || b == '\t')
-            t[b] = kSpace;
-        else if (b == '\n' || b == '\r' || b == '\f')
-            t[b] = kBreak;
-        else if (b >= '0' && b <= '9')
-            t[b] = kDigit;
-        else if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'))
-            t[b] = kLatin;
-        else if (b == 0x1A)
-            t[b] = kSub; // DOS end of file: fine, but only at the end
-        else if (b == 0x1B || (b > ' ' && b < 0x7F))
-            t[b] = kPunct; // printer escapes included
-        else
-            t[b] = kControl;
-    }
-    return t;
-}
-constexpr std::array<std::uint8_t, 256> kClassOf = makeClasses();
-
-constexpr std::array<std::uint16_t, 256> makeRows()
-{
-    std::array<std::uint16_t, 256> t{};
-    for (int b = 0; b < 256; ++b)
-        t[b] = std::uint16_t(kClassOf[b] * kClasses);
-    return t;
-}
-constexpr std::array<std::uint16_t, 256> kRowOf = makeRows();
-
-// What a character is to the model of Russian text.
-enum Kind : std::uint8_t {
-    kLetter = 0,     // 0..31, а..я; ё counts as е
-    kUkrainian = 32, // і ї є ґ ў
-    kSpaceKind,
-    kBreakKind,
-    kDigitKind,
-    kLatinKind,
-    kPunctKind,
-    kTypography, // « » — – … № quotes, bullets, °
-    kFrame,      // box drawing, shading, blocks
-    kJunk,       // characters no Russian listing has
-    kIgnored,
-};
-
-// Which way a frame character reaches out to its neighbour.
-enum Arm : std::uint8_t { kNoArm, kSingle, kDouble, kBlock };
-
-struct Glyph {
-    std::uint8_t kind = kIgnored;
-    bool upper = false;
-    Arm left = kNoArm;
-    Arm right = kNoArm;
-    char16_t character = 0;
-};
-
-bool isLetter(const Glyph& g)
-{
-    return g.kind <= kUkrainian;
-}
-
-bool isLine(const Glyph& g)
-{
-    return g.character == u'─' || g.character == u'═';
-}
-
-Glyph frame(char16_t c)
-{
-    // Left and right arms of the box-drawing characters of 866 and KOI8-R.
-    // clang-format off
-    static const char16_t* const box = u"─│┌┐└┘├┤┬┴┼" u"═║╔╗╚╝╠╣╦╩╬" u"╒╓╕╖╘╙╛╜╞╟╡╢" u"╤╥╧╨╪╫";
-    static const char* const arms = "ss" "nn" "ns" "sn" "ns" "sn" "ns" "sn" "ss" "ss" "ss"
-                                    "dd" "nn" "nd" "dn" "nd" "dn" "nd" "dn" "dd" "dd" "dd"
-                                    "nd" "ns" "dn" "sn" "nd" "ns" "dn" "sn" "nd" "ns" "dn" "sn"
-                                    "dd" "ss" "dd" "ss" "dd" "ss";
-    // clang-format on
-    auto arm = [](char a) { return a == 's' ? kSingle : a == 'd' ? kDouble : kNoArm; };
-    Glyph g;
-    g.kind = kFrame;
-    g.character = c;
-    for (int i = 0; box[i] != 0; ++i)
-        if (box[i] == c) {
-            g.left = arm(arms[2 * i]);
-            g.right = arm(arms[2 * i + 1]);
-            return g;
-        }
-    if (c >= 0x2580 && c <= 0x25A0)
-        g.left = g.right = kBlock;
-    return g; // ¦ and ¬, the 1251 stand-ins for frames, reach nowhere
-}
-
-Glyph glyphOf(char16_t c)
-{
-    Glyph g;
-    g.character = c;
-    static const QString alphabet = QStringLiteral("абвгдежзийклмнопрстуфхцчшщъыьэюя");
-    static const QString ukrainian = QStringLiteral("іїєґў");
-    static const QString typography = QStringLiteral("«»—–…№“”„‘’•·°±©®™∙√");
-    const QChar lower = QChar(c).toLower();
-    if (const int letter = alphabet.indexOf(lower == u'ё' ? QChar(u'е') : lower); letter >= 0) {
-        g.kind = std::uint8_t(letter);
-        g.upper = lower != QChar(c);
-    } else if (ukrainian.contains(lower)) {
-        g.kind = kUkrainian;
-        g.upper = lower != QChar(c);
-    } else if (c == 0x00A0) {
-        g.kind = kSpaceKind;
-    } else if (typography.contains(QChar(c))) {
-        g.kind = kTypography;
-    } else if ((c >= 0x2500 && c <= 0x25A0) || c == 0x00A6 || c == 0x00AC) {
-        g = frame(c);
-    } else {
-        g.kind = kJunk;
-    }
-    return g;
-}
-
-Glyph glyphOfClass(std::size_t byteClass, const std::array<char16_t, 128>& high)
-{
-    if (byteClass < 128)
-        return glyphOf(high[byteClass]);
-    // In the order of ByteClass; control bytes are judged before any reading is scored.
-    constexpr std::uint8_t kinds[] = {kSpaceKind, kBreakKind, kDigitKind, kLatinKind,
-                                      kPunctKind, kIgnored,   kIgnored};
-    Glyph g;
-    g.kind = kinds[byteClass - kSpace];
-    return g;
-}
-
-// Weights from here on are log2 likelihoods in quarter bits, set by hand around the letter
-// model and tried on the test corpus.
-
-// Two different block characters side by side: banners shade ░▒▓█ step by step and build
-// shapes from █ and its halves; other neighbours are rare.
-int blockPair(char16_t a, char16_t b)
-{
-    static const QString shades = QStringLiteral("░▒▓█");
-    static const QString solids = QStringLiteral("█▄▀▌▐■");
-    const qsizetype shadeA = shades.indexOf(QChar(a)), shadeB = shades.indexOf(QChar(b));
-    if (shadeA >= 0 && shadeB >= 0)
-        return shadeA - shadeB == 1 || shadeB - shadeA == 1 ? -12 : -28;
-    if (solids.contains(QChar(a)) && solids.contains(QChar(b)))
-        return a == u'█' || b == u'█' ? -12 : -16;
-    return -28;
-}
-
-int framePair(const Glyph& a, const Glyph& b)
-{
-    if (a.character == b.character && (isLine(a) || a.left == kBlock))
-        return -2; // lines and banners are runs of one character
-    if (a.right == kBlock && b.left == kBlock)
-        return blockPair(a.character, b.character);
-    if (a.right == kBlock || b.left == kBlock)
-        return -40; // blocks do not join lines
-    if (a.right != kNoArm && a.right == b.left)
-        return isLine(a) || isLine(b) ? -6 : -24; // corners and crossings meet lines
-    if (a.right == kNoArm && b.left == kNoArm)
-        return -24;
-    if (a.right != kNoArm && b.left != kNoArm)
-        return -32; // single meets double: sloppy, but drawn
-    return -52;     // an arm reaching into nothing
-}
-
-// A frame character beside something else; `arm` is the one reaching towards it.
-int frameBeside(Arm arm, std::uint8_t other, bool after)
-{
-    switch (other) {
-    case kSpaceKind:
-    case kBreakKind:
-        return arm == kNoArm ? (after ? -8 : -10) : arm == kBlock ? -20 : -24;
-    case kDigitKind:
-    case kPunctKind:
-    case kLatinKind:
-        return arm == kNoArm ? -16 : -32;
-    case kTypography:
-        return -32;
-    default:
-        return -52;
-    }
-}
-
-// Between two characters that are neither letters nor frames: space, break, digit, Latin,
-// punctuation, typography.
-constexpr std::int8_t kOtherPairs[6][6] = {
-    {-6, -16, -12, -12, -16, -20}, {-12, -8, -8, -12, -16, -24},  {-6, -12, -4, -20, -8, -20},
-    {-10, -16, -20, -2, -12, -24}, {-6, -12, -12, -12, -12, -20}, {-6, -12, -8, -20, -12, -28},
-};
-
-// After a letter: how likely each kind of character is, given that the word ends there.
-int afterLetter(const Glyph& b)
-{
-    switch (b.kind) {
-    case kSpaceKind:
-        return -2;
-    case kBreakKind:
-        return -16;
-    case kDigitKind:
-        return -24;
-    case kLatinKind:
-        return -40;
-    case kPunctKind:
-        return -10;
-    case kTypography:
-        return -20;
-    case kFrame:
-        return b.left == kNoArm ? -32 : -48;
-    default:
-        return -48;
-    }
-}
-
-// Before a letter: how likely a word is to start after each kind of character.
-int beforeLetter(const Glyph& a)
-{
-    switch (a.kind) {
-    case kSpaceKind:
-        return -5;
-    case kBreakKind:
-        return -6;
-    case kDigitKind:
-        return -20;
-    case kLatinKind:
-        return -40;
-    case kPunctKind:
-        return -10;
-    case kTypography:
-        return -10;
-    case kFrame:
-        return a.right == kNoArm ? -32 : -48;
-    default:
-        return -40;
-    }
-}
-
-// ґ and ў: rare even in Ukrainian and Belarusian words, and where 866 has е, б and в.
-int rareLetter(const Glyph& g)
-{
-    const char16_t c = g.character;
-    return c == u'ґ' || c == u'Ґ' || c == u'ў' || c == u'Ў' ? -20 : 0;
-}
-
-bool isSpace(const Glyph& g)
-{
-    return g.kind == kSpaceKind || g.kind == kBreakKind;
-}
-
-int pairWeight(const Glyph& a, const Glyph& b)
-{
-    if (a.kind == kIgnored || b.kind == kIgnored)
-        return 0;
-    const bool letterA = isLetter(a), letterB = isLetter(b);
-    if (letterA && letterB) {
-        int w = a.kind == kUkrainian || b.kind == kUkrainian ? -20 : kLetterPairs[a.kind][b.kind];
-        if (!a.upper && b.upper)
-            w -= 48; // mixed case inside a word: a wrong reading
-        return w + rareLetter(a) + rareLetter(b);
-    }
-    if (letterA)
-        return (a.kind == kUkrainian ? -8 : kLetterPairs[a.kind][kBoundary]) + afterLetter(b) +
-               rareLetter(a);
-    if (letterB)
-        return (b.kind == kUkrainian ? -20 : kLetterPairs[kBoundary][b.kind]) + beforeLetter(a) +
-               rareLetter(b);
-    // Quotes open onto a word and close after one.
-    if ((a.character == u'«' && isSpace(b)) || (isSpace(a) && b.character == u'»'))
-        return -24;
-    if (a.kind == kFrame && b.kind == kFrame)
-        return framePair(a, b);
-    if (a.kind == kFrame)
-        return frameBeside(a.right, b.kind, true);
-    if (b.kind == kFrame)
-        return frameBeside(b.left, a.kind, false);
-    if (a.kind == kJunk || b.kind == kJunk)
-        return a.kind == b.kind ? -40 : -48;
-    return kOtherPairs[a.kind - kSpaceKind][b.kind - kSpaceKind];
-}
-
-enum Reading { kRead866, kRead1251, kReadKoi8r, kReadings };
-
-using PairWeights = std::vector<std::int16_t>;
-
-// The weight of every pair of byte classes with a byte above 0x7F in it, for each reading.
-const std::array<PairWeights, kReadings>& pairWeights()
-{
-    static const std::array<PairWeights, kReadings> weights = [] {
-        const HighHalf* highs[kReadings] = {&kCp866High, &kCp1251High, &kKoi8rHigh};
-
-        std::array<PairWeights, kReadings> all;
-        for (int r = 0; r < kReadings; ++r) {
-            std::vector<Glyph> glyphs(kClasses);
-            for (std::size_t c = 0; c < kClasses; ++c)
-                glyphs[c] = glyphOfClass(c, *highs[r]);
-            all[r].assign(kClasses * kClasses, 0);
-            for (std::size_t a = 0; a < kClasses; ++a)
-                for (std::size_t b = 0; b < kClasses; ++b)
-                    if (a < 128 || b < 128)
-                        all[r][a * kClasses + b] = std::int16_t(pairWeight(glyphs[a], glyphs[b]));
-        }
-        return all;
-    }();
-    return weights;
-}
 
 // How much better the best reading must be than the next, in quarter bits: odds of 2^10. Measured
 // over the distinct pairs of byte classes, each weighed once: a word repeated is one word of
@@ -422,6 +97,88 @@ bool binarySignature(const std::uint8_t* head, std::size_t size)
     // "MZ" starts a few texts too; a program's header goes on with a byte no text has.
     return size >= 3 && head[0] == 'M' && head[1] == 'Z' && kClassOf[head[2]] == kControl;
 }
+
+constexpr TextKind kindOf(Encoding e)
+{
+    switch (e) {
+    case Encoding::Cp866:
+        return TextKind::Cp866;
+    case Encoding::Cp1251:
+        return TextKind::Cp1251;
+    case Encoding::Koi8r:
+        return TextKind::Koi8r;
+    case Encoding::Cp1125:
+        return TextKind::Cp1125;
+    case Encoding::Koi8u:
+        return TextKind::Koi8u;
+    case Encoding::Utf8:
+        return TextKind::Utf8;
+    default:
+        return TextKind::OtherCodePage;
+    }
+}
+
+// The verdict among the readings, by their scores over the distinct pairs. Another code page
+// is named only when it reads clearly better than all of Lindrel's own; one that reads a bit
+// better leaves the text undecided (a lowercase text in 1251 reads the same in MacCyrillic but
+// for я, and stays 1251). 1125 and KOI8-U are taken only when they read clearly better than
+// 866 and KOI8-R, whose letters they share, and leave the text undecided when a bit better.
+TextDetector::Judgement judgeReadings(const std::int64_t (&scores)[kReadingCount])
+{
+    int ownBest = -1, otherBest = -1;
+    for (int r = 0; r < kReadingCount; ++r) {
+        int& best = isOwnEncoding(encodingOfReading(r)) ? ownBest : otherBest;
+        if (best < 0 || scores[r] > scores[best])
+            best = r;
+    }
+    if (scores[otherBest] - scores[ownBest] >= kMargin)
+        return {TextKind::OtherCodePage, encodingOfReading(otherBest)};
+    const Encoding own = encodingOfReading(ownBest);
+    if (scores[otherBest] > scores[ownBest] && own != Encoding::Cp1251)
+        return {TextKind::Unsure};
+
+    // Among the families of Lindrel's own readings first, then within the family.
+    const Encoding family = baseOf(own);
+    std::int64_t second = INT64_MIN;
+    for (int r = 0; r < kReadingCount; ++r) {
+        const Encoding e = encodingOfReading(r);
+        if (isOwnEncoding(e) && baseOf(e) != family)
+            second = std::max(second, scores[r]);
+    }
+    if (scores[ownBest] - second < kMargin)
+        return {TextKind::Unsure};
+    // The two differ only in what a few bytes are: a Ukrainian letter, or a sign or a frame
+    // piece, which beside letters is never right. Less evidence tells them apart.
+    constexpr std::int64_t kVariantMargin = 24;
+    const std::int64_t variantLead = scores[ownBest] - scores[int(family)];
+    if (own != family && variantLead < kVariantMargin)
+        return {TextKind::Unsure};
+    return {kindOf(own), own};
+}
+
+// What the pairs read clearly better in another family of encodings than in the one taken say
+// for a part in that encoding, in quarter bits: a word or two of a 1251 note in a 866 listing
+// count here, the odd pair of a text in one encoding seldom does.
+std::int64_t foreignEvidence(const std::vector<std::uint64_t>& pairs, Encoding taken)
+{
+    constexpr std::int64_t kSlack = 8;
+    const std::vector<std::int16_t>& own = readingWeights(int(taken));
+    std::int64_t evidence = 0;
+    for (int r = 0; r < kReadingCount; ++r) {
+        if (familyOf(encodingOfReading(r)) == familyOf(taken))
+            continue;
+        const std::vector<std::int16_t>& other = readingWeights(r);
+        std::int64_t lead = 0;
+        for (std::size_t i = 0; i < pairs.size(); ++i)
+            if (pairs[i] != 0 && (i / kClasses < 128 || i % kClasses < 128))
+                lead += std::max<std::int64_t>(0, other[i] - own[i] - kSlack);
+        evidence = std::max(evidence, lead);
+    }
+    return evidence;
+}
+
+// Worth a look at the lines (TextParts).
+constexpr std::int64_t kMixedHint = 40;
 
 } // namespace
 
@@ -539,19 +296,21 @@ bool TextDetector::provedNotText() const
 // A few control bytes do not make a text that reads clearly no text: a NUL a transfer left in
 // the middle, FidoNet's ^A lines, a bell. Spread through it, they do: a program, a picture,
 // UTF-16 (every other byte), or one the reading cannot decide on.
-TextKind TextDetector::verdict() const
+TextDetector::Judgement TextDetector::judgement() const
 {
     if (binarySignature(m_head.data(), m_headSize))
-        return TextKind::NotText;
+        return {TextKind::NotText};
     const Controls c = controls();
     constexpr std::uint64_t kSpread = 32; // more than one byte in 32
     if (c.control * kSpread > c.all)
-        return TextKind::NotText;
-    const TextKind kind = reading();
-    return c.control > 0 && kind == TextKind::Unsure ? TextKind::NotText : kind;
+        return {TextKind::NotText};
+    const Judgement judged = reading();
+    if (c.control > 0 && judged.kind == TextKind::Unsure)
+        return {TextKind::NotText};
+    return judged;
 }
 
-TextKind TextDetector::reading() const
+TextDetector::Judgement TextDetector::reading() const
 {
     const std::vector<std::uint64_t> pairs = pairCounts();
     auto at = [&pairs](std::size_t a, std::size_t b) { return pairs[a * kClasses + b]; };
@@ -559,12 +318,12 @@ TextKind TextDetector::reading() const
     std::uint64_t high = 0;
     for (std::size_t a = 0; a < kClasses; ++a) {
         if (a != kSub && at(kSub, a) != 0)
-            return TextKind::NotText; // something after the end-of-file byte
+            return {TextKind::NotText}; // something after the end-of-file byte
         for (std::size_t b = 0; b < 128; ++b)
             high += at(a, b);
     }
     if (high == 0)
-        return TextKind::Ascii;
+        return {TextKind::Ascii};
 
     std::uint64_t multibyte = 0, plausible = 0;
     for (int lead = 0xC2; lead <= 0xF4; ++lead)
@@ -580,54 +339,87 @@ TextKind TextDetector::reading() const
     // recoder names it. 8-bit Cyrillic breaks UTF-8 at nearly every letter.
     if ((mostlyPlausible && plausible > 0 && broken * 16 <= plausible) ||
         (utf8Bom() && broken == 0))
-        return TextKind::Utf8;
+        return {TextKind::Utf8, Encoding::Utf8, broken > 0};
 
     // Scored twice: every pair as often as it comes, and every distinct pair once.
-    const auto& weights = pairWeights();
-    std::int64_t scores[kReadings] = {}, distinctScores[kReadings] = {};
+    std::int64_t scores[kReadingCount] = {}, distinctScores[kReadingCount] = {};
     std::uint64_t scored = 0, distinct = 0;
-    for (std::size_t a = 0; a < kClasses; ++a)
-        for (std::size_t b = 0; b < kClasses; ++b) {
-            const std::uint64_t n = at(a, b);
-            if (n == 0 || (a >= 128 && b >= 128))
+    for (int r = 0; r < kReadingCount; ++r) {
+        const std::vector<std::int16_t>& weights = readingWeights(r);
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            const std::uint64_t n = pairs[i];
+            if (n == 0 || (i / kClasses >= 128 && i % kClasses >= 128))
                 continue;
-            scored += n;
-            ++distinct;
-            for (int r = 0; r < kReadings; ++r) {
-                scores[r] += std::int64_t(n) * weights[r][a * kClasses + b];
-                distinctScores[r] += weights[r][a * kClasses + b];
+            if (r == 0) {
+                scored += n;
+                ++distinct;
             }
+            scores[r] += std::int64_t(n) * weights[i];
+            distinctScores[r] += weights[i];
         }
-    // No Russian reading either way: one rare pair repeated does not make a word junk ("Шоу шоу
-    // шоу"), nor do the many rare pairs of a long text, each seen once, make it junk.
-    if (*std::max_element(scores, scores + kReadings) < kWorstAverage * std::int64_t(scored) &&
-        *std::max_element(distinctScores, distinctScores + kReadings) <
-            kWorstAverage * std::int64_t(distinct)) {
+    }
+    // Another code page is worth naming only on some evidence: a few random bytes read
+    // tolerably in one of so many.
+    constexpr std::uint64_t kEnoughToName = 12;
+    const bool othersCount = scored >= kEnoughToName;
+    std::int64_t bestScore = INT64_MIN, bestDistinct = INT64_MIN;
+    for (int r = 0; r < kReadingCount; ++r)
+        if (othersCount || isOwnEncoding(encodingOfReading(r))) {
+            bestScore = std::max(bestScore, scores[r]);
+            bestDistinct = std::max(bestDistinct, distinctScores[r]);
+        }
+    // Parts in UTF-8, or pairs that read clearly better in another of Lindrel's encodings than
+    // in the best of them, are worth a look at the lines whatever the verdict on the whole.
+    int bestOwn = 0;
+    for (int r = 1; r < kReadingCount; ++r)
+        if (isOwnEncoding(encodingOfReading(r)) && distinctScores[r] > distinctScores[bestOwn])
+            bestOwn = r;
+    const bool mixedHint =
+        plausible >= 2 || foreignEvidence(pairs, encodingOfReading(bestOwn)) >= kMixedHint;
+
+    // No reading is a text: one rare pair repeated does not make a word junk ("Шоу шоу шоу"),
+    // nor do the many rare pairs of a long text, each seen once, make it junk.
+    if (bestScore < kWorstAverage * std::int64_t(scored) &&
+        bestDistinct < kWorstAverage * std::int64_t(distinct)) {
         // No reading is Russian: other scripts in valid UTF-8 are still a text.
         if (broken == 0 && multibyte >= kSomeCharacters)
-            return TextKind::Utf8;
-        return scored >= kSomeCharacters ? TextKind::NotText : TextKind::Unsure;
+            return {TextKind::Utf8};
+        return {scored >= kSomeCharacters ? TextKind::NotText : TextKind::Unsure, Encoding::Utf8,
+                mixedHint};
     }
+    const Judgement judged = judgeReadings(distinctScores);
+    if (judged.kind == TextKind::Unsure || (judged.kind == TextKind::OtherCodePage && !othersCount))
+        return {TextKind::Unsure, Encoding::Utf8, mixedHint};
+    // The reading taken must read as a text itself, not only better than the others.
+    const int taken = int(judged.encoding);
+    if (scores[taken] < kWorstAverage * std::int64_t(scored) &&
+        distinctScores[taken] < kWorstAverage * std::int64_t(distinct))
+        return {scored >= kSomeCharacters ? TextKind::NotText : TextKind::Unsure, Encoding::Utf8,
+                mixedHint};
+    Judgement result = judged;
+    result.mayBeMixed = judged.kind != TextKind::OtherCodePage && mixedHint;
+    return result;
+}
 
-    int best = 0;
-    for (int r = 1; r < kReadings; ++r)
-        if (distinctScores[r] > distinctScores[best])
-            best = r;
-    std::int64_t second = INT64_MIN;
-    for (int r = 0; r < kReadings; ++r)
-        if (r != best)
-            second = std::max(second, distinctScores[r]);
-    if (distinctScores[best] - second < kMargin)
-        return TextKind::Unsure;
-    constexpr TextKind kinds[kReadings] = {TextKind::Cp866, TextKind::Cp1251, TextKind::Koi8r};
-    return kinds[best];
+TextVerdict detectText(const char* bytes, std::size_t size)
+{
+    TextDetector detector;
+    detector.add(bytes, size);
+    const TextDetector::Judgement judged = detector.judgement();
+    TextVerdict verdict{judged.kind, judged.encoding, {}};
+    if (judged.mayBeMixed) {
+        TextParts parts;
+        parts.add(bytes, size);
+        verdict.parts = parts.finish();
+        if (!verdict.parts.empty())
+            verdict.kind = TextKind::Mixed;
+    }
+    return verdict;
 }
 
 TextKind detectTextKind(const char* bytes, std::size_t size)
 {
-    TextDetector detector;
-    detector.add(bytes, size);
-    return detector.verdict();
+    return detectText(bytes, size).kind;
 }
 
 } // namespace lindrel

@@ -7,18 +7,38 @@
 namespace lindrel {
 namespace {
 
-// The 1251 byte of each KOI8-R byte 0x80..0xFF; 0 where 1251 has no place for its character.
-const std::array<std::uint8_t, 128>& koi8rToCp1251()
+const HighHalf& highHalfOf(UnicodeRecoder::Source source)
 {
-    static const std::array<std::uint8_t, 128> table = [] {
-        std::array<std::uint8_t, 128> t{};
-        for (std::size_t i = 0; i < 128; ++i) {
-            const int byte = cp1251ByteOf(kKoi8rHigh[i]);
-            t[i] = byte < 0 ? 0 : std::uint8_t(byte);
-        }
-        return t;
-    }();
-    return table;
+    switch (source) {
+    case UnicodeRecoder::Source::Koi8u:
+        return kKoi8uHigh;
+    case UnicodeRecoder::Source::Cp1125:
+        return kCp1125High;
+    default:
+        return kKoi8rHigh;
+    }
+}
+
+// The 1251 byte of each byte 0x80..0xFF of a single-byte code page; 0 where 1251 has no place
+// for its character.
+using ToCp1251 = std::array<std::uint8_t, 128>;
+ToCp1251 tableTo1251(const HighHalf& high)
+{
+    ToCp1251 t{};
+    for (std::size_t i = 0; i < 128; ++i) {
+        const int byte = cp1251ByteOf(high[i]);
+        t[i] = byte < 0 ? 0 : std::uint8_t(byte);
+    }
+    return t;
+}
+
+const ToCp1251& singleByteToCp1251(UnicodeRecoder::Source source)
+{
+    static const ToCp1251 koi8r = tableTo1251(kKoi8rHigh), koi8u = tableTo1251(kKoi8uHigh),
+                          cp1125 = tableTo1251(kCp1125High);
+    return source == UnicodeRecoder::Source::Koi8u    ? koi8u
+           : source == UnicodeRecoder::Source::Cp1125 ? cp1125
+                                                      : koi8r;
 }
 
 } // namespace
@@ -86,20 +106,21 @@ std::uint8_t* UnicodeRecoder::recodeUtf8(const std::uint8_t* in, const std::uint
     return out;
 }
 
-std::uint8_t* UnicodeRecoder::recodeKoi8r(const std::uint8_t* in, const std::uint8_t* end,
-                                          std::uint8_t* out)
+std::uint8_t* UnicodeRecoder::recodeSingleByte(const std::uint8_t* in, const std::uint8_t* end,
+                                               std::uint8_t* out)
 {
-    const std::array<std::uint8_t, 128>& high = koi8rToCp1251();
+    const HighHalf& characters = highHalfOf(m_source);
+    const ToCp1251& high = singleByteToCp1251(m_source);
     for (; in != end; ++in) {
         const std::uint8_t b = *in;
         if (b < 0x80) {
             if (!put(b, out))
                 return out;
         } else if (high[b - 0x80] != 0) {
-            if (m_breaks.take(kKoi8rHigh[b - 0x80], out) == LineBreaks::Seen::Other)
+            if (m_breaks.take(characters[b - 0x80], out) == LineBreaks::Seen::Other)
                 *out++ = high[b - 0x80];
         } else {
-            fail(kKoi8rHigh[b - 0x80]);
+            fail(characters[b - 0x80]);
             return out;
         }
     }
@@ -112,7 +133,7 @@ bool UnicodeRecoder::recode(const char* in, std::size_t size, char* out, char** 
     if (!failed()) {
         auto* from = reinterpret_cast<const std::uint8_t*>(in);
         to = m_source == Source::Utf8 ? recodeUtf8(from, from + size, to)
-                                      : recodeKoi8r(from, from + size, to);
+                                      : recodeSingleByte(from, from + size, to);
     }
     *end = reinterpret_cast<char*>(to);
     return !failed();

@@ -13,14 +13,14 @@
 
 namespace lindrel {
 
-// Turns UTF-8 or KOI8-R text into code page 1251 text with CR LF line breaks (LineBreaks),
-// block by block. Characters 1251 lacks get their best fit (cp1251ByteOf), so a frame looks the
-// same whichever encoding it came in. A UTF-8 byte-order mark at the start is dropped.
-// A character 1251 cannot hold, or a broken UTF-8 sequence, stops the work: nothing is ever
-// replaced by a stand-in, the caller leaves the file as it is.
+// Turns UTF-8, KOI8-R, KOI8-U or 1125 text into code page 1251 text with CR LF line breaks
+// (LineBreaks), block by block. Characters 1251 lacks get their best fit (cp1251ByteOf), so a frame
+// looks the same whichever encoding it came in. A UTF-8 byte-order mark at the start is dropped. A
+// character 1251 cannot hold, or a broken UTF-8 sequence, stops the work: nothing is ever replaced
+// by a stand-in, the caller leaves the file as it is.
 class UnicodeRecoder {
 public:
-    enum class Source { Utf8, Koi8r };
+    enum class Source { Utf8, Koi8r, Koi8u, Cp1125 };
 
     struct Failure {
         qint64 line = 0;   // 1-based
@@ -52,7 +52,8 @@ private:
     void fail(char32_t character);
     void failUtf8();
     std::uint8_t* recodeUtf8(const std::uint8_t* in, const std::uint8_t* end, std::uint8_t* out);
-    std::uint8_t* recodeKoi8r(const std::uint8_t* in, const std::uint8_t* end, std::uint8_t* out);
+    std::uint8_t* recodeSingleByte(const std::uint8_t* in, const std::uint8_t* end,
+                                   std::uint8_t* out);
 
     Source m_source;
     LineBreaks m_breaks;

@@ -53,6 +53,14 @@ const char* nameOf(TextKind kind)
         return "NotText";
     case TextKind::Unsure:
         return "Unsure";
+    case TextKind::Cp1125:
+        return "Cp1125";
+    case TextKind::Koi8u:
+        return "Koi8u";
+    case TextKind::OtherCodePage:
+        return "OtherCodePage";
+    case TextKind::Mixed:
+        return "Mixed";
     }
     return "?";
 }
@@ -62,6 +70,7 @@ const char* nameOf(TextKind kind)
 TextKind verdictInBlocks(const QByteArray& bytes, const std::uint8_t* sizes, std::size_t sizeCount)
 {
     TextDetector detector;
+    TextParts parts;
     std::size_t next = 0;
     bool halfway = false;
     for (qsizetype at = 0; at < bytes.size();) {
@@ -72,14 +81,18 @@ TextKind verdictInBlocks(const QByteArray& bytes, const std::uint8_t* sizes, std
         if (wanted == 0)
             detector.add(bytes.constData() + at, 0);
         detector.add(bytes.constData() + at, std::size_t(block));
+        parts.add(bytes.constData() + at, std::size_t(block));
         at += block;
         if (!halfway && at >= bytes.size() / 2) {
             halfway = true;
-            FUZZ_CHECK(detector.verdict() == detectTextKind(bytes.constData(), std::size_t(at)));
+            const TextDetector::Judgement soFar = detector.judgement();
+            const TextKind whole = detectTextKind(bytes.constData(), std::size_t(at));
+            FUZZ_CHECK(soFar.kind == whole || (soFar.mayBeMixed && whole == TextKind::Mixed));
         }
     }
     FUZZ_CHECK(detector.utf8Bom() == bytes.startsWith("\xEF\xBB\xBF"));
-    return detector.verdict();
+    const TextDetector::Judgement judged = detector.judgement();
+    return judged.mayBeMixed && !parts.finish().empty() ? TextKind::Mixed : judged.kind;
 }
 
 TextKind checkedVerdict(const QByteArray& bytes, const std::uint8_t* sizes, std::size_t sizeCount)

@@ -43,6 +43,7 @@ normalise() {
     MAC-CYRILLIC | MACCYRILLIC | X-MAC-CYRILLIC) echo mac-cyrillic ;;
     IBM850 | CP850 | IBM858 | CP858 | 850) echo 850 ;;
     WINDOWS-1252 | CP1252 | ISO-8859-1 | ISO-8859-15 | 1252) echo 1252 ;;
+    MIXED*) echo mixed ;;
     "" | UNKNOWN | UNSURE | NOT-TEXT | BINARY | "???") echo - ;;
     *) echo "other:$1" ;;
     esac

@@ -222,17 +222,17 @@ QByteArray randomBytes(int size, quint32 start)
     return bytes;
 }
 
-TextKind kindOf(Encoding encoding)
+TextKind kindOf(ListingEncoding encoding)
 {
     switch (encoding) {
-    case Encoding::Cp866:
+    case ListingEncoding::Cp866:
         return TextKind::Cp866;
-    case Encoding::Cp1251:
+    case ListingEncoding::Cp1251:
         return TextKind::Cp1251;
-    case Encoding::Utf8:
-    case Encoding::Utf8Bom:
+    case ListingEncoding::Utf8:
+    case ListingEncoding::Utf8Bom:
         return TextKind::Utf8;
-    case Encoding::Koi8r:
+    case ListingEncoding::Koi8r:
         return TextKind::Koi8r;
     }
     return TextKind::Unsure;
@@ -269,18 +269,18 @@ QList<ListingText> listingTexts()
     return texts;
 }
 
-std::optional<QByteArray> encodeListing(const QString& text, Encoding encoding)
+std::optional<QByteArray> encodeListing(const QString& text, ListingEncoding encoding)
 {
     switch (encoding) {
-    case Encoding::Cp866:
+    case ListingEncoding::Cp866:
         return encodeWith("IBM866", withoutWindowsTypography(text));
-    case Encoding::Cp1251:
+    case ListingEncoding::Cp1251:
         return encode1251(text);
-    case Encoding::Utf8:
+    case ListingEncoding::Utf8:
         return text.toUtf8();
-    case Encoding::Utf8Bom:
+    case ListingEncoding::Utf8Bom:
         return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    case Encoding::Koi8r:
+    case ListingEncoding::Koi8r:
         return encodeWith("KOI8-R", withoutWindowsTypography(text));
     }
     return std::nullopt;
@@ -289,10 +289,11 @@ std::optional<QByteArray> encodeListing(const QString& text, Encoding encoding)
 QList<CorpusFile> listingFiles()
 {
     QList<CorpusFile> files;
-    const Encoding encodings[] = {Encoding::Cp866, Encoding::Cp1251, Encoding::Utf8,
-                                  Encoding::Utf8Bom, Encoding::Koi8r};
+    const ListingEncoding encodings[] = {ListingEncoding::Cp866, ListingEncoding::Cp1251,
+                                         ListingEncoding::Utf8, ListingEncoding::Utf8Bom,
+                                         ListingEncoding::Koi8r};
     for (const ListingText& listing : listingTexts())
-        for (const Encoding encoding : encodings) {
+        for (const ListingEncoding encoding : encodings) {
             const std::optional<QByteArray> bytes = encodeListing(listing.text, encoding);
             if (!bytes)
                 continue;
@@ -358,18 +359,18 @@ QList<CorpusFile> binaryFiles()
     return files;
 }
 
-QString encodingName(Encoding encoding)
+QString encodingName(ListingEncoding encoding)
 {
     switch (encoding) {
-    case Encoding::Cp866:
+    case ListingEncoding::Cp866:
         return QStringLiteral("866");
-    case Encoding::Cp1251:
+    case ListingEncoding::Cp1251:
         return QStringLiteral("1251");
-    case Encoding::Utf8:
+    case ListingEncoding::Utf8:
         return QStringLiteral("UTF-8");
-    case Encoding::Utf8Bom:
+    case ListingEncoding::Utf8Bom:
         return QStringLiteral("UTF-8 with BOM");
-    case Encoding::Koi8r:
+    case ListingEncoding::Koi8r:
         return QStringLiteral("KOI8-R");
     }
     return {};
@@ -392,6 +393,14 @@ QString kindName(TextKind kind)
         return QStringLiteral("NotText");
     case TextKind::Unsure:
         return QStringLiteral("Unsure");
+    case TextKind::Cp1125:
+        return QStringLiteral("Cp1125");
+    case TextKind::Koi8u:
+        return QStringLiteral("Koi8u");
+    case TextKind::OtherCodePage:
+        return QStringLiteral("OtherCodePage");
+    case TextKind::Mixed:
+        return QStringLiteral("Mixed");
     }
     return {};
 }

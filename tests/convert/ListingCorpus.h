@@ -10,7 +10,7 @@
 
 namespace lindrel::test {
 
-enum class Encoding { Cp866, Cp1251, Utf8, Utf8Bom, Koi8r };
+enum class ListingEncoding { Cp866, Cp1251, Utf8, Utf8Bom, Koi8r };
 
 // A TV listing as providers send them, before it is encoded.
 struct ListingText {
@@ -24,7 +24,7 @@ QList<ListingText> listingTexts();
 // The text as a file in `encoding` would hold it: DOS and KOI8-R texts make do without the
 // characters they lack (Latin i, ASCII quotes and dashes), 1251 texts draw frames with the
 // best-fit bytes a recoded file has. Nothing when the encoding still cannot hold the text.
-std::optional<QByteArray> encodeListing(const QString& text, Encoding encoding);
+std::optional<QByteArray> encodeListing(const QString& text, ListingEncoding encoding);
 
 // One file of the corpus and the verdict it must get.
 struct CorpusFile {
@@ -38,7 +38,7 @@ QList<CorpusFile> listingFiles();
 // Files that are no text: images, archives, programs, random bytes, UTF-16.
 QList<CorpusFile> binaryFiles();
 
-QString encodingName(Encoding encoding);
+QString encodingName(ListingEncoding encoding);
 QString kindName(TextKind kind);
 
 } // namespace lindrel::test

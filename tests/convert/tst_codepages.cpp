@@ -101,6 +101,18 @@ private slots:
         QCOMPARE(kCp866High[i], published("IBM866", byte));
         QCOMPARE(kKoi8rHigh[i], published("KOI8-R", byte));
         QCOMPARE(kCp1251High[i], byte == 0x98 ? char16_t(0xFFFD) : published("windows-1251", byte));
+        QCOMPARE(kKoi8uHigh[i], published("KOI8-U", byte));
+        QCOMPARE(kCp855High[i], published("IBM855", byte));
+        QCOMPARE(kIso8859_5High[i], published("ISO-8859-5", byte));
+        QCOMPARE(kMacCyrillicHigh[i], published("x-mac-cyrillic", byte));
+        QCOMPARE(kCp850High[i], published("IBM850", byte));
+        const bool unassigned = byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 ||
+                                byte == 0x9D; // ICU keeps their C1 controls
+        QCOMPARE(kCp1252High[i], unassigned ? char16_t(0xFFFD) : published("windows-1252", byte));
+        // ICU has no 1125: it is 866 with 0xF2..0xF9 given to the Ukrainian letters.
+        const QString ukrainian = QStringLiteral("ҐґЄєІіЇї");
+        QCOMPARE(kCp1125High[i], byte >= 0xF2 && byte <= 0xF9 ? ukrainian[byte - 0xF2].unicode()
+                                                              : published("IBM866", byte));
     }
 
     // The 866 recoding gives each character's own 1251 byte, and the best fit for exactly the

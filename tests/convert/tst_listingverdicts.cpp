@@ -41,6 +41,14 @@ char* toString(TextKind kind)
         return qstrdup("NotText");
     case TextKind::Unsure:
         return qstrdup("Unsure");
+    case TextKind::Cp1125:
+        return qstrdup("Cp1125");
+    case TextKind::Koi8u:
+        return qstrdup("Koi8u");
+    case TextKind::OtherCodePage:
+        return qstrdup("OtherCodePage");
+    case TextKind::Mixed:
+        return qstrdup("Mixed");
     }
     return qstrdup("?");
 }

@@ -45,21 +45,31 @@ struct Handling {
     QString encoding;
 };
 
-Handling handlingOf(TextKind kind)
+Handling handlingOf(const TextVerdict& verdict)
 {
-    switch (kind) {
+    const QString encoding =
+        QString::fromLatin1(encodingName(verdict.encoding))
+            .toLower()
+            .replace(QLatin1Char(' '), QLatin1Char('-'))
+            .replace(QLatin1String("maccyrillic"), QLatin1String("mac-cyrillic"));
+    switch (verdict.kind) {
     case TextKind::Ascii:
         return {QStringLiteral("recode"), QStringLiteral("ascii")};
     case TextKind::Cp866:
         return {QStringLiteral("recode"), QStringLiteral("866")};
     case TextKind::Utf8:
-        return {QStringLiteral("convert"), QStringLiteral("utf-8")};
     case TextKind::Koi8r:
-        return {QStringLiteral("convert"), QStringLiteral("koi8-r")};
+    case TextKind::Cp1125:
+    case TextKind::Koi8u:
+        return {QStringLiteral("convert"), encoding};
     case TextKind::Cp1251:
         return {QStringLiteral("keep-1251"), QStringLiteral("1251")};
+    case TextKind::OtherCodePage:
+        return {QStringLiteral("leave-other"), encoding};
+    case TextKind::Mixed:
+        return {QStringLiteral("refuse"), QStringLiteral("mixed")};
     case TextKind::NotText:
-        return {QStringLiteral("refuse"), QString()};
+        return {QStringLiteral("refuse"), QStringLiteral("binary")};
     case TextKind::Unsure:
         return {QStringLiteral("unsure"), QString()};
     }
@@ -71,7 +81,8 @@ Handling handlingOf(TextKind kind)
 // named to the user.
 bool encodingMatters(const QString& action)
 {
-    return action == QLatin1String("convert") || action == QLatin1String("leave-other");
+    return action == QLatin1String("convert") || action == QLatin1String("leave-other") ||
+           action == QLatin1String("refuse");
 }
 
 struct Verdict {
@@ -154,7 +165,7 @@ private slots:
         QVERIFY2(text.open(QIODevice::ReadOnly), qPrintable(text.errorString()));
         const QByteArray bytes = text.readAll();
         const Handling handling =
-            handlingOf(detectTextKind(bytes.constData(), std::size_t(bytes.size())));
+            handlingOf(detectText(bytes.constData(), std::size_t(bytes.size())));
         if (expected == kUnsureOk) {
             if (handling.action == QLatin1String("unsure"))
                 return;

@@ -2,7 +2,9 @@
 #include "convert/TextDetector.h"
 #include "support/TestFiles.h"
 
+#include <QFile>
 #include <QRandomGenerator>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTest>
 
@@ -20,6 +22,63 @@ QByteArray utf8(const char16_t* text)
 {
     return QString::fromUtf16(text).toUtf8();
 }
+
+// `text` in the code page Qt calls `codec`; a character the code page lacks becomes '?', as a
+// converting program leaves it.
+QByteArray encodedIn(const QString& text, const char* codec)
+{
+    QByteArray bytes;
+    for (const QChar c : text) {
+        QStringEncoder encoder(codec);
+        const QByteArray one = encoder.encode(QString(c));
+        bytes += encoder.hasError() || one.size() != 1 || (uchar(one[0]) < 0x20 && c >= u' ')
+                     ? QByteArray("?")
+                     : one;
+    }
+    return bytes;
+}
+
+// 1125 is 866 with the Ukrainian letters at 0xF2..0xF9; ICU has no table for it.
+QByteArray cp1125(const QString& text)
+{
+    static const QString ukrainian = QStringLiteral("ҐґЄєІіЇї");
+    QByteArray bytes;
+    for (const QChar c : text) {
+        const qsizetype i = ukrainian.indexOf(c);
+        bytes += i >= 0 ? QByteArray(1, char(0xF2 + i)) : encodedIn(QString(c), "IBM866");
+    }
+    return bytes;
+}
+
+QString sampleListing(const QString& name)
+{
+    QFile file(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../sample/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QStringDecoder("IBM866").decode(file.readAll());
+}
+
+const QString kUkrainianListing = QStringLiteral(
+    "06:00 Доброго ранку, Україно!\r\n09:00 Новини\r\n09:15 Мультфільми\r\n"
+    "10:00 Художній фільм «Тіні забутих предків»\r\n12:00 Новини\r\n12:20 Сільська година\r\n"
+    "15:00 Концерт\r\n18:00 Вечірні новини\r\n19:00 Спорт. Ґандбол\r\n21:00 Підсумки дня\r\n");
+const QString kBulgarianListing =
+    QStringLiteral("06:00 Добро утро, България!\r\n09:00 Новини\r\n09:15 Анимационни филми\r\n"
+                   "10:00 Игрален филм „Козият рог“\r\n12:00 Новини\r\n15:00 Концерт\r\n"
+                   "18:00 Вечерни новини\r\n19:00 Спорт\r\n21:00 Панорама\r\n");
+const QString kSerbianListing =
+    QStringLiteral("06:00 Јутарњи програм\r\n09:00 Вести\r\n09:15 Цртани филмови\r\n"
+                   "10:00 Играни филм „Ко то тамо пева“\r\n12:00 Дневник\r\n15:00 Концерт\r\n"
+                   "18:00 Вечерње вести\r\n19:00 Спорт\r\n21:00 Ћирилица, разговор уживо\r\n");
+const QString kFrenchListing =
+    QStringLiteral("06:00 Télématin\r\n09:00 Les quatre vérités\r\n10:00 Météo à la carte\r\n"
+                   "12:00 Journal de la mi-journée\r\n15:00 Des chiffres et des lettres\r\n"
+                   "18:00 Questions pour un champion\r\n20:00 Le journal télévisé\r\n"
+                   "21:00 Série : Meurtres à Étretat\r\n");
+const QString kGermanListing = QStringLiteral(
+    "06:00 Frühstücksfernsehen\r\n09:00 Tagesschau\r\n10:00 Wetter für Deutschland\r\n"
+    "12:00 Mittagsmagazin\r\n15:00 Nachmittagsgrüße aus München\r\n"
+    "18:00 Verrückt nach Meer\r\n20:15 Spielfilm: Die Brücke über den Fluß\r\n");
 
 } // namespace
 
@@ -108,6 +167,119 @@ private slots:
         QCOMPARE(verdictOf(bytes), expected);
     }
 
+    // Texts in code pages that are none of Lindrel's are named and left alone; Ukrainian ones
+    // are told from 866 and KOI8-R, and the other Cyrillic languages' 1251 stays 1251.
+    void tellsOtherCodePages_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("encoding");
+        const char* samples[] = {"ATVK.TXT",  "ICTV.TXT", "INTER.TXT", "N_KAN.TXT",
+                                 "SIMON.TXT", "TRK.TXT",  "UT1.TXT",   "UT2.TXT"};
+        const struct {
+            const char* codec;
+            const char* name;
+        } others[] = {
+            {"IBM855", "855"}, {"ISO-8859-5", "ISO 8859-5"}, {"x-mac-cyrillic", "MacCyrillic"}};
+        for (const auto& other : others)
+            for (const char* sample : samples) {
+                const QString text = sampleListing(QString::fromLatin1(sample));
+                QVERIFY2(!text.isEmpty(), sample);
+                QTest::addRow("%s in %s", sample, other.name)
+                    << encodedIn(text, other.codec) << QStringLiteral("OtherCodePage")
+                    << QString::fromLatin1(other.name);
+            }
+        auto row = [](const char* name, const QByteArray& bytes, const char* kind,
+                      const char* encoding) {
+            QTest::newRow(name) << bytes << QString::fromLatin1(kind)
+                                << QString::fromLatin1(encoding);
+        };
+        row("Ukrainian in 1125", cp1125(kUkrainianListing), "Cp1125", "1125");
+        row("Ukrainian in KOI8-U", encodedIn(kUkrainianListing, "KOI8-U"), "Koi8u", "KOI8-U");
+        row("Ukrainian in 1251", encodedIn(kUkrainianListing, "windows-1251"), "Cp1251", "1251");
+        row("Bulgarian in 1251", encodedIn(kBulgarianListing, "windows-1251"), "Cp1251", "1251");
+        row("Serbian in 1251", encodedIn(kSerbianListing, "windows-1251"), "Cp1251", "1251");
+        row("French in 850", encodedIn(kFrenchListing, "IBM850"), "OtherCodePage", "850");
+        row("German in 850", encodedIn(kGermanListing, "IBM850"), "OtherCodePage", "850");
+        row("French in 1252", encodedIn(kFrenchListing, "windows-1252"), "OtherCodePage", "1252");
+        row("German in 1252", encodedIn(kGermanListing, "windows-1252"), "OtherCodePage", "1252");
+        // A Russian listing whose degrees (° in 866) would be a Ukrainian letter in 1125.
+        row("866 listing with degrees",
+            cp866(QStringLiteral(
+                "06:00 Новости\r\n06:10 Погода: +5°, ветер\r\n07:00 Доброе утро\r\n")),
+            "Cp866", "866");
+    }
+
+    void tellsOtherCodePages()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, expected);
+        QFETCH(QString, encoding);
+        TextDetector detector;
+        detector.add(bytes.constData(), std::size_t(bytes.size()));
+        const TextDetector::Judgement judged = detector.judgement();
+        QCOMPARE(kindName(judged.kind), expected);
+        QCOMPARE(QString::fromLatin1(encodingName(judged.encoding)), encoding);
+    }
+
+    // A file whose parts read in different code pages is not one text: it is left alone, and
+    // where each part begins is said. One text with a line that decides nothing stays one.
+    void tellsMixedFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("parts");
+        const QString listing = sampleListing(QStringLiteral("UT1.TXT"));
+        const QString note = QStringLiteral(
+            "Внимание! В программе передач возможны изменения, следите за анонсами.\r\n");
+        const QString film = QStringLiteral("21:00 Фильм «Ирония судьбы, или С лёгким паром!»\r\n");
+        QStringEncoder koi8("KOI8-R");
+        auto row = [](const char* name, const QByteArray& bytes, const char* expected,
+                      const char* parts) {
+            QTest::newRow(name) << bytes << QString::fromLatin1(expected)
+                                << QString::fromLatin1(parts);
+        };
+        // The parts begin at their first line with words: UT1.TXT begins with a frame.
+        const int lines = int(listing.count(u'\n'));
+        const QByteArray noteLine = QByteArray::number(lines + 1);
+        row("866 listing with a 1251 note", cp866(listing) + encodedIn(note, "windows-1251"),
+            "Mixed", "1 866, " + noteLine + " 1251");
+        row("866 listing with a UTF-8 line", cp866(listing) + film.toUtf8() + cp866(listing),
+            "Mixed", "1 866, " + noteLine + " UTF-8, " + QByteArray::number(lines + 3) + " 866");
+        row("1251 note with a KOI8-R part",
+            encodedIn(note + note, "windows-1251") + koi8.encode(listing), "Mixed",
+            "1 1251, 4 KOI8-R");
+        row("UTF-8 listing with a 866 note", listing.toUtf8() + cp866(note), "Mixed",
+            "1 UTF-8, " + noteLine + " 866");
+        // One text: a line of frames, a Ukrainian word with a Latin i, an English title.
+        row("866 listing with lines that decide nothing",
+            cp866(listing + QStringLiteral("12:00 Фiльм Фiльм Спорт серiал\r\n07:50 Ёлка Ёлка\r\n"
+                                           "22:00 CNN International\r\n")),
+            "Cp866", "");
+        row("UTF-8 listing with one stray Latin-1 byte", listing.toUtf8() + "caf\xE9\r\n", "Utf8",
+            "");
+    }
+
+    void tellsMixedFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, expected);
+        QFETCH(QString, parts);
+        const TextVerdict verdict = detectText(bytes.constData(), std::size_t(bytes.size()));
+        QCOMPARE(kindName(verdict.kind), expected);
+        QStringList found;
+        for (const TextParts::Part& part : verdict.parts)
+            found << QStringLiteral("%1 %2").arg(part.line).arg(
+                QLatin1String(encodingName(part.encoding)));
+        QCOMPARE(found.join(QStringLiteral(", ")), parts);
+        // The parts come with the verdict wherever the blocks end.
+        TextParts streamed;
+        for (qsizetype at = 0; at < bytes.size(); at += 7)
+            streamed.add(bytes.constData() + at,
+                         std::size_t(std::min<qsizetype>(7, bytes.size() - at)));
+        QCOMPARE(int(streamed.finish().size()), int(verdict.parts.size()));
+    }
+
     // One word over and over, as the guard's fuzz target writes it (up to 64 letters and a filler
     // word): one word of evidence however often it comes, and each reads as that word in its own
     // code page only.
@@ -116,7 +288,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("expected");
         auto row = [](const char* name, const char16_t* word, int times, const char16_t* filler,
-                      Encoding encoding, const char* expected) {
+                      ListingEncoding encoding, const char* expected) {
             QString text = QString::fromUtf16(word);
             text[0] = text[0].toUpper();
             for (int i = 1; i < times; ++i)
@@ -126,14 +298,14 @@ private slots:
             QTest::newRow(name) << encodeListing(text, encoding).value()
                                 << QString::fromLatin1(expected);
         };
-        row("Ералаш in 866", u"ералаш", 13, u"", Encoding::Cp866, "Cp866");
-        row("Шоу in 866", u"шоу", 19, u"сериал", Encoding::Cp866, "Cp866");
-        row("Шоу in 1251", u"шоу", 19, u"сериал", Encoding::Cp1251, "Cp1251");
-        row("Час in 1251", u"час", 21, u"сериал", Encoding::Cp1251, "Cp1251");
-        row("Футбол in 1251", u"футбол", 15, u"", Encoding::Cp1251, "Cp1251");
-        row("Хоккей in KOI8-R", u"хоккей", 20, u"", Encoding::Koi8r, "Koi8r");
-        row("Юмор in KOI8-R", u"юмор", 14, u"сериал", Encoding::Koi8r, "Koi8r");
-        row("Дня in KOI8-R", u"дня", 34, u"", Encoding::Koi8r, "Koi8r");
+        row("Ералаш in 866", u"ералаш", 13, u"", ListingEncoding::Cp866, "Cp866");
+        row("Шоу in 866", u"шоу", 19, u"сериал", ListingEncoding::Cp866, "Cp866");
+        row("Шоу in 1251", u"шоу", 19, u"сериал", ListingEncoding::Cp1251, "Cp1251");
+        row("Час in 1251", u"час", 21, u"сериал", ListingEncoding::Cp1251, "Cp1251");
+        row("Футбол in 1251", u"футбол", 15, u"", ListingEncoding::Cp1251, "Cp1251");
+        row("Хоккей in KOI8-R", u"хоккей", 20, u"", ListingEncoding::Koi8r, "Koi8r");
+        row("Юмор in KOI8-R", u"юмор", 14, u"сериал", ListingEncoding::Koi8r, "Koi8r");
+        row("Дня in KOI8-R", u"дня", 34, u"", ListingEncoding::Koi8r, "Koi8r");
     }
 
     void judgesAWordRepeated()

@@ -1,0 +1,348 @@
+#include "convert/ReadingModel.h"
+
+#include "convert/ByteClasses.h"
+#include "convert/RussianLetterPairs.h"
+
+#include <QString>
+
+#include <array>
+
+namespace lindrel {
+namespace {
+
+constexpr int kBoundary = 32;
+
+// What a character is to the model of Russian text.
+enum Kind : std::uint8_t {
+    kLetter = 0,         // 0..31, а..я; ё counts as е
+    kOtherCyrillic = 32, // і ї є ґ ў, and ђ ј љ њ ћ џ ѓ ќ ѕ of Serbian and Macedonian
+    kSpaceKind,
+    kBreakKind,
+    kDigitKind,
+    kLatinKind,
+    kPunctKind,
+    kTypography, // « » — – … № quotes, bullets, °
+    kAccented,   // Latin letters with accents, as French and German have them
+    kFrame,      // box drawing, shading, blocks
+    kJunk,       // characters no Russian listing has
+    kIgnored,
+};
+
+// Which way a frame character reaches out to its neighbour.
+enum Arm : std::uint8_t { kNoArm, kSingle, kDouble, kBlock };
+
+struct Glyph {
+    std::uint8_t kind = kIgnored;
+    bool upper = false;
+    Arm left = kNoArm;
+    Arm right = kNoArm;
+    char16_t character = 0;
+};
+
+bool isLetter(const Glyph& g)
+{
+    return g.kind <= kOtherCyrillic;
+}
+
+bool isLine(const Glyph& g)
+{
+    return g.character == u'─' || g.character == u'═';
+}
+
+Glyph frame(char16_t c)
+{
+    // Left and right arms of the box-drawing characters of 866 and KOI8-R.
+    // clang-format off
+    static const char16_t* const box = u"─│┌┐└┘├┤┬┴┼" u"═║╔╗╚╝╠╣╦╩╬" u"╒╓╕╖╘╙╛╜╞╟╡╢" u"╤╥╧╨╪╫";
+    static const char* const arms = "ss" "nn" "ns" "sn" "ns" "sn" "ns" "sn" "ss" "ss" "ss"
+                                    "dd" "nn" "nd" "dn" "nd" "dn" "nd" "dn" "dd" "dd" "dd"
+                                    "nd" "ns" "dn" "sn" "nd" "ns" "dn" "sn" "nd" "ns" "dn" "sn"
+                                    "dd" "ss" "dd" "ss" "dd" "ss";
+    // clang-format on
+    auto arm = [](char a) { return a == 's' ? kSingle : a == 'd' ? kDouble : kNoArm; };
+    Glyph g;
+    g.kind = kFrame;
+    g.character = c;
+    for (int i = 0; box[i] != 0; ++i)
+        if (box[i] == c) {
+            g.left = arm(arms[2 * i]);
+            g.right = arm(arms[2 * i + 1]);
+            return g;
+        }
+    if (c >= 0x2580 && c <= 0x25A0)
+        g.left = g.right = kBlock;
+    return g; // ¦ and ¬, the 1251 stand-ins for frames, reach nowhere
+}
+
+Glyph glyphOf(char16_t c)
+{
+    Glyph g;
+    g.character = c;
+    static const QString alphabet = QStringLiteral("абвгдежзийклмнопрстуфхцчшщъыьэюя");
+    static const QString otherCyrillic = QStringLiteral("іїєґўђјљњћџѓќѕ");
+    static const QString typography = QStringLiteral("«»—–…№“”„‘’•·°±©®™∙√");
+    const QChar lower = QChar(c).toLower();
+    if (const int letter = alphabet.indexOf(lower == u'ё' ? QChar(u'е') : lower); letter >= 0) {
+        g.kind = std::uint8_t(letter);
+        g.upper = lower != QChar(c);
+    } else if (otherCyrillic.contains(lower)) {
+        g.kind = kOtherCyrillic;
+        g.upper = lower != QChar(c);
+    } else if (c >= 0x00C0 && c <= 0x024F && c != u'×' && c != u'÷') {
+        g.kind = kAccented;
+        g.upper = lower != QChar(c);
+    } else if (c == 0x00A0) {
+        g.kind = kSpaceKind;
+    } else if (typography.contains(QChar(c))) {
+        g.kind = kTypography;
+    } else if ((c >= 0x2500 && c <= 0x25A0) || c == 0x00A6 || c == 0x00AC) {
+        g = frame(c);
+    } else {
+        g.kind = kJunk;
+    }
+    return g;
+}
+
+Glyph glyphOfClass(std::size_t byteClass, const std::array<char16_t, 128>& high)
+{
+    if (byteClass < 128)
+        return glyphOf(high[byteClass]);
+    // In the order of ByteClass; control bytes are judged before any reading is scored.
+    constexpr std::uint8_t kinds[] = {kSpaceKind, kBreakKind, kDigitKind, kLatinKind,
+                                      kPunctKind, kIgnored,   kIgnored};
+    Glyph g;
+    g.kind = kinds[byteClass - kSpace];
+    return g;
+}
+
+// Weights from here on are log2 likelihoods in quarter bits, set by hand around the letter
+// model and tried on the test corpus.
+
+// Two different block characters side by side: banners shade ░▒▓█ step by step and build
+// shapes from █ and its halves; other neighbours are rare.
+int blockPair(char16_t a, char16_t b)
+{
+    static const QString shades = QStringLiteral("░▒▓█");
+    static const QString solids = QStringLiteral("█▄▀▌▐■");
+    const qsizetype shadeA = shades.indexOf(QChar(a)), shadeB = shades.indexOf(QChar(b));
+    if (shadeA >= 0 && shadeB >= 0)
+        return shadeA - shadeB == 1 || shadeB - shadeA == 1 ? -12 : -28;
+    if (solids.contains(QChar(a)) && solids.contains(QChar(b)))
+        return a == u'█' || b == u'█' ? -12 : -16;
+    return -28;
+}
+
+int framePair(const Glyph& a, const Glyph& b)
+{
+    if (a.character == b.character && (isLine(a) || a.left == kBlock))
+        return -2; // lines and banners are runs of one character
+    if (a.right == kBlock && b.left == kBlock)
+        return blockPair(a.character, b.character);
+    if (a.right == kBlock || b.left == kBlock)
+        return -40; // blocks do not join lines
+    if (a.right != kNoArm && a.right == b.left)
+        return isLine(a) || isLine(b) ? -6 : -24; // corners and crossings meet lines
+    if (a.right == kNoArm && b.left == kNoArm)
+        return -24;
+    if (a.right != kNoArm && b.left != kNoArm)
+        return -32; // single meets double: sloppy, but drawn
+    return -52;     // an arm reaching into nothing
+}
+
+// A frame character beside something else; `arm` is the one reaching towards it.
+int frameBeside(Arm arm, std::uint8_t other, bool after)
+{
+    switch (other) {
+    case kSpaceKind:
+    case kBreakKind:
+        return arm == kNoArm ? (after ? -8 : -10) : arm == kBlock ? -20 : -24;
+    case kDigitKind:
+    case kPunctKind:
+    case kLatinKind:
+        return arm == kNoArm ? -16 : -32;
+    case kTypography:
+        return -32;
+    default:
+        return -52;
+    }
+}
+
+// Between two characters that are neither letters nor frames: space, break, digit, Latin,
+// punctuation, typography.
+constexpr std::int8_t kOtherPairs[6][6] = {
+    {-6, -16, -12, -12, -16, -20}, {-12, -8, -8, -12, -16, -24},  {-6, -12, -4, -20, -8, -20},
+    {-10, -16, -20, -2, -12, -24}, {-6, -12, -12, -12, -12, -20}, {-6, -12, -8, -20, -12, -28},
+};
+
+// After a letter: how likely each kind of character is, given that the word ends there.
+int afterLetter(const Glyph& b)
+{
+    switch (b.kind) {
+    case kSpaceKind:
+        return -2;
+    case kBreakKind:
+        return -16;
+    case kDigitKind:
+        return -24;
+    case kLatinKind:
+        return -40;
+    case kPunctKind:
+        return -10;
+    case kTypography:
+        return -20;
+    case kFrame:
+        return b.left == kNoArm ? -32 : -48;
+    default:
+        return -48;
+    }
+}
+
+// Before a letter: how likely a word is to start after each kind of character.
+int beforeLetter(const Glyph& a)
+{
+    switch (a.kind) {
+    case kSpaceKind:
+        return -5;
+    case kBreakKind:
+        return -6;
+    case kDigitKind:
+        return -20;
+    case kLatinKind:
+        return -40;
+    case kPunctKind:
+        return -10;
+    case kTypography:
+        return -10;
+    case kFrame:
+        return a.right == kNoArm ? -32 : -48;
+    default:
+        return -40;
+    }
+}
+
+// ґ and ў: rare even in Ukrainian and Belarusian words, and where 866 has е, б and в; the
+// letters of Serbian and Macedonian are rare beside Russian ones, where 1251 has them.
+int rareLetter(const Glyph& g)
+{
+    static const QString rarest = QStringLiteral("ґўђѓќѕџ");
+    static const QString rare = QStringLiteral("јљњћ");
+    const QChar lower = QChar(g.character).toLower();
+    return rarest.contains(lower) ? -20 : rare.contains(lower) ? -12 : 0;
+}
+
+bool isSpace(const Glyph& g)
+{
+    return g.kind == kSpaceKind || g.kind == kBreakKind;
+}
+
+// A Latin letter with an accent stands inside a Latin word or at its edge. Beside a Cyrillic
+// letter, or beside another accented letter, it is a wrong reading of Cyrillic bytes.
+int accentedPair(const Glyph& a, const Glyph& b)
+{
+    if (a.kind == kAccented && b.kind == kAccented)
+        return !a.upper && b.upper ? -92 : -44;
+    const bool accentedFirst = a.kind == kAccented;
+    const Glyph& other = accentedFirst ? b : a;
+    if (isLetter(other))
+        return -52;
+    switch (other.kind) {
+    case kLatinKind:
+        return -6;
+    case kSpaceKind:
+    case kBreakKind:
+        return accentedFirst ? -8 : -12;
+    case kPunctKind:
+        return -12;
+    case kDigitKind:
+        return -28;
+    case kTypography:
+        return -20;
+    case kFrame:
+        return -40;
+    default:
+        return -48;
+    }
+}
+
+int pairWeight(const Glyph& a, const Glyph& b)
+{
+    if (a.kind == kIgnored || b.kind == kIgnored)
+        return 0;
+    if (a.kind == kAccented || b.kind == kAccented)
+        return accentedPair(a, b);
+    const bool letterA = isLetter(a), letterB = isLetter(b);
+    if (letterA && letterB) {
+        // Letters of other Cyrillic alphabets stand beside Russian ones, seldom beside each other.
+        int w = a.kind == kOtherCyrillic && b.kind == kOtherCyrillic ? -40
+                : a.kind == kOtherCyrillic || b.kind == kOtherCyrillic
+                    ? -20
+                    : kLetterPairs[a.kind][b.kind];
+        if (!a.upper && b.upper)
+            w -= 48; // mixed case inside a word: a wrong reading
+        return w + rareLetter(a) + rareLetter(b);
+    }
+    if (letterA)
+        return (a.kind == kOtherCyrillic ? -8 : kLetterPairs[a.kind][kBoundary]) + afterLetter(b) +
+               rareLetter(a);
+    if (letterB)
+        return (b.kind == kOtherCyrillic ? -20 : kLetterPairs[kBoundary][b.kind]) +
+               beforeLetter(a) + rareLetter(b);
+    // Quotes open onto a word and close after one.
+    if ((a.character == u'«' && isSpace(b)) || (isSpace(a) && b.character == u'»'))
+        return -24;
+    if (a.kind == kFrame && b.kind == kFrame)
+        return framePair(a, b);
+    if (a.kind == kFrame)
+        return frameBeside(a.right, b.kind, true);
+    if (b.kind == kFrame)
+        return frameBeside(b.left, a.kind, false);
+    if (a.kind == kJunk || b.kind == kJunk)
+        return a.kind == b.kind ? -40 : -48;
+    return kOtherPairs[a.kind - kSpaceKind][b.kind - kSpaceKind];
+}
+
+} // namespace
+
+const HighHalf& highHalfOf(Encoding e)
+{
+    static const HighHalf* const halves[kReadingCount] = {
+        &kCp866High, &kCp1251High,    &kKoi8rHigh,       &kCp1125High, &kKoi8uHigh,
+        &kCp855High, &kIso8859_5High, &kMacCyrillicHigh, &kCp850High,  &kCp1252High,
+    };
+    return *halves[int(e)];
+}
+
+const char* encodingName(Encoding e)
+{
+    static const char* const names[] = {"866",    "1251", "KOI8-R",     "1125",
+                                        "KOI8-U", "855",  "ISO 8859-5", "MacCyrillic",
+                                        "850",    "1252", "UTF-8"};
+    return names[int(e)];
+}
+
+const std::vector<std::int16_t>& readingWeights(int reading)
+{
+    static const std::array<std::vector<std::int16_t>, kReadingCount> weights = [] {
+        std::array<std::vector<std::int16_t>, kReadingCount> all;
+        for (int r = 0; r < kReadingCount; ++r) {
+            const HighHalf& high = highHalfOf(encodingOfReading(r));
+            std::vector<Glyph> glyphs(kClasses);
+            for (std::size_t c = 0; c < kClasses; ++c)
+                glyphs[c] = glyphOfClass(c, high);
+            all[r].assign(kClasses * kClasses, 0);
+            for (std::size_t a = 0; a < kClasses; ++a)
+                for (std::size_t b = 0; b < kClasses; ++b)
+                    if (a < 128 || b < 128)
+                        all[r][a * kClasses + b] = std::int16_t(pairWeight(glyphs[a], glyphs[b]));
+        }
+        return all;
+    }();
+    return weights[std::size_t(reading)];
+}
+
+bool isCyrillicLetter(int reading, std::size_t byteClass)
+{
+    return byteClass < 128 && isLetter(glyphOf(highHalfOf(encodingOfReading(reading))[byteClass]));
+}
+
+} // namespace lindrel

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "convert/CodePages.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace lindrel {
+
+// The encodings a text is told apart in. Lindrel turns the first five into code page 1251 (or
+// leaves 1251 as it is); the single-byte ones after them it only names.
+enum class Encoding : std::uint8_t {
+    Cp866,
+    Cp1251,
+    Koi8r,
+    Cp1125,
+    Koi8u,
+    Cp855,
+    Iso8859_5,
+    MacCyrillic,
+    Cp850,
+    Cp1252,
+    Utf8,
+};
+
+// The single-byte encodings, each a reading of the same bytes: readings 0..kReadingCount-1
+// are the Encoding values in their order.
+constexpr int kReadingCount = int(Encoding::Utf8);
+
+constexpr Encoding encodingOfReading(int reading)
+{
+    return Encoding(reading);
+}
+
+// Lindrel's own: turned into 1251 (1251 itself kept). The others are left alone.
+constexpr bool isOwnEncoding(Encoding e)
+{
+    return e <= Encoding::Koi8u || e == Encoding::Utf8;
+}
+
+// The reading whose letters `e` shares but for a few: 1125 is 866 with Ukrainian letters in
+// place of a few signs, KOI8-U is KOI8-R with them in place of a few frame pieces.
+constexpr Encoding baseOf(Encoding e)
+{
+    return e == Encoding::Cp1125 ? Encoding::Cp866 : e == Encoding::Koi8u ? Encoding::Koi8r : e;
+}
+
+// Encodings that read the letters of a Russian line alike, taken as one when the parts of a
+// text are told apart: a line in 866 reads as well in 1125, lowercase 1251 as well in
+// MacCyrillic, a French line in 850 nearly as well in 1252.
+constexpr Encoding familyOf(Encoding e)
+{
+    switch (e) {
+    case Encoding::MacCyrillic:
+        return Encoding::Cp1251;
+    case Encoding::Cp1252:
+        return Encoding::Cp850;
+    default:
+        return baseOf(e);
+    }
+}
+
+const HighHalf& highHalfOf(Encoding e);
+
+// The encoding's usual short name: "866", "KOI8-R", "ISO 8859-5", "UTF-8", ...
+const char* encodingName(Encoding e);
+
+// How likely a pair of byte classes (ByteClasses) is in a Russian text, or in a text of the
+// reading's own language for Latin code pages, read in each reading: log2 likelihoods in quarter
+// bits, for every pair with a byte above 0x7F in it (0 for the others), by class of the byte
+// before, then of the byte.
+const std::vector<std::int16_t>& readingWeights(int reading);
+
+// Whether the byte class (ByteClasses) is a Cyrillic letter in the reading.
+bool isCyrillicLetter(int reading, std::size_t byteClass);
+
+} // namespace lindrel

@@ -1,0 +1,172 @@
+#include "convert/TextParts.h"
+
+#include "convert/ByteClasses.h"
+
+#include <algorithm>
+
+namespace lindrel {
+namespace {
+
+// The weights of all readings for each pair of byte classes side by side, so that scoring a
+// pair reads one place.
+constexpr int kOwnReadings = int(Encoding::Koi8u) + 1;
+struct PairRow {
+    std::array<std::int16_t, kOwnReadings> weights{};
+    std::uint8_t letters = 0; // a bit for each reading in which both bytes are letters
+};
+const std::vector<PairRow>& interleavedWeights()
+{
+    static const std::vector<PairRow> table = [] {
+        std::vector<PairRow> t(kClasses * kClasses);
+        for (int r = 0; r < kOwnReadings; ++r) {
+            const std::vector<std::int16_t>& w = readingWeights(r);
+            for (std::size_t i = 0; i < t.size(); ++i) {
+                t[i].weights[std::size_t(r)] = w[i];
+                if (isCyrillicLetter(r, i / kClasses) && isCyrillicLetter(r, i % kClasses))
+                    t[i].letters |= std::uint8_t(1u << r);
+            }
+        }
+        return t;
+    }();
+    return table;
+}
+
+// How much better a line or a part must read in its encoding than in any other, in quarter
+// bits: a line decides at odds of 2^4, a part counts at the detector's odds of 2^10.
+constexpr std::int64_t kLineMargin = 16;
+constexpr std::int64_t kPartMargin = 40;
+// What a line of UTF-8 Cyrillic is worth per character: no 8-bit reading gives a run of lead
+// and continuation bytes that never breaks.
+constexpr std::int64_t kUtf8Evidence = 24;
+
+// The encoding a part is named by: Lindrel's own before another of its family, and a variant
+// (1125, KOI8-U) once a line shows it.
+Encoding preferred(Encoding part, Encoding line)
+{
+    if (!isOwnEncoding(part) && isOwnEncoding(line))
+        return line;
+    if (isOwnEncoding(line) && line != baseOf(line))
+        return line;
+    return part;
+}
+
+} // namespace
+
+void TextParts::add(const char* bytes, std::size_t size)
+{
+    const std::vector<PairRow>& weights = interleavedWeights();
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto b = std::uint8_t(bytes[i]);
+        if (m_afterCr) {
+            m_afterCr = false;
+            if (b == '\n')
+                continue; // CR LF: one line break
+        }
+        const std::uint32_t cls = kClassOf[b];
+        if (cls < 128 || m_previous < 128) {
+            const PairRow& row = weights[m_previous * kClasses + cls];
+            for (std::size_t r = 0; r < row.weights.size(); ++r) {
+                m_scores[r] += row.weights[r];
+                m_letterPairs[r] += (row.letters >> r) & 1u;
+            }
+            ++m_linePairs;
+        }
+        m_previous = cls;
+        if (b >= 0x80 || m_utf8.inSequence()) {
+            Utf8Decoder::Result result = m_utf8.add(b);
+            if (result == Utf8Decoder::Result::Invalid) {
+                ++m_utf8Broken;
+                // The byte that broke a sequence may start the next one.
+                result = b >= 0x80 ? m_utf8.add(b) : Utf8Decoder::Result::NeedMore;
+                m_utf8Broken += result == Utf8Decoder::Result::Invalid ? 1 : 0;
+            }
+            if (result == Utf8Decoder::Result::Character) {
+                // Characters a listing holds: Latin-1, Cyrillic, typography, frames. Others (a
+                // CJK ideograph from 866's "Ёлка") say the bytes are no UTF-8.
+                const char32_t c = m_utf8.character();
+                const bool listed = (c >= 0xA0 && c <= 0x4FF) || (c >= 0x2000 && c <= 0x25FF);
+                (listed ? m_utf8Characters : m_utf8Broken) += 1;
+            }
+        }
+        if (b == '\r' || b == '\n') {
+            m_afterCr = b == '\r';
+            endLine();
+            continue;
+        }
+        m_lineHasBytes = true;
+    }
+}
+
+void TextParts::endLine()
+{
+    if (m_utf8.inSequence()) {
+        ++m_utf8Broken; // a sequence cut by the line's end
+        m_utf8 = Utf8Decoder();
+    }
+    Encoding taken = Encoding::Cp866;
+    std::int64_t margin = 0;
+    if (m_utf8Characters >= 2 && m_utf8Broken == 0) {
+        taken = Encoding::Utf8;
+        margin = std::int64_t(m_utf8Characters) * kUtf8Evidence;
+    } else if (m_lineHasBytes) {
+        // Only Lindrel's own encodings: a line is too short a text to name one of the others
+        // with, among so many readings one reads a few words tolerably by chance.
+        int best = 0;
+        for (int r = 1; r < kOwnReadings; ++r)
+            if (m_scores[std::size_t(r)] > m_scores[std::size_t(best)])
+                best = r;
+        taken = encodingOfReading(best);
+        std::int64_t second = INT64_MIN;
+        for (int r = 0; r < kOwnReadings; ++r)
+            if (familyOf(encodingOfReading(r)) != familyOf(taken))
+                second = std::max<std::int64_t>(second, m_scores[std::size_t(r)]);
+        margin = m_scores[std::size_t(best)] - second;
+    }
+    // A line decides only with a word or so of letters in its reading: frames, signs and a
+    // stray letter read tolerably in any code page.
+    constexpr std::uint32_t kSomeLetterPairs = 3;
+    // And only when it reads as a text does in its reading, not just less badly than in the
+    // others: a Ukrainian word spelt with a Latin i reads badly in every code page.
+    constexpr std::int64_t kWorstLineAverage = -22;
+    const bool readsWell =
+        taken == Encoding::Utf8 ||
+        (m_letterPairs[std::size_t(int(taken))] >= kSomeLetterPairs &&
+         m_scores[std::size_t(int(taken))] >= kWorstLineAverage * std::int64_t(m_linePairs));
+    if (margin >= kLineMargin && readsWell) {
+        if (m_current.evidence > 0 && familyOf(m_current.encoding) == familyOf(taken)) {
+            m_current.evidence += margin;
+            m_current.encoding = preferred(m_current.encoding, taken);
+        } else {
+            closeRun();
+            m_current = {m_line, taken, margin};
+        }
+    }
+    m_scores.fill(0);
+    m_letterPairs.fill(0);
+    m_utf8Characters = m_utf8Broken = 0;
+    m_linePairs = 0;
+    m_lineHasBytes = false;
+    ++m_line;
+}
+
+// Runs too weak to count belong to the parts around them; neighbours in one encoding join.
+void TextParts::closeRun()
+{
+    if (m_current.evidence < kPartMargin)
+        return;
+    if (!m_parts.empty() && familyOf(m_parts.back().encoding) == familyOf(m_current.encoding))
+        m_parts.back().encoding = preferred(m_parts.back().encoding, m_current.encoding);
+    else if (m_parts.size() < kMostParts)
+        m_parts.push_back({m_parts.empty() ? 1 : m_current.line, m_current.encoding});
+    m_current = {};
+}
+
+std::vector<TextParts::Part> TextParts::finish()
+{
+    if (m_lineHasBytes)
+        endLine();
+    closeRun();
+    return m_parts.size() < 2 ? std::vector<Part>() : m_parts;
+}
+
+} // namespace lindrel

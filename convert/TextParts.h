@@ -1,0 +1,62 @@
+#pragma once
+
+#include "convert/ReadingModel.h"
+#include "convert/Utf8.h"
+
+#include <QtGlobal>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace lindrel {
+
+// Tells a text made of parts in different encodings, line by line: a 866 listing with a note
+// added on a Windows machine in 1251, or a line pasted in UTF-8. Such a file is not one text:
+// recoding it whole would destroy every part but one.
+//
+// Each line is read in each of Lindrel's own encodings (ReadingModel) and taken for the one it
+// reads clearly best in; lines that decide nothing (times, short names) belong to the part around
+// them. A part counts when its lines together read clearly in it. Streams: the bytes may come in
+// blocks of any sizes, memory is constant.
+class TextParts {
+public:
+    struct Part {
+        qint64 line = 0; // 1-based, where the part begins
+        Encoding encoding = Encoding::Cp866;
+    };
+
+    void add(const char* bytes, std::size_t size);
+    // The parts in the order they come (the first 16), when they are in at least two different
+    // encodings (familyOf); empty for a text in one encoding.
+    std::vector<Part> finish();
+
+private:
+    void endLine();
+
+    // Of Lindrel's own readings, in this line: scores, and pairs of letters.
+    std::array<std::int32_t, int(Encoding::Koi8u) + 1> m_scores{};
+    std::array<std::uint32_t, int(Encoding::Koi8u) + 1> m_letterPairs{};
+    std::uint32_t m_previous = 0; // class of the byte before
+    Utf8Decoder m_utf8;
+    std::uint32_t m_utf8Characters = 0; // characters of two bytes or more in this line
+    std::uint32_t m_utf8Broken = 0;
+    std::uint32_t m_linePairs = 0; // pairs scored in this line
+    bool m_afterCr = false;
+    qint64 m_line = 1;
+    bool m_lineHasBytes = false;
+    void closeRun();
+
+    // The lines decided so far in one family of encodings, and the parts found before them.
+    struct Run {
+        qint64 line = 0;
+        Encoding encoding = Encoding::Cp866;
+        std::int64_t evidence = 0;
+    };
+    Run m_current;
+    static constexpr std::size_t kMostParts = 16; // enough to show; memory stays constant
+    std::vector<Part> m_parts;
+};
+
+} // namespace lindrel
