@@ -29,6 +29,11 @@ public:
     // The text began with the UTF-8 byte-order mark EF BB BF.
     bool utf8Bom() const;
 
+    // For tests only: count byte by byte instead of the faster way, and read the counts the two
+    // ways must agree on.
+    static void setPlainCountingForTests(bool plain);
+    std::vector<std::uint64_t> pairCountsForTests() const { return pairCounts(); }
+
 private:
     struct Controls {
         std::uint64_t control = 0; // control bytes, padding NULs at the end not counted
