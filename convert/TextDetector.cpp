@@ -425,8 +425,8 @@ bool binarySignature(const std::uint8_t* head, std::size_t size)
 }
 
 // Counting. Each byte adds one to the counter of its pair (class of the byte before, class of
-// the byte), in one of four banks of counters summed for a verdict: runs of one frame character
-// would otherwise wait on the increment before.
+// the byte), in one of four banks of counters summed for a verdict: an increment would otherwise
+// wait on the one before to the same counter (a frame line, the digits of times).
 
 constexpr std::size_t kPairs = kClasses * kClasses;
 constexpr std::size_t kBanks = 4;
@@ -465,8 +465,7 @@ const std::uint16_t* pairOfWindow()
     return table.data();
 }
 
-// Eight bytes a step, one look-up a byte. A step of nine bytes alike (a frame line, a run of
-// spaces) is one addition.
+// Eight bytes a step from one load, one look-up a byte: the increments are what is left.
 void countByWindows(std::uint32_t* pairs, std::uint32_t& previousRow, const std::uint8_t* bytes,
                     std::size_t size)
 {
@@ -485,11 +484,6 @@ void countByWindows(std::uint32_t* pairs, std::uint32_t& previousRow, const std:
         x = __builtin_bswap64(x);
 #endif
         const std::uint64_t last = bytes[i + 7];
-        const std::uint64_t first = x & 0xFF;
-        if (x == first * 0x0101010101010101u && last == first) {
-            bank0[pairOf[x & 0xFFFF]] += 8;
-            continue;
-        }
         ++bank0[pairOf[x & 0xFFFF]];
         ++bank1[pairOf[(x >> 8) & 0xFFFF]];
         ++bank2[pairOf[(x >> 16) & 0xFFFF]];

@@ -47,7 +47,7 @@ private:
     void count(const std::uint8_t* bytes, std::size_t size);
     void fold();
 
-    // By class of the byte before, then class of the byte; two banks, summed for a verdict.
+    // By class of the byte before, then class of the byte; four banks, summed for a verdict.
     std::vector<std::uint32_t> m_pairs;
     std::vector<std::uint64_t> m_folded; // earlier counts, before m_pairs could overflow
     std::uint64_t m_sinceFold = 0;

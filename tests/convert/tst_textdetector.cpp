@@ -165,8 +165,8 @@ private slots:
         }
     }
 
-    // Long blocks are counted eight bytes a step, a step of nine bytes alike at once; short ones
-    // byte by byte. The pair counts must come out the same either way, wherever blocks end.
+    // Long blocks are counted eight bytes a step, short ones byte by byte. The pair counts must
+    // come out the same either way, wherever blocks end.
     void countsPairsTheSameEitherWay_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -179,7 +179,7 @@ private slots:
         for (const CorpusFile& file : listingFiles())
             if (file.expected == TextKind::Cp866 && listing.size() < 20000)
                 listing += file.bytes;
-        // Runs of every length around a step of nine, of bytes high and low.
+        // Runs of every length around a step, of bytes high and low.
         QByteArray runs;
         for (int length = 1; length < 40; ++length)
             runs += QByteArray(length, "\xCD \xB0"
