@@ -4,6 +4,7 @@
 #include "convert/Utf8.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace lindrel {
@@ -180,10 +181,90 @@ std::int64_t foreignEvidence(const std::vector<std::uint64_t>& pairs, Encoding t
 // Worth a look at the lines (TextParts).
 constexpr std::int64_t kMixedHint = 40;
 
+// Counting. Each byte adds one to the counter of its pair (class of the byte before, class of
+// the byte), in one of four banks of counters summed for a verdict: an increment would otherwise
+// wait on the one before to the same counter (a frame line, the digits of times).
+
+constexpr std::size_t kPairs = kClasses * kClasses;
+constexpr std::size_t kBanks = 4;
+
+// Byte by byte, two table look-ups a byte: for short blocks, and for tests to check the fast
+// way against.
+void countPlainly(std::uint32_t* pairs, std::uint32_t& previousRow, const std::uint8_t* bytes,
+                  std::size_t size)
+{
+    std::uint32_t* even = pairs;
+    std::uint32_t* odd = pairs + kPairs;
+    std::uint32_t previous = previousRow;
+    std::size_t i = 0;
+    for (; i + 2 <= size; i += 2) {
+        const std::uint8_t b0 = bytes[i], b1 = bytes[i + 1];
+        ++even[previous + kClassOf[b0]];
+        ++odd[kRowOf[b0] + kClassOf[b1]];
+        previous = kRowOf[b1];
+    }
+    if (i < size) {
+        ++even[previous + kClassOf[bytes[i]]];
+        previous = kRowOf[bytes[i]];
+    }
+    previousRow = previous;
+}
+
+// The counter of every two bytes side by side, by the two read as one little-endian word.
+const std::uint16_t* pairOfWindow()
+{
+    static const std::vector<std::uint16_t> table = [] {
+        std::vector<std::uint16_t> t(std::size_t(1) << 16);
+        for (std::size_t w = 0; w < t.size(); ++w)
+            t[w] = std::uint16_t(kRowOf[w & 0xFF] + kClassOf[w >> 8]);
+        return t;
+    }();
+    return table.data();
+}
+
+// Eight bytes a step from one load, one look-up a byte: the increments are what is left.
+void countByWindows(std::uint32_t* pairs, std::uint32_t& previousRow, const std::uint8_t* bytes,
+                    std::size_t size)
+{
+    countPlainly(pairs, previousRow, bytes, 1); // the first pair reaches into the block before
+    const std::uint16_t* pairOf = pairOfWindow();
+    std::uint32_t* bank0 = pairs;
+    std::uint32_t* bank1 = bank0 + kPairs;
+    std::uint32_t* bank2 = bank1 + kPairs;
+    std::uint32_t* bank3 = bank2 + kPairs;
+    std::size_t i = 1;
+    for (; i + 8 <= size; i += 8) {
+        // Bytes i - 1 .. i + 6, then i + 7: the eight pairs ending at i .. i + 7.
+        std::uint64_t x;
+        std::memcpy(&x, bytes + i - 1, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        x = __builtin_bswap64(x);
+#endif
+        const std::uint64_t last = bytes[i + 7];
+        ++bank0[pairOf[x & 0xFFFF]];
+        ++bank1[pairOf[(x >> 8) & 0xFFFF]];
+        ++bank2[pairOf[(x >> 16) & 0xFFFF]];
+        ++bank3[pairOf[(x >> 24) & 0xFFFF]];
+        ++bank0[pairOf[(x >> 32) & 0xFFFF]];
+        ++bank1[pairOf[(x >> 40) & 0xFFFF]];
+        ++bank2[pairOf[(x >> 48) & 0xFFFF]];
+        ++bank3[pairOf[(x >> 56) | (last << 8)]];
+    }
+    previousRow = kRowOf[bytes[i - 1]];
+    countPlainly(pairs, previousRow, bytes + i, size - i);
+}
+
+std::atomic<bool> g_plainOnly{false};
+
 } // namespace
 
+void TextDetector::setPlainCountingForTests(bool plain)
+{
+    g_plainOnly = plain;
+}
+
 TextDetector::TextDetector()
-    : m_pairs(2 * kClasses * kClasses, 0)
+    : m_pairs(kBanks * kPairs, 0)
     , m_previousRow(kRowOf['\n']) // a text starts like a line
 {
 }
@@ -228,33 +309,21 @@ void TextDetector::fold()
 
 void TextDetector::count(const std::uint8_t* bytes, std::size_t size)
 {
-    // Two banks of counters, one for each byte of a pair of bytes: runs of one frame
-    // character would otherwise wait on the increment before.
-    std::uint32_t* even = m_pairs.data();
-    std::uint32_t* odd = even + kClasses * kClasses;
-    std::uint32_t previous = m_previousRow;
-    std::size_t i = 0;
-    for (; i + 2 <= size; i += 2) {
-        const std::uint8_t b0 = bytes[i], b1 = bytes[i + 1];
-        ++even[previous + kClassOf[b0]];
-        ++odd[kRowOf[b0] + kClassOf[b1]];
-        previous = kRowOf[b1];
-    }
-    if (i < size) {
-        ++even[previous + kClassOf[bytes[i]]];
-        previous = kRowOf[bytes[i]];
-    }
-    m_previousRow = previous;
+    if (size < 64 || g_plainOnly)
+        countPlainly(m_pairs.data(), m_previousRow, bytes, size);
+    else
+        countByWindows(m_pairs.data(), m_previousRow, bytes, size);
 }
 
 std::vector<std::uint64_t> TextDetector::pairCounts() const
 {
-    constexpr std::size_t kBank = kClasses * kClasses;
-    std::vector<std::uint64_t> pairs(kBank, 0);
-    for (std::size_t i = 0; i < kBank; ++i)
-        pairs[i] = std::uint64_t(m_pairs[i]) + m_pairs[kBank + i];
-    for (std::size_t i = 0; i < m_folded.size(); ++i)
-        pairs[i % kBank] += m_folded[i];
+    std::vector<std::uint64_t> pairs(kPairs, 0);
+    for (std::size_t bank = 0; bank < m_pairs.size(); bank += kPairs)
+        for (std::size_t i = 0; i < kPairs; ++i)
+            pairs[i] += m_pairs[bank + i];
+    for (std::size_t bank = 0; bank < m_folded.size(); bank += kPairs)
+        for (std::size_t i = 0; i < kPairs; ++i)
+            pairs[i] += m_folded[bank + i];
     return pairs;
 }
 

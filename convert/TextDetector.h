@@ -58,6 +58,11 @@ public:
     // The text began with the UTF-8 byte-order mark EF BB BF.
     bool utf8Bom() const;
 
+    // For tests only: count byte by byte instead of the faster way, and read the counts the two
+    // ways must agree on.
+    static void setPlainCountingForTests(bool plain);
+    std::vector<std::uint64_t> pairCountsForTests() const { return pairCounts(); }
+
 private:
     struct Controls {
         std::uint64_t control = 0; // control bytes, padding NULs at the end not counted
@@ -71,7 +76,7 @@ private:
     void count(const std::uint8_t* bytes, std::size_t size);
     void fold();
 
-    // By class of the byte before, then class of the byte; two banks, summed for a verdict.
+    // By class of the byte before, then class of the byte; four banks, summed for a verdict.
     std::vector<std::uint32_t> m_pairs;
     std::vector<std::uint64_t> m_folded; // earlier counts, before m_pairs could overflow
     std::uint64_t m_sinceFold = 0;

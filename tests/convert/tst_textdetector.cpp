@@ -337,6 +337,60 @@ private slots:
         }
     }
 
+    // Long blocks are counted eight bytes a step, short ones byte by byte. The pair counts must
+    // come out the same either way, wherever blocks end.
+    void countsPairsTheSameEitherWay_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("maxBlock"); // 0: the whole text in one block
+        QRandomGenerator random(866);
+        QByteArray noise(5000, '\0');
+        for (char& c : noise)
+            c = char(random.bounded(256));
+        QByteArray listing;
+        for (const CorpusFile& file : listingFiles())
+            if (file.expected == TextKind::Cp866 && listing.size() < 20000)
+                listing += file.bytes;
+        // Runs of every length around a step, of bytes high and low.
+        QByteArray runs;
+        for (int length = 1; length < 40; ++length)
+            runs += QByteArray(length, "\xCD \xB0"
+                                       "0\n\xFF\x00"[length % 6]);
+        const QByteArray frame = "\xC9" + QByteArray(4000, '\xCD') + "\xBB\r\n";
+        for (int maxBlock : {0, 70, 600, 5000}) {
+            const QByteArray split = QByteArray::number(maxBlock);
+            QTest::newRow("random bytes, blocks up to " + split) << noise << maxBlock;
+            QTest::newRow("866 listings, blocks up to " + split) << listing << maxBlock;
+            QTest::newRow("runs, blocks up to " + split) << runs << maxBlock;
+            QTest::newRow("a long frame line, blocks up to " + split) << frame << maxBlock;
+        }
+    }
+
+    void countsPairsTheSameEitherWay()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, maxBlock);
+        struct PlainCounting {
+            PlainCounting() { TextDetector::setPlainCountingForTests(true); }
+            ~PlainCounting() { TextDetector::setPlainCountingForTests(false); }
+        };
+        std::vector<std::uint64_t> plain;
+        {
+            const PlainCounting byteByByte;
+            TextDetector detector;
+            detector.add(bytes.constData(), std::size_t(bytes.size()));
+            plain = detector.pairCountsForTests();
+        }
+        QRandomGenerator random(20261216);
+        TextDetector detector;
+        for (qsizetype at = 0; at < bytes.size();) {
+            const qsizetype n = maxBlock == 0 ? bytes.size() : 1 + random.bounded(maxBlock);
+            detector.add(bytes.constData() + at, std::size_t(qMin(n, bytes.size() - at)));
+            at += n;
+        }
+        QVERIFY(detector.pairCountsForTests() == plain);
+    }
+
     void reportsTheByteOrderMark_data()
     {
         QTest::addColumn<QList<QByteArray>>("blocks");
