@@ -114,6 +114,10 @@ QString lineFor(const Report& report)
             return QStringLiteral("converted from UTF-8: ") + name;
         if (outcome.source == TextKind::Koi8r)
             return QStringLiteral("converted from KOI8-R: ") + name;
+        if (outcome.source == TextKind::Koi8u)
+            return QStringLiteral("converted from KOI8-U: ") + name;
+        if (outcome.source == TextKind::Cp1125)
+            return QStringLiteral("converted from code page 1125: ") + name;
         return QStringLiteral("recoded: ") + name;
     case RecodeOutcome::AlreadyCp1251:
         return QStringLiteral("left as it was, already in code page 1251: ") + name;
@@ -127,6 +131,20 @@ QString lineFor(const Report& report)
         return QStringLiteral("refused, not a text file: ") + name;
     case FileError::Step::Undecided:
         return QStringLiteral("refused, its code page is not certain (see --from): ") + name;
+    case FileError::Step::OtherCodePage:
+        return QStringLiteral("refused, it is in code page %1, which Lindrel does not convert: ")
+                   .arg(QString::fromStdString(outcome.error.encoding)) +
+               name;
+    case FileError::Step::Mixed: {
+        QStringList parts;
+        for (const FileError::Part& part : outcome.error.parts)
+            parts << QStringLiteral("%1 from line %2")
+                         .arg(QString::fromStdString(part.encoding))
+                         .arg(part.line);
+        return QStringLiteral("refused, its parts are in different code pages (%1; see --from): ")
+                   .arg(parts.join(QStringLiteral(", "))) +
+               name;
+    }
     case FileError::Step::Unconvertible:
         return QStringLiteral("refused, it holds a character code page 1251 cannot: ") + name;
     case FileError::Step::Changed:
@@ -155,6 +173,10 @@ std::optional<SourceEncoding> sourceEncodingNamed(const QString& name)
         return SourceEncoding::Utf8;
     if (n == QLatin1String("koi8-r") || n == QLatin1String("koi8r"))
         return SourceEncoding::Koi8r;
+    if (n == QLatin1String("koi8-u") || n == QLatin1String("koi8u"))
+        return SourceEncoding::Koi8u;
+    if (n == QLatin1String("1125") || n == QLatin1String("cp1125"))
+        return SourceEncoding::Cp1125;
     return std::nullopt;
 }
 
@@ -368,13 +390,18 @@ int runCommandLine(const QStringList& arguments)
         "you agree.\n"
         "\n"
         "Each file is judged by its bytes first: text in code page 866 or ASCII is recoded,\n"
-        "UTF-8 and KOI8-R are converted, text already in 1251 is left as it is, and anything\n"
-        "else is refused and left untouched.\n"
+        "UTF-8, KOI8-R and the Ukrainian KOI8-U and code page 1125 are converted, text\n"
+        "already in 1251 is left as it is, and anything else is refused and left untouched:\n"
+        "a text in another code page (855, ISO 8859-5, MacCyrillic, 850, 1252) is named,\n"
+        "and a file whose parts are in different code pages is not one text.\n"
         "\n"
         "Standard output gets one line per file: \"recoded: NAME\", \"converted from UTF-8:\n"
-        "NAME\", \"converted from KOI8-R: NAME\", \"left as it was, already in code page 1251:\n"
+        "NAME\", \"converted from KOI8-R: NAME\", \"converted from KOI8-U: NAME\", \"converted\n"
+        "from code page 1125: NAME\", \"left as it was, already in code page 1251:\n"
         "NAME\", \"refused, WHY: NAME\" or \"error: REASON\", where WHY is \"not a regular\n"
-        "file\", \"not a text file\", \"its code page is not certain (see --from)\", \"it\n"
+        "file\", \"not a text file\", \"its code page is not certain (see --from)\", \"it is\n"
+        "in code page CODEPAGE, which Lindrel does not convert\", \"its parts are in\n"
+        "different code pages (866 from line 1, 1251 from line 40; see --from)\", \"it\n"
         "holds a character code page 1251 cannot\" or \"it changed while it was read\".\n"
         "--extract-and-convert starts with \"archive: PATH\" and, once the archive is\n"
         "extracted, \"extracted into: FOLDER\"; its failure is an \"error:\" line too.\n"
@@ -415,8 +442,9 @@ int runCommandLine(const QStringList& arguments)
         QStringLiteral("NAME"));
     const QCommandLineOption fromOption(
         QStringLiteral("from"),
-        QStringLiteral("With --recode: the files are in this code page (866, 1251, utf-8 or "
-                       "koi8-r), whatever their bytes suggest; 1251 leaves them as they are."),
+        QStringLiteral("With --recode: the files are in this code page (866, 1251, utf-8, "
+                       "koi8-r, koi8-u or 1125), whatever their bytes suggest; 1251 leaves them "
+                       "as they are."),
         QStringLiteral("CODEPAGE"));
     const QCommandLineOption undoOption(
         QStringLiteral("undo"),
@@ -481,7 +509,7 @@ int runCommandLine(const QStringList& arguments)
                                  : std::optional<SourceEncoding>(SourceEncoding::Detect);
     if (!from)
         return usageError(QStringLiteral("unknown code page '%1' for --from: give 866, 1251, "
-                                         "utf-8 or koi8-r.")
+                                         "utf-8, koi8-r, koi8-u or 1125.")
                               .arg(printable(parser.value(fromOption))));
     if (runSet) {
         if (!files.isEmpty())

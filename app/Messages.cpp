@@ -10,6 +10,8 @@
 
 #include <sys/stat.h>
 
+#include <map>
+
 namespace lindrel {
 namespace fs = std::filesystem;
 
@@ -59,6 +61,23 @@ QString kindOfSpecialFile(unsigned fileType)
         return QStringLiteral("устройство");
     }
     return QStringLiteral("особый файл");
+}
+
+// A code page by its short name, as a person finds it in a program's list of encodings.
+QString encodingText(const std::string& name)
+{
+    static const std::map<std::string, const char*> texts = {
+        {"866", "DOS 866"},
+        {"1251", "Windows-1251"},
+        {"1125", "DOS 1125 (украинская)"},
+        {"855", "DOS 855 (кириллица)"},
+        {"ISO 8859-5", "ISO 8859-5 (кириллица)"},
+        {"MacCyrillic", "MacCyrillic (кириллица Mac OS)"},
+        {"850", "DOS 850 (западноевропейская)"},
+        {"1252", "Windows-1252 (западноевропейская)"},
+    };
+    const auto it = texts.find(name);
+    return it != texts.end() ? QString::fromUtf8(it->second) : QString::fromStdString(name);
 }
 
 QString cannotOpenFile(const fs::path& path, const QString& reason)
@@ -144,6 +163,12 @@ QString verdictParagraphs(const RecodeReport& report)
               report.namesFrom(TextKind::Utf8));
     paragraph(QStringLiteral("Эти файлы были в кодировке KOI8-R и перекодированы в Win(1251): "),
               report.namesFrom(TextKind::Koi8r));
+    paragraph(QStringLiteral("Эти файлы были в украинской кодировке KOI8-U и перекодированы в "
+                             "Win(1251): "),
+              report.namesFrom(TextKind::Koi8u));
+    paragraph(QStringLiteral("Эти файлы были в украинской кодировке DOS 1125 и перекодированы в "
+                             "Win(1251): "),
+              report.namesFrom(TextKind::Cp1125));
     paragraph(
         QStringLiteral("Эти файлы уже были в кодировке Win(1251) и оставлены без изменений: "),
         report.namesWith(RecodeOutcome::AlreadyCp1251));
@@ -468,6 +493,24 @@ QString fileErrorText(const FileError& error)
         return QStringLiteral("По содержимому файла «%1» нельзя уверенно определить его кодировку. "
                               "Он оставлен без изменений.")
             .arg(file);
+    case Step::OtherCodePage:
+        return QStringLiteral("Файл «%1» написан не в той кодировке, которую перекодирует Lindrel "
+                              "(DOS 866, Windows-1251, KOI8-R, UTF-8): похоже, это %2. Он оставлен "
+                              "без изменений.")
+            .arg(file, encodingText(error.encoding));
+    case Step::Mixed: {
+        QStringList parts;
+        for (const FileError::Part& part : error.parts)
+            parts << QStringLiteral("со строки %1 — %2")
+                         .arg(part.line)
+                         .arg(encodingText(part.encoding));
+        return QStringLiteral("Части файла «%1» написаны в разных кодировках (%2), поэтому "
+                              "перекодировать его целиком нельзя. Он оставлен без изменений. Если "
+                              "весь файл всё же в одной кодировке, её можно указать при "
+                              "перекодировании из командной строки: lindrel --recode --from "
+                              "КОДИРОВКА ФАЙЛ.")
+            .arg(file, parts.join(QStringLiteral(", ")));
+    }
     case Step::Unconvertible:
         if (error.brokenUtf8)
             return QStringLiteral("В файле «%1» в строке %2 испорчена последовательность UTF-8 "
@@ -685,6 +728,14 @@ JobMessage chosenFileMessage(const FileOutcome& outcome, const RunEnding& ending
         if (outcome.source == TextKind::Koi8r)
             return {false, QStringLiteral(
                                "Избранный файл был в кодировке KOI8-R и отконвертирован успешно") +
+                               endingParagraphs(ending, false)};
+        if (outcome.source == TextKind::Koi8u)
+            return {false, QStringLiteral("Избранный файл был в украинской кодировке KOI8-U и "
+                                          "отконвертирован успешно") +
+                               endingParagraphs(ending, false)};
+        if (outcome.source == TextKind::Cp1125)
+            return {false, QStringLiteral("Избранный файл был в украинской кодировке DOS 1125 и "
+                                          "отконвертирован успешно") +
                                endingParagraphs(ending, false)};
         return {false, QStringLiteral("Избранный файл отконвертирован успешно") +
                            endingParagraphs(ending, false)};

@@ -19,7 +19,8 @@ namespace {
 constexpr std::size_t kBlockSize = 1 << 20;
 
 // One rewrite of one file: reads it block by block, once for the verdict and the 866 recoding
-// together, and again only for UTF-8 and KOI8-R.
+// together, again for the other encodings, and again for a look at its lines when the verdict
+// asks for one.
 class Rewrite {
 public:
     Rewrite(const FilePlace& place, FileError* error, const CancelToken* cancel,
@@ -61,6 +62,7 @@ private:
     RecodeOutcome install(SafeRewrite& out, const char* end);
     RecodeOutcome recodeFromCp866(TextDetector* detector, TextKind* source);
     RecodeOutcome convert(UnicodeRecoder::Source from);
+    bool readParts(std::vector<TextParts::Part>* parts);
 
     const FilePlace& m_place;
     FileError* m_error;
@@ -236,9 +238,25 @@ RecodeOutcome Rewrite::recodeFromCp866(TextDetector* detector, TextKind* source)
         });
     if (read != RecodeOutcome::Recoded)
         return read;
-    const TextKind kind = detector ? detector->verdict() : TextKind::Cp866;
+    const TextDetector::Judgement judged =
+        detector ? detector->judgement()
+                 : TextDetector::Judgement{TextKind::Cp866, Encoding::Cp866};
+    const TextKind kind = judged.kind;
     if (source)
         *source = kind;
+    if (judged.mayBeMixed && kind != TextKind::NotText) {
+        std::vector<TextParts::Part> parts;
+        if (!rewind() || !readParts(&parts))
+            return RecodeOutcome::Failed;
+        if (!parts.empty()) {
+            if (source)
+                *source = TextKind::Mixed;
+            FileError error = FileError::system(FileError::Step::Mixed, {}, 0);
+            for (const TextParts::Part& part : parts)
+                error.parts.push_back({part.line, encodingName(part.encoding)});
+            return fail(std::move(error));
+        }
+    }
     switch (kind) {
     case TextKind::Ascii:
     case TextKind::Cp866:
@@ -249,12 +267,38 @@ RecodeOutcome Rewrite::recodeFromCp866(TextDetector* detector, TextKind* source)
         return rewind() ? convert(UnicodeRecoder::Source::Utf8) : RecodeOutcome::Failed;
     case TextKind::Koi8r:
         return rewind() ? convert(UnicodeRecoder::Source::Koi8r) : RecodeOutcome::Failed;
+    case TextKind::Cp1125:
+        return rewind() ? convert(UnicodeRecoder::Source::Cp1125) : RecodeOutcome::Failed;
+    case TextKind::Koi8u:
+        return rewind() ? convert(UnicodeRecoder::Source::Koi8u) : RecodeOutcome::Failed;
+    case TextKind::OtherCodePage: {
+        FileError error = FileError::system(FileError::Step::OtherCodePage, {}, 0);
+        error.encoding = encodingName(judged.encoding);
+        return fail(std::move(error));
+    }
+    case TextKind::Mixed: // only after a look at the lines, above
     case TextKind::NotText:
         return fail(FileError::Step::NotText);
     case TextKind::Unsure:
         return fail(FileError::Step::Undecided);
     }
     return install(out, recoder.finish(m_out.get()));
+}
+
+// Reads the file once more, line by line for its parts (TextParts).
+bool Rewrite::readParts(std::vector<TextParts::Part>* parts)
+{
+    TextParts lines;
+    for (;;) {
+        const qint64 size = readBlock();
+        if (size < 0)
+            return false;
+        if (size == 0)
+            break;
+        lines.add(m_in.get(), std::size_t(size));
+    }
+    *parts = lines.finish();
+    return true;
 }
 
 RecodeOutcome Rewrite::convert(UnicodeRecoder::Source from)
@@ -307,6 +351,14 @@ RecodeOutcome Rewrite::run(SourceEncoding from, TextKind* source)
         if (source)
             *source = TextKind::Koi8r;
         return convert(UnicodeRecoder::Source::Koi8r);
+    case SourceEncoding::Cp1125:
+        if (source)
+            *source = TextKind::Cp1125;
+        return convert(UnicodeRecoder::Source::Cp1125);
+    case SourceEncoding::Koi8u:
+        if (source)
+            *source = TextKind::Koi8u;
+        return convert(UnicodeRecoder::Source::Koi8u);
     }
     return RecodeOutcome::Failed;
 }

@@ -17,17 +17,18 @@ enum class RecodeOutcome {
 };
 
 // Where the text comes from: found out from its bytes, or told by the user.
-enum class SourceEncoding { Detect, Cp866, Cp1251, Utf8, Koi8r };
+enum class SourceEncoding { Detect, Cp866, Cp1251, Utf8, Koi8r, Cp1125, Koi8u };
 
 // Recodes the file `name` in place into code page 1251 with CR LF line breaks. A name without a
 // folder is taken in the current folder; a symbolic link is followed, once (FilePlace).
 //
 // What the file is decides what is done (see TextDetector): text in code page 866 or plain
-// ASCII is recoded (TextRecoder); UTF-8 and KOI8-R are converted (UnicodeRecoder); text already
-// in code page 1251 is not touched. A file that is not a regular file (which is never opened),
-// not a text, whose code page the bytes do not tell for certain, that holds a character 1251
-// cannot, or that changes while it is read, is refused and left as it was. `from` overrides the
-// detector.
+// ASCII is recoded (TextRecoder); UTF-8, KOI8-R, and Ukrainian 1125 and KOI8-U are converted
+// (UnicodeRecoder); text already in code page 1251 is not touched. A file that is not a regular
+// file (which is never opened), not a text, in a code page Lindrel does not convert, made of
+// parts in different code pages (TextParts), whose code page the bytes do not tell for certain,
+// that holds a character 1251 cannot, or that changes while it is read, is refused and left as
+// it was. `from` overrides the detector.
 //
 // The file is streamed through a bounded buffer and replaced only by its complete new version
 // (SafeRewrite): on any failure it keeps its old content and `error` receives the failed step,

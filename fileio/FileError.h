@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace lindrel {
@@ -22,6 +23,8 @@ struct FileError {
         NotRegular,    // a folder, a pipe, a device or a socket; `fileType` says which
         NotText,       // not a text at all (a picture, an archive, a program)
         Undecided,     // a text whose code page the bytes do not tell for certain
+        OtherCodePage, // a text in a code page Lindrel does not convert: `encoding`
+        Mixed,         // parts of the text in different code pages: `parts`
         Unconvertible, // a character code page 1251 has no place for: `line`, `character`
         Changed,       // another program changed the file while it was being read
         OutsideFolder, // a listed name that is a link leading out of the working folder
@@ -57,6 +60,16 @@ struct FileError {
     qint64 line = 0;       // Unconvertible: 1-based
     QString character;     // Unconvertible: the character, or for broken UTF-8 "0xC3"
     bool brokenUtf8 = false;
+    // OtherCodePage: the code page the text most likely is in, by its short name ("855",
+    // "ISO 8859-5", "MacCyrillic", "850", "1252").
+    std::string encoding;
+    // Mixed: where each part begins (1-based line) and its encoding's short name ("866",
+    // "1251", "KOI8-R", "UTF-8", ...).
+    struct Part {
+        qint64 line = 0;
+        std::string encoding;
+    };
+    std::vector<Part> parts;
     std::vector<std::filesystem::path> candidates; // Ambiguous: the names that match
     // OutsideFolder: where the link leads. NotInArchive: the file of that name already in the
     // folder, as it is spelled there; empty when there is none.

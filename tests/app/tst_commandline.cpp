@@ -331,6 +331,42 @@ private slots:
         QTest::newRow("KOI8-R") << recode << koi8 << "converted from KOI8-R: %1"
                                 << test::cp1251(QStringLiteral("Программа передач\r\n")) << 0;
         QTest::newRow("a picture") << recode << png << "refused, not a text file: %1" << png << 1;
+        // Ukrainian texts are converted with their own letters; texts in code pages Lindrel does
+        // not convert are named; a file in two code pages is not one text.
+        const QString ukrainian = QStringLiteral(
+            "06:00 Доброго ранку, Україно!\n09:15 Мультфільми\n10:00 Художній фільм \"Тіні "
+            "забутих предків\"\n12:20 Сільська година\n18:00 Вечірні новини. З'єднання\n");
+        const QByteArray ukrainianIn1251 =
+            test::cp1251(QString(ukrainian).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+        QTest::newRow("KOI8-U") << recode << QByteArray(QStringEncoder("KOI8-U").encode(ukrainian))
+                                << "converted from KOI8-U: %1" << ukrainianIn1251 << 0;
+        // 1125 is 866 with і, ї and є at 0xF7, 0xF9 and 0xF5.
+        QByteArray cp1125;
+        for (const QChar c : ukrainian)
+            cp1125 += c == u'і'   ? QByteArray("\xF7")
+                      : c == u'ї' ? QByteArray("\xF9")
+                      : c == u'є' ? QByteArray("\xF5")
+                                  : test::cp866(QString(c));
+        QTest::newRow("1125") << recode << cp1125 << "converted from code page 1125: %1"
+                              << ukrainianIn1251 << 0;
+        const QByteArray cp855 = QStringEncoder("IBM855").encode(
+            QStringLiteral("06:00 Новости\n06:10 Доброе утро, страна!\n09:00 Художественный фильм "
+                           "\"Весна на Заречной улице\"\n12:00 Вечерние новости\n"));
+        QTest::newRow("855")
+            << recode << cp855
+            << "refused, it is in code page 855, which Lindrel does not convert: %1" << cp855 << 1;
+        const QByteArray mixed = dos + dos +
+                                 test::cp1251(QStringLiteral("Внимание! В программе передач "
+                                                             "возможны изменения.\n"));
+        QTest::newRow("866 with a 1251 note")
+            << recode << mixed
+            << "refused, its parts are in different code pages (866 from line 1, 1251 from line "
+               "3; see --from): %1"
+            << mixed << 1;
+        QTest::newRow("866 with a 1251 note, --from 866")
+            << QStringList{QStringLiteral("--recode"), QStringLiteral("--from"),
+                           QStringLiteral("866")}
+            << mixed << "recoded: %1" << recodeText(mixed) << 0;
         // Left by a transfer: a NUL in the middle and NULs padding the last block.
         const QByteArray withNuls = dos + QByteArray(1, '\0') + dos + QByteArray(20, '\0');
         QTest::newRow("a listing with NULs")
@@ -625,6 +661,8 @@ private slots:
             QStringLiteral("\"recoded: NAME\""),
             QStringLiteral("\"converted from UTF-8:\nNAME\""),
             QStringLiteral("\"converted from KOI8-R: NAME\""),
+            QStringLiteral("\"converted from KOI8-U: NAME\""),
+            QStringLiteral("koi8-r, koi8-u or 1125"),
             QStringLiteral("\"left as it was, already in code page 1251:\nNAME\""),
             QStringLiteral("\"refused, WHY: NAME\""),
             QStringLiteral("\"error: REASON\""),
