@@ -157,29 +157,30 @@ TextDetector::Judgement judgeReadings(const std::int64_t (&scores)[kReadingCount
     return {kindOf(own), own};
 }
 
-// What the pairs read clearly better in another family of encodings than in the one taken say
-// for a part in that encoding, in quarter bits: a word or two of a 1251 note in a 866 listing
-// count here, the odd pair of a text in one encoding seldom does.
-std::int64_t foreignEvidence(const std::vector<std::uint64_t>& pairs, Encoding taken)
+// What the pairs of letters that are junk in the encoding taken, and read well in another of
+// Lindrel's own, say for a part in that encoding, in quarter bits: a short 1251 note in a 866
+// listing brings dozens, a text in one encoding only the odd one. `seen`: the pairs that came.
+std::int64_t foreignEvidence(const std::vector<std::uint32_t>& seen, Encoding taken)
 {
-    constexpr std::int64_t kSlack = 8;
+    constexpr std::int16_t kJunk = -48, kWell = -20;
     const std::vector<std::int16_t>& own = readingWeights(int(taken));
     std::int64_t evidence = 0;
     for (int r = 0; r < kReadingCount; ++r) {
-        if (familyOf(encodingOfReading(r)) == familyOf(taken))
+        const Encoding other = encodingOfReading(r);
+        if (!isOwnEncoding(other) || familyOf(other) == familyOf(taken))
             continue;
-        const std::vector<std::int16_t>& other = readingWeights(r);
+        const std::vector<std::int16_t>& weights = readingWeights(r);
         std::int64_t lead = 0;
-        for (std::size_t i = 0; i < pairs.size(); ++i)
-            if (pairs[i] != 0 && (i / kClasses < 128 || i % kClasses < 128))
-                lead += std::max<std::int64_t>(0, other[i] - own[i] - kSlack);
+        for (const std::uint32_t i : seen)
+            if (i / kClasses < 128 && i % kClasses < 128 && own[i] <= kJunk && weights[i] >= kWell)
+                lead += weights[i] - own[i];
         evidence = std::max(evidence, lead);
     }
     return evidence;
 }
 
-// Worth a look at the lines (TextParts).
-constexpr std::int64_t kMixedHint = 40;
+// Worth a look at the lines (TextParts): above what texts in one encoding were seen to give.
+constexpr std::int64_t kMixedHint = 64;
 
 // Counting. Each byte adds one to the counter of its pair (class of the byte before, class of
 // the byte), in one of four banks of counters summed for a verdict: an increment would otherwise
@@ -294,6 +295,7 @@ void TextDetector::add(const char* bytes, std::size_t size)
     while (nuls < size0 && bytes[size0 - 1 - nuls] == '\0')
         ++nuls;
     m_trailingNuls = nuls == size0 ? m_trailingNuls + nuls : nuls;
+    m_added += size0;
 }
 
 void TextDetector::fold()
@@ -332,15 +334,9 @@ bool TextDetector::utf8Bom() const
     return startsWith(m_head.data(), m_headSize, "\xEF\xBB\xBF", 3);
 }
 
-TextDetector::Controls TextDetector::controls() const
+TextDetector::Controls TextDetector::controls(std::uint64_t control) const
 {
-    const std::vector<std::uint64_t> pairs = pairCounts();
-    Controls c;
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-        c.all += pairs[i];
-        if (i % kClasses == kControl)
-            c.control += pairs[i];
-    }
+    Controls c{control, m_added};
     // NULs at the end are padding, not the text's own, when there is a text before them and
     // no more of them than a transfer block pads with.
     constexpr std::uint64_t kLongestPadding = 64 * 1024, kShortestText = 16;
@@ -358,7 +354,15 @@ bool TextDetector::provedNotText() const
     // Control bytes by the ten thousand and more of them than anything else: no text reads
     // like that, however it was padded or damaged on its way.
     constexpr std::uint64_t kManyControlBytes = 64 * 1024;
-    const Controls c = controls();
+    // Only the column of control bytes: this is asked after every block.
+    std::uint64_t control = 0;
+    for (std::size_t row = 0; row < kPairs; row += kClasses) {
+        for (std::size_t bank = 0; bank < m_pairs.size(); bank += kPairs)
+            control += m_pairs[bank + row + kControl];
+        for (std::size_t bank = 0; bank < m_folded.size(); bank += kPairs)
+            control += m_folded[bank + row + kControl];
+    }
+    const Controls c = controls(control);
     return c.control >= kManyControlBytes && c.control * 2 > c.all;
 }
 
@@ -369,19 +373,22 @@ TextDetector::Judgement TextDetector::judgement() const
 {
     if (binarySignature(m_head.data(), m_headSize))
         return {TextKind::NotText};
-    const Controls c = controls();
+    const std::vector<std::uint64_t> pairs = pairCounts();
+    std::uint64_t control = 0;
+    for (std::size_t row = 0; row < kPairs; row += kClasses)
+        control += pairs[row + kControl];
+    const Controls c = controls(control);
     constexpr std::uint64_t kSpread = 32; // more than one byte in 32
     if (c.control * kSpread > c.all)
         return {TextKind::NotText};
-    const Judgement judged = reading();
+    const Judgement judged = reading(pairs);
     if (c.control > 0 && judged.kind == TextKind::Unsure)
         return {TextKind::NotText};
     return judged;
 }
 
-TextDetector::Judgement TextDetector::reading() const
+TextDetector::Judgement TextDetector::reading(const std::vector<std::uint64_t>& pairs) const
 {
-    const std::vector<std::uint64_t> pairs = pairCounts();
     auto at = [&pairs](std::size_t a, std::size_t b) { return pairs[a * kClasses + b]; };
 
     std::uint64_t high = 0;
@@ -410,20 +417,21 @@ TextDetector::Judgement TextDetector::reading() const
         (utf8Bom() && broken == 0))
         return {TextKind::Utf8, Encoding::Utf8, broken > 0};
 
-    // Scored twice: every pair as often as it comes, and every distinct pair once.
+    // Scored twice: every pair as often as it comes, and every distinct pair once. Only the
+    // pairs that came are looked at, in every reading.
+    std::vector<std::uint32_t> seen;
+    std::uint64_t scored = 0;
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+        if (pairs[i] != 0 && (i / kClasses < 128 || i % kClasses < 128)) {
+            seen.push_back(std::uint32_t(i));
+            scored += pairs[i];
+        }
+    const std::uint64_t distinct = seen.size();
     std::int64_t scores[kReadingCount] = {}, distinctScores[kReadingCount] = {};
-    std::uint64_t scored = 0, distinct = 0;
     for (int r = 0; r < kReadingCount; ++r) {
         const std::vector<std::int16_t>& weights = readingWeights(r);
-        for (std::size_t i = 0; i < pairs.size(); ++i) {
-            const std::uint64_t n = pairs[i];
-            if (n == 0 || (i / kClasses >= 128 && i % kClasses >= 128))
-                continue;
-            if (r == 0) {
-                scored += n;
-                ++distinct;
-            }
-            scores[r] += std::int64_t(n) * weights[i];
+        for (const std::uint32_t i : seen) {
+            scores[r] += std::int64_t(pairs[i]) * weights[i];
             distinctScores[r] += weights[i];
         }
     }
@@ -444,7 +452,7 @@ TextDetector::Judgement TextDetector::reading() const
         if (isOwnEncoding(encodingOfReading(r)) && distinctScores[r] > distinctScores[bestOwn])
             bestOwn = r;
     const bool mixedHint =
-        plausible >= 2 || foreignEvidence(pairs, encodingOfReading(bestOwn)) >= kMixedHint;
+        plausible >= 2 || foreignEvidence(seen, encodingOfReading(bestOwn)) >= kMixedHint;
 
     // No reading is a text: one rare pair repeated does not make a word junk ("Шоу шоу шоу"),
     // nor do the many rare pairs of a long text, each seen once, make it junk.
@@ -466,7 +474,7 @@ TextDetector::Judgement TextDetector::reading() const
         return {scored >= kSomeCharacters ? TextKind::NotText : TextKind::Unsure, Encoding::Utf8,
                 mixedHint};
     Judgement result = judged;
-    result.mayBeMixed = judged.kind != TextKind::OtherCodePage && mixedHint;
+    result.mayBeMixed = mixedHint;
     return result;
 }
 

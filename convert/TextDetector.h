@@ -68,11 +68,12 @@ private:
         std::uint64_t control = 0; // control bytes, padding NULs at the end not counted
         std::uint64_t all = 0;     // bytes, padding NULs at the end not counted
     };
-    Controls controls() const;
+    // Given the control bytes counted, padding NULs at the end included.
+    Controls controls(std::uint64_t control) const;
     // How often each pair of byte classes came, by class of the byte before, then of the byte.
     std::vector<std::uint64_t> pairCounts() const;
     // The reading by letters alone, control bytes aside.
-    Judgement reading() const;
+    Judgement reading(const std::vector<std::uint64_t>& pairs) const;
     void count(const std::uint8_t* bytes, std::size_t size);
     void fold();
 
@@ -84,6 +85,7 @@ private:
     std::array<std::uint8_t, 8> m_head{};
     std::size_t m_headSize = 0;
     std::uint64_t m_trailingNuls = 0; // the NULs the bytes so far end with
+    std::uint64_t m_added = 0;        // bytes so far
 };
 
 // The verdict over a whole text, its parts looked at where the detector asks for it (TextParts).
