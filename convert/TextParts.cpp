@@ -7,8 +7,8 @@
 namespace lindrel {
 namespace {
 
-// The weights of all readings for each pair of byte classes side by side, so that scoring a
-// pair reads one place.
+// The weights of Lindrel's own readings for each pair of byte classes side by side, so that
+// scoring a pair reads one place.
 constexpr int kOwnReadings = int(Encoding::Koi8u) + 1;
 struct PairRow {
     std::array<std::int16_t, kOwnReadings> weights{};
@@ -19,10 +19,13 @@ const std::vector<PairRow>& interleavedWeights()
     static const std::vector<PairRow> table = [] {
         std::vector<PairRow> t(kClasses * kClasses);
         for (int r = 0; r < kOwnReadings; ++r) {
+            std::array<bool, kClasses> letter{};
+            for (std::size_t c = 0; c < kClasses; ++c)
+                letter[c] = isCyrillicLetter(r, c);
             const std::vector<std::int16_t>& w = readingWeights(r);
             for (std::size_t i = 0; i < t.size(); ++i) {
                 t[i].weights[std::size_t(r)] = w[i];
-                if (isCyrillicLetter(r, i / kClasses) && isCyrillicLetter(r, i % kClasses))
+                if (letter[i / kClasses] && letter[i % kClasses])
                     t[i].letters |= std::uint8_t(1u << r);
             }
         }
