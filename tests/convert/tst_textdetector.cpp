@@ -208,6 +208,16 @@ private slots:
             cp866(QStringLiteral(
                 "06:00 Новости\r\n06:10 Погода: +5°, ветер\r\n07:00 Доброе утро\r\n")),
             "Cp866", "866");
+        // ў is a letter of 866 too, where 1125 has і: a Belarusian word in a Russian listing.
+        row("866 listing with a Belarusian word",
+            cp866(QStringLiteral("06:00 Новости\r\n07:00 Репортаж: ўсё добра\r\n09:00 Фильм\r\n")),
+            "Cp866", "866");
+        // Ukrainian typed with a Latin i, as code pages without і made people write it.
+        row("Ukrainian with a Latin i in 1251",
+            encodedIn(QStringLiteral("12:00 Фiльм\r\n13:00 Серiал\r\n14:00 Мультфiльм\r\n"
+                                     "15:00 Новини\r\n"),
+                      "windows-1251"),
+            "Cp1251", "1251");
     }
 
     void tellsOtherCodePages()
@@ -251,6 +261,8 @@ private slots:
             "1 1251, 4 KOI8-R");
         row("UTF-8 listing with a 866 note", listing.toUtf8() + cp866(note), "Mixed",
             "1 UTF-8, " + noteLine + " 866");
+        row("1251 note with a UTF-8 line", encodedIn(note, "windows-1251") + film.toUtf8(), "Mixed",
+            "1 1251, 2 UTF-8");
         // One text: a line of frames, a Ukrainian word with a Latin i, an English title.
         row("866 listing with lines that decide nothing",
             cp866(listing + QStringLiteral("12:00 Фiльм Фiльм Спорт серiал\r\n07:50 Ёлка Ёлка\r\n"
