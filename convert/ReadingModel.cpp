@@ -220,11 +220,11 @@ int beforeLetter(const Glyph& a)
     }
 }
 
-// ґ and ў: rare even in Ukrainian and Belarusian words, and where 866 has е, б and в; the
-// letters of Serbian and Macedonian are rare beside Russian ones, where 1251 has them.
+// ґ: rare even in Ukrainian words, and where 866 has е; the letters of Serbian and Macedonian
+// are rare beside Russian ones, where 1251 has them. (ў is told by what it follows.)
 int rareLetter(const Glyph& g)
 {
-    static const QString rarest = QStringLiteral("ґўђѓќѕџ");
+    static const QString rarest = QStringLiteral("ґђѓќѕџ");
     static const QString rare = QStringLiteral("јљњћ");
     const QChar lower = QChar(g.character).toLower();
     return rarest.contains(lower) ? -20 : rare.contains(lower) ? -12 : 0;
@@ -233,6 +233,23 @@ int rareLetter(const Glyph& g)
 bool isSpace(const Glyph& g)
 {
     return g.kind == kSpaceKind || g.kind == kBreakKind;
+}
+
+// Belarusian ў follows a vowel, never a consonant; Ukrainian і follows a consonant, and after a
+// vowel Ukrainian writes ї. 866 and 1125 share a byte for the two, so this is what tells them
+// apart. `w`: the weight of the pair otherwise.
+int letterAfterLetter(const Glyph& a, const Glyph& b, int w)
+{
+    if (a.kind >= kOtherCyrillic)
+        return w;
+    static const QString vowels = QStringLiteral("аеиоуыэюя");
+    const bool vowel = vowels.contains(QChar(u"абвгдежзийклмнопрстуфхцчшщъыьэюя"[a.kind]));
+    const char16_t c = QChar(b.character).toLower().unicode();
+    if (c == u'ў')
+        return vowel ? -12 : -56;
+    if (c == u'і')
+        return vowel ? -40 : -12;
+    return w;
 }
 
 // A Latin letter with an accent stands inside a Latin word or at its edge. Beside a Cyrillic
@@ -277,6 +294,7 @@ int pairWeight(const Glyph& a, const Glyph& b)
                 : a.kind == kOtherCyrillic || b.kind == kOtherCyrillic
                     ? -20
                     : kLetterPairs[a.kind][b.kind];
+        w = letterAfterLetter(a, b, w);
         if (!a.upper && b.upper)
             w -= 48; // mixed case inside a word: a wrong reading
         return w + rareLetter(a) + rareLetter(b);
@@ -340,9 +358,38 @@ const std::vector<std::int16_t>& readingWeights(int reading)
     return weights[std::size_t(reading)];
 }
 
+namespace {
+
+struct LetterTables {
+    std::array<std::array<bool, 128>, kReadingCount> cyrillic{};
+    std::array<std::array<bool, 128>, kReadingCount> accented{};
+};
+
+const LetterTables& letterTables()
+{
+    static const LetterTables tables = [] {
+        LetterTables t;
+        for (int r = 0; r < kReadingCount; ++r)
+            for (std::size_t c = 0; c < 128; ++c) {
+                const Glyph g = glyphOf(highHalfOf(encodingOfReading(r))[c]);
+                t.cyrillic[std::size_t(r)][c] = isLetter(g);
+                t.accented[std::size_t(r)][c] = g.kind == kAccented;
+            }
+        return t;
+    }();
+    return tables;
+}
+
+} // namespace
+
 bool isCyrillicLetter(int reading, std::size_t byteClass)
 {
-    return byteClass < 128 && isLetter(glyphOf(highHalfOf(encodingOfReading(reading))[byteClass]));
+    return byteClass < 128 && letterTables().cyrillic[std::size_t(reading)][byteClass];
+}
+
+bool isAccentedLetter(int reading, std::size_t byteClass)
+{
+    return byteClass < 128 && letterTables().accented[std::size_t(reading)][byteClass];
 }
 
 } // namespace lindrel

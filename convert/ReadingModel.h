@@ -74,5 +74,7 @@ const std::vector<std::int16_t>& readingWeights(int reading);
 
 // Whether the byte class (ByteClasses) is a Cyrillic letter in the reading.
 bool isCyrillicLetter(int reading, std::size_t byteClass);
+// Whether it is a Latin letter with an accent (é, ü, ß, ...) in the reading.
+bool isAccentedLetter(int reading, std::size_t byteClass);
 
 } // namespace lindrel

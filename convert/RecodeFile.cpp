@@ -244,7 +244,7 @@ RecodeOutcome Rewrite::recodeFromCp866(TextDetector* detector, TextKind* source)
     const TextKind kind = judged.kind;
     if (source)
         *source = kind;
-    if (judged.mayBeMixed && kind != TextKind::NotText) {
+    if (judged.mayBeMixed) {
         std::vector<TextParts::Part> parts;
         if (!rewind() || !readParts(&parts))
             return RecodeOutcome::Failed;

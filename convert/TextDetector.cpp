@@ -122,8 +122,9 @@ constexpr TextKind kindOf(Encoding e)
 // The verdict among the readings, by their scores over the distinct pairs. Another code page
 // is named only when it reads clearly better than all of Lindrel's own; one that reads a bit
 // better leaves the text undecided (a lowercase text in 1251 reads the same in MacCyrillic but
-// for я, and stays 1251). 1125 and KOI8-U are taken only when they read clearly better than
-// 866 and KOI8-R, whose letters they share, and leave the text undecided when a bit better.
+// for я, and stays 1251). Within a family, 1125 and KOI8-U are taken only when they read
+// clearly better than 866 and KOI8-R, whose letters they share but for a few bytes; a text
+// that reads a bit better in them is left undecided.
 TextDetector::Judgement judgeReadings(const std::int64_t (&scores)[kReadingCount])
 {
     int ownBest = -1, otherBest = -1;
@@ -148,13 +149,17 @@ TextDetector::Judgement judgeReadings(const std::int64_t (&scores)[kReadingCount
     }
     if (scores[ownBest] - second < kMargin)
         return {TextKind::Unsure};
-    // The two differ only in what a few bytes are: a Ukrainian letter, or a sign or a frame
-    // piece, which beside letters is never right. Less evidence tells them apart.
+    if (family == Encoding::Cp1251)
+        return {TextKind::Cp1251, family};
+    const Encoding variant = family == Encoding::Cp866 ? Encoding::Cp1125 : Encoding::Koi8u;
+    // They differ only in what a few bytes are: less evidence tells them apart.
     constexpr std::int64_t kVariantMargin = 24;
-    const std::int64_t variantLead = scores[ownBest] - scores[int(family)];
-    if (own != family && variantLead < kVariantMargin)
+    const std::int64_t lead = scores[int(variant)] - scores[int(family)];
+    if (lead >= kVariantMargin)
+        return {kindOf(variant), variant};
+    if (lead > 0)
         return {TextKind::Unsure};
-    return {kindOf(own), own};
+    return {kindOf(family), family};
 }
 
 // What the pairs of letters that are junk in the encoding taken, and read well in another of
@@ -433,6 +438,23 @@ TextDetector::Judgement TextDetector::reading(const std::vector<std::uint64_t>& 
         for (const std::uint32_t i : seen) {
             scores[r] += std::int64_t(pairs[i]) * weights[i];
             distinctScores[r] += weights[i];
+        }
+    }
+    // Latin code pages read a text whose Latin letters are mostly accented ones not at all:
+    // French and German have an accent on a letter in twenty, Cyrillic read as Latin has one on
+    // nearly every letter but the odd Latin i.
+    std::array<std::uint64_t, kClasses> ofClass{};
+    for (const std::uint32_t i : seen)
+        ofClass[i % kClasses] += pairs[i];
+    for (std::size_t a = 128; a < kClasses; ++a)
+        ofClass[kLatin] += pairs[a * kClasses + kLatin]; // Latin after ASCII: not in `seen`
+    for (int r = 0; r < kReadingCount; ++r) {
+        std::uint64_t accented = 0;
+        for (std::size_t c = 0; c < 128; ++c)
+            if (isAccentedLetter(r, c))
+                accented += ofClass[c];
+        if (accented > 0 && accented * 3 > ofClass[kLatin]) {
+            scores[r] = distinctScores[r] = INT64_MIN / 4;
         }
     }
     // Another code page is worth naming only on some evidence: a few random bytes read

@@ -36,7 +36,7 @@ private:
     void endLine();
 
     // Of Lindrel's own readings, in this line: scores, and pairs of letters.
-    std::array<std::int32_t, int(Encoding::Koi8u) + 1> m_scores{};
+    std::array<std::int64_t, int(Encoding::Koi8u) + 1> m_scores{}; // a line may be gigabytes
     std::array<std::uint32_t, int(Encoding::Koi8u) + 1> m_letterPairs{};
     std::uint32_t m_previous = 0; // class of the byte before
     Utf8Decoder m_utf8;

@@ -218,6 +218,16 @@ private slots:
                                      "15:00 Новини\r\n"),
                       "windows-1251"),
             "Cp1251", "1251");
+        // Belarusian ў follows vowels, Ukrainian і consonants: the byte they share in 866 and
+        // 1125 is told by what comes before it.
+        row("Belarusian listing in 866",
+            cp866(QStringLiteral("06:00 Навiны\r\n06:30 Праўда, надвор'е i спорт\r\n"
+                                 "07:00 Добрай ранiцы, Беларусь!\r\n08:00 Усё пра ўсё\r\n")),
+            "Cp866", "866");
+        row("Ukrainian listing in 1125 with і alone",
+            cp1125(QStringLiteral("06:00 Новини\r\n09:15 Мультфільми для дітей\r\n"
+                                  "10:00 Художній фільм\r\n18:00 Вечірні новини\r\n")),
+            "Cp1125", "1125");
     }
 
     void tellsOtherCodePages()
@@ -263,6 +273,10 @@ private slots:
             "1 UTF-8, " + noteLine + " 866");
         row("1251 note with a UTF-8 line", encodedIn(note, "windows-1251") + film.toUtf8(), "Mixed",
             "1 1251, 2 UTF-8");
+        // 866 capitals are MacCyrillic's capitals, and 1251 small letters are its small ones.
+        row("1251 listing with a word in 866 capitals",
+            encodedIn(listing, "windows-1251") + cp866(QStringLiteral("ВНИМАНИЕ\r\n")), "Mixed",
+            "1 1251, " + noteLine + " 866");
         // One text: a line of frames, a Ukrainian word with a Latin i, an English title.
         row("866 listing with lines that decide nothing",
             cp866(listing + QStringLiteral("12:00 Фiльм Фiльм Спорт серiал\r\n07:50 Ёлка Ёлка\r\n"
