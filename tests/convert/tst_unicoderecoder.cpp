@@ -88,6 +88,13 @@ private slots:
                                         << cp1251(QStringLiteral("Доброе утро, Ёлка"));
         QTest::newRow("KOI8-R frames as from 866")
             << Source::Koi8r << koi8r(u"╔═╗\n║ё║\r└─┘░▓█") << asFrom866(u"╔═╗\r\n║ё║\r\n└─┘░▓█");
+        // The Ukrainian letters where each code page has them, and 1125's frames as 866's.
+        QTest::newRow("KOI8-U letters")
+            << Source::Koi8u << QByteArray::fromHex("bdc1adc1b4c1a4c1b6c1a6c1b7c1a7")
+            << cp1251(QStringLiteral("ҐаґаЄаєаІаіаЇаї"));
+        QTest::newRow("1125 letters and frames")
+            << Source::Cp1125 << QByteArray::fromHex("f2a0f3a0f4a0f5a0f6a0f7a0f8a0f90ac9cdbb")
+            << QByteArray(cp1251(QStringLiteral("ҐаґаЄаєаІаіаЇаї\r\n")) + asFrom866(u"╔═╗"));
     }
 
     void recodes()
