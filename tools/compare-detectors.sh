@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets Lindrel's code-page detector beside uchardet and enca on the real texts of
 # tests/data/realtexts: per tool, how many files it got right, how many it would have rewritten
-# wrongly (it named another encoding than the true one) and how many it left undecided; then a
-# table of every file. Installs uchardet and enca when they are missing.
+# wrongly (it named another encoding than the true one) and how many it left undecided, over all the
+# files and again over the held-out ones alone (those the detector was not tuned on); then a table
+# of every file. Installs uchardet and enca when they are missing.
 #
 #   tools/compare-detectors.sh [BUILD_FOLDER]     (default: build/default)
 #
@@ -51,13 +52,13 @@ normalise() {
 
 table="$(mktemp)"
 trap 'rm -f "$table"' EXIT
-while IFS=$'\t' read -r file encoding action; do
+while IFS=$'\t' read -r file encoding action set; do
     case "$file" in '#'* | '') continue ;; esac
     path="$corpus/$file"
     o="$(normalise "$("$ours" "$path" | cut -f1)")"
     u="$(normalise "$(uchardet "$path" 2>/dev/null || true)")"
     e="$(normalise "$(enca -L russian -i "$path" 2>/dev/null || true)")"
-    printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$file" "$encoding" "$action" "$o" "$u" "$e" >>"$table"
+    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$file" "$encoding" "$action" "$o" "$u" "$e" "$set" >>"$table"
 done <"$corpus/verdicts.tsv"
 
 awk -F'\t' '
@@ -66,22 +67,35 @@ function outcome(truth, action, guess) {
         return (truth == "binary" || truth == "mixed" || action == "unsure-ok") ? "right" : "left"
     return guess == truth ? "right" : "wrong"
 }
+function figures(title, part, files) {
+    printf "%s: %d files\n\n%-10s %6s %22s %18s\n", title, files, "tool", "right", "wrongly rewritten",
+           "left/undecided"
+    for (t = 1; t <= 3; t++)
+        printf "%-10s %6d %22d %18d\n", tools[t], count[part, t, "right"], count[part, t, "wrong"],
+               count[part, t, "left"]
+    print ""
+}
+BEGIN { split("lindrel uchardet enca", tools, " ") }
 {
     n++
-    split("lindrel uchardet enca", tools, " ")
+    held = ($7 == "held-out")
+    if (held)
+        nheld++
     for (t = 1; t <= 3; t++) {
         r = outcome($2, $3, $(3 + t))
-        count[t, r]++
+        count["all", t, r]++
+        if (held)
+            count["held", t, r]++
         mark[t] = (r == "right") ? "" : (r == "wrong" ? " !" : " ?")
         shown[t] = $(3 + t) mark[t]
     }
-    rows[n] = sprintf("%-58s %-13s %-10s %-15s %-15s %s", $1, $2, $3, shown[1], shown[2], shown[3])
+    rows[n] = sprintf("%-58s %-9s %-13s %-10s %-15s %-15s %s", $1, $7, $2, $3, shown[1], shown[2], shown[3])
 }
 END {
-    printf "%d files\n\n%-10s %6s %22s %18s\n", n, "tool", "right", "wrongly rewritten", "left/undecided"
-    for (t = 1; t <= 3; t++)
-        printf "%-10s %6d %22d %18d\n", tools[t], count[t, "right"], count[t, "wrong"], count[t, "left"]
-    printf "\n%-58s %-13s %-10s %-15s %-15s %s\n", "file", "true", "action", "lindrel", "uchardet", "enca"
+    figures("All files", "all", n)
+    figures("Held-out files (not looked at while tuning)", "held", nheld)
+    printf "%-58s %-9s %-13s %-10s %-15s %-15s %s\n", "file", "set", "true", "action", "lindrel", "uchardet",
+           "enca"
     for (i = 1; i <= n; i++)
         print rows[i]
     print "\n! a guess of another encoding (a wrong rewrite), ? no guess where one was due"

@@ -89,7 +89,12 @@ struct Verdict {
     QString file;
     QString encoding;
     QString action;
+    QString set; // "tuned" or "held-out"
 };
+
+// The files the detector was tuned on, and those added afterwards to measure it on texts it had
+// not been tuned on.
+const QStringList kSets = {QStringLiteral("tuned"), QStringLiteral("held-out")};
 
 // The rows of verdicts.tsv; an empty list when it cannot be read.
 QList<Verdict> verdicts()
@@ -103,8 +108,8 @@ QList<Verdict> verdicts()
         if (line.isEmpty() || line.startsWith(u'#'))
             continue;
         const QStringList fields = line.split(u'\t');
-        rows.append({fields.value(0), fields.value(1), fields.value(2)});
-        if (fields.size() != 3)
+        rows.append({fields.value(0), fields.value(1), fields.value(2), fields.value(3)});
+        if (fields.size() != 4)
             rows.last().action.clear(); // a malformed row, which tableIsWhole names
     }
     return rows;
@@ -132,6 +137,8 @@ private slots:
             QVERIFY2(row.action == kActionOfEncoding.value(row.encoding) || row.action == kUnsureOk,
                      qPrintable(QStringLiteral("%1: action %2 for %3")
                                     .arg(row.file, row.action, row.encoding)));
+            QVERIFY2(kSets.contains(row.set),
+                     qPrintable(QStringLiteral("%1: unknown set %2").arg(row.file, row.set)));
         }
         const QStringList files = QDir(kFolder).entryList(QDir::Files);
         for (const QString& file : files) {
