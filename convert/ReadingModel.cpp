@@ -264,7 +264,8 @@ int accentedPair(const Glyph& a, const Glyph& b)
         return -52;
     switch (other.kind) {
     case kLatinKind:
-        return -6;
+        // A capital with an accent starts a word (Über, État), it does not end one.
+        return !accentedFirst && b.upper ? -24 : -6;
     case kSpaceKind:
     case kBreakKind:
         return accentedFirst ? -8 : -12;
