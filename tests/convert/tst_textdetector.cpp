@@ -218,6 +218,24 @@ private slots:
                                      "15:00 Новини\r\n"),
                       "windows-1251"),
             "Cp1251", "1251");
+        // Short listings whose Ukrainian titles are typed with a Latin i read in the code page they
+        // were written in: none of them is another code page, and 866 is not 1251.
+        row("Latin-i titles in 1251",
+            encodedIn(QStringLiteral("07:00 - Фiльм\r\n05:00 Вiкно в Америку\r\n"
+                                     "07:55 - Мультфiльм\r\n"),
+                      "windows-1251"),
+            "Cp1251", "1251");
+        row("Latin-i titles in 1251 on one line",
+            encodedIn(QStringLiteral("06:00 Новости. Фiльм. Вiкно\r\n"), "windows-1251"), "Cp1251",
+            "1251");
+        row("Latin-i titles in 866 with a Russian word",
+            cp866(QStringLiteral("09:00 Хiт-парад\r\n12:00 Кино\r\n01:00 Фiльм\r\n")), "Cp866",
+            "866");
+        row("Latin-i titles in KOI8-R",
+            encodedIn(QStringLiteral("08:30 Вiстi\r\n19:45 Свiт тварин\r\n"), "KOI8-R"), "Koi8r",
+            "KOI8-R");
+        row("Latin-i titles in 866 are not 1251",
+            cp866(QStringLiteral("01:30 Мультфiльм\r\n16:45 Дiм\r\n")), "Cp866", "866");
         // Belarusian ў follows vowels, Ukrainian і consonants: the byte they share in 866 and
         // 1125 is told by what comes before it.
         row("Belarusian listing in 866",
