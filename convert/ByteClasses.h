@@ -16,6 +16,8 @@ enum ByteClass : std::uint8_t {
     kPunct,
     kControl,
     kSub,
+    kLatinI, // i and I: Ukrainian and Belarusian typed without their і
+    kLatinCapitalI,
     kClassCount
 };
 inline constexpr std::size_t kClasses = kClassCount;
@@ -32,6 +34,10 @@ constexpr std::array<std::uint8_t, 256> makeByteClasses()
             t[b] = kBreak;
         else if (b >= '0' && b <= '9')
             t[b] = kDigit;
+        else if (b == 'i')
+            t[b] = kLatinI;
+        else if (b == 'I')
+            t[b] = kLatinCapitalI;
         else if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'))
             t[b] = kLatin;
         else if (b == 0x1A)

@@ -108,10 +108,12 @@ Glyph glyphOfClass(std::size_t byteClass, const std::array<char16_t, 128>& high)
     if (byteClass < 128)
         return glyphOf(high[byteClass]);
     // In the order of ByteClass; control bytes are judged before any reading is scored.
-    constexpr std::uint8_t kinds[] = {kSpaceKind, kBreakKind, kDigitKind, kLatinKind,
-                                      kPunctKind, kIgnored,   kIgnored};
+    constexpr std::uint8_t kinds[] = {kSpaceKind, kBreakKind, kDigitKind, kLatinKind, kPunctKind,
+                                      kIgnored,   kIgnored,   kLatinKind, kLatinKind};
     Glyph g;
     g.kind = kinds[byteClass - kSpace];
+    if (byteClass == kLatinI || byteClass == kLatinCapitalI)
+        g.character = byteClass == kLatinI ? u'i' : u'I';
     return g;
 }
 
@@ -282,8 +284,23 @@ int accentedPair(const Glyph& a, const Glyph& b)
     }
 }
 
-int pairWeight(const Glyph& a, const Glyph& b)
+// Ukrainian and Belarusian typed where a code page has no і, with a Latin i: beside a Cyrillic
+// letter, it is that letter.
+Glyph asCyrillicI(const Glyph& g, const Glyph& neighbour)
 {
+    if (g.kind != kLatinKind || (g.character != u'i' && g.character != u'I') ||
+        !isLetter(neighbour))
+        return g;
+    Glyph i;
+    i.kind = kOtherCyrillic;
+    i.upper = g.character == u'I';
+    i.character = i.upper ? u'І' : u'і';
+    return i;
+}
+
+int pairWeight(const Glyph& first, const Glyph& second)
+{
+    const Glyph a = asCyrillicI(first, second), b = asCyrillicI(second, first);
     if (a.kind == kIgnored || b.kind == kIgnored)
         return 0;
     if (a.kind == kAccented || b.kind == kAccented)

@@ -446,14 +446,18 @@ TextDetector::Judgement TextDetector::reading(const std::vector<std::uint64_t>& 
     std::array<std::uint64_t, kClasses> ofClass{};
     for (const std::uint32_t i : seen)
         ofClass[i % kClasses] += pairs[i];
-    for (std::size_t a = 128; a < kClasses; ++a)
-        ofClass[kLatin] += pairs[a * kClasses + kLatin]; // Latin after ASCII: not in `seen`
+    std::uint64_t latin = 0;
+    for (const std::size_t c : {kLatin, kLatinI, kLatinCapitalI}) {
+        latin += ofClass[c];
+        for (std::size_t a = 128; a < kClasses; ++a)
+            latin += pairs[a * kClasses + c]; // Latin after ASCII: not in `seen`
+    }
     for (int r = 0; r < kReadingCount; ++r) {
         std::uint64_t accented = 0;
         for (std::size_t c = 0; c < 128; ++c)
             if (isAccentedLetter(r, c))
                 accented += ofClass[c];
-        if (accented > 0 && accented * 3 > ofClass[kLatin]) {
+        if (accented > 0 && accented * 3 > latin) {
             scores[r] = distinctScores[r] = INT64_MIN / 4;
         }
     }
