@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <map>
 
 namespace lindrel {
@@ -151,6 +152,25 @@ QString triedAgainText()
                           "работу в этой папке.");
 }
 
+// The texts converted through Unicode, in the order the closing message names them, and the
+// words for where they came from.
+constexpr TextKind kConvertedKinds[] = {TextKind::Utf8, TextKind::Koi8r, TextKind::Koi8u,
+                                        TextKind::Cp1125};
+
+QString convertedFromText(TextKind kind)
+{
+    switch (kind) {
+    case TextKind::Koi8r:
+        return QStringLiteral("кодировке KOI8-R");
+    case TextKind::Koi8u:
+        return QStringLiteral("украинской кодировке KOI8-U");
+    case TextKind::Cp1125:
+        return QStringLiteral("украинской кодировке DOS 1125");
+    default:
+        return QStringLiteral("кодировке UTF-8");
+    }
+}
+
 // The paragraphs that say what became of the files that were not plain 866 text.
 QString verdictParagraphs(const RecodeReport& report)
 {
@@ -159,16 +179,10 @@ QString verdictParagraphs(const RecodeReport& report)
         if (!paths.empty())
             text += QStringLiteral("\n\n") + lead + namesOf(paths) + u'.';
     };
-    paragraph(QStringLiteral("Эти файлы были в кодировке UTF-8 и перекодированы в Win(1251): "),
-              report.namesFrom(TextKind::Utf8));
-    paragraph(QStringLiteral("Эти файлы были в кодировке KOI8-R и перекодированы в Win(1251): "),
-              report.namesFrom(TextKind::Koi8r));
-    paragraph(QStringLiteral("Эти файлы были в украинской кодировке KOI8-U и перекодированы в "
-                             "Win(1251): "),
-              report.namesFrom(TextKind::Koi8u));
-    paragraph(QStringLiteral("Эти файлы были в украинской кодировке DOS 1125 и перекодированы в "
-                             "Win(1251): "),
-              report.namesFrom(TextKind::Cp1125));
+    for (const TextKind kind : kConvertedKinds)
+        paragraph(QStringLiteral("Эти файлы были в %1 и перекодированы в Win(1251): ")
+                      .arg(convertedFromText(kind)),
+                  report.namesFrom(kind));
     paragraph(
         QStringLiteral("Эти файлы уже были в кодировке Win(1251) и оставлены без изменений: "),
         report.namesWith(RecodeOutcome::AlreadyCp1251));
@@ -721,21 +735,10 @@ JobMessage chosenFileMessage(const FileOutcome& outcome, const RunEnding& ending
     // The plain texts stand alone, as they always have; only an edit replaced adds a word.
     switch (outcome.verdict) {
     case RecodeOutcome::Recoded:
-        if (outcome.source == TextKind::Utf8)
-            return {false, QStringLiteral(
-                               "Избранный файл был в кодировке UTF-8 и отконвертирован успешно") +
-                               endingParagraphs(ending, false)};
-        if (outcome.source == TextKind::Koi8r)
-            return {false, QStringLiteral(
-                               "Избранный файл был в кодировке KOI8-R и отконвертирован успешно") +
-                               endingParagraphs(ending, false)};
-        if (outcome.source == TextKind::Koi8u)
-            return {false, QStringLiteral("Избранный файл был в украинской кодировке KOI8-U и "
-                                          "отконвертирован успешно") +
-                               endingParagraphs(ending, false)};
-        if (outcome.source == TextKind::Cp1125)
-            return {false, QStringLiteral("Избранный файл был в украинской кодировке DOS 1125 и "
-                                          "отконвертирован успешно") +
+        if (std::find(std::begin(kConvertedKinds), std::end(kConvertedKinds), outcome.source) !=
+            std::end(kConvertedKinds))
+            return {false, QStringLiteral("Избранный файл был в %1 и отконвертирован успешно")
+                                   .arg(convertedFromText(outcome.source)) +
                                endingParagraphs(ending, false)};
         return {false, QStringLiteral("Избранный файл отконвертирован успешно") +
                            endingParagraphs(ending, false)};

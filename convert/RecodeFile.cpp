@@ -18,6 +18,21 @@ namespace {
 
 constexpr std::size_t kBlockSize = 1 << 20;
 
+// The recoder's source for a text converted through Unicode.
+UnicodeRecoder::Source unicodeSourceOf(TextKind kind)
+{
+    switch (kind) {
+    case TextKind::Koi8r:
+        return UnicodeRecoder::Source::Koi8r;
+    case TextKind::Cp1125:
+        return UnicodeRecoder::Source::Cp1125;
+    case TextKind::Koi8u:
+        return UnicodeRecoder::Source::Koi8u;
+    default:
+        return UnicodeRecoder::Source::Utf8;
+    }
+}
+
 // One rewrite of one file: reads it block by block, once for the verdict and the 866 recoding
 // together, again for the other encodings, and again for a look at its lines when the verdict
 // asks for one.
@@ -264,13 +279,10 @@ RecodeOutcome Rewrite::recodeFromCp866(TextDetector* detector, TextKind* source)
     case TextKind::Cp1251:
         return RecodeOutcome::AlreadyCp1251;
     case TextKind::Utf8:
-        return rewind() ? convert(UnicodeRecoder::Source::Utf8) : RecodeOutcome::Failed;
     case TextKind::Koi8r:
-        return rewind() ? convert(UnicodeRecoder::Source::Koi8r) : RecodeOutcome::Failed;
     case TextKind::Cp1125:
-        return rewind() ? convert(UnicodeRecoder::Source::Cp1125) : RecodeOutcome::Failed;
     case TextKind::Koi8u:
-        return rewind() ? convert(UnicodeRecoder::Source::Koi8u) : RecodeOutcome::Failed;
+        return rewind() ? convert(unicodeSourceOf(kind)) : RecodeOutcome::Failed;
     case TextKind::OtherCodePage: {
         FileError error = FileError::system(FileError::Step::OtherCodePage, {}, 0);
         error.encoding = encodingName(judged.encoding);
@@ -344,21 +356,17 @@ RecodeOutcome Rewrite::run(SourceEncoding from, TextKind* source)
             *source = TextKind::Cp1251;
         return RecodeOutcome::AlreadyCp1251;
     case SourceEncoding::Utf8:
-        if (source)
-            *source = TextKind::Utf8;
-        return convert(UnicodeRecoder::Source::Utf8);
     case SourceEncoding::Koi8r:
-        if (source)
-            *source = TextKind::Koi8r;
-        return convert(UnicodeRecoder::Source::Koi8r);
     case SourceEncoding::Cp1125:
+    case SourceEncoding::Koi8u: {
+        const TextKind kind = from == SourceEncoding::Utf8     ? TextKind::Utf8
+                              : from == SourceEncoding::Koi8r  ? TextKind::Koi8r
+                              : from == SourceEncoding::Cp1125 ? TextKind::Cp1125
+                                                               : TextKind::Koi8u;
         if (source)
-            *source = TextKind::Cp1125;
-        return convert(UnicodeRecoder::Source::Cp1125);
-    case SourceEncoding::Koi8u:
-        if (source)
-            *source = TextKind::Koi8u;
-        return convert(UnicodeRecoder::Source::Koi8u);
+            *source = kind;
+        return convert(unicodeSourceOf(kind));
+    }
     }
     return RecodeOutcome::Failed;
 }

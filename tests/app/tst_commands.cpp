@@ -33,6 +33,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QStringEncoder>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -463,6 +464,52 @@ private slots:
                                    .arg(here(QStringLiteral("logo.png")))),
                  qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("week.rar")), qPrintable(text));
+    }
+
+    // Dropped texts that are not one text in a code page Lindrel converts: a listing with a
+    // note added in 1251, a listing in 855; each is left byte for byte and the message says why,
+    // while a Ukrainian KOI8-U listing beside them is converted with its own letters.
+    void dropNamesOtherCodePagesAndParts()
+    {
+        QVERIFY(m_window.openWindow());
+        const QByteArray mixed = listing(QStringLiteral("Первый канал")) +
+                                 test::cp1251(QStringLiteral("Внимание! В программе передач "
+                                                             "возможны изменения.\r\n"));
+        const QString russian = QStringLiteral("06:00 Новости\r\n06:10 Доброе утро, страна!\r\n"
+                                               "09:00 Художественный фильм\r\n");
+        const QByteArray cp855 = QByteArray(QStringEncoder("IBM855").encode(russian));
+        const QString ukrainian = QStringLiteral("06:00 Новини\r\n09:15 Мультфільми для дітей\r\n"
+                                                 "18:00 Вечірні новини. Її світ\r\n");
+        const QByteArray koi8u = QByteArray(QStringEncoder("KOI8-U").encode(ukrainian));
+        const QList<std::pair<QString, QByteArray>> files = {{QStringLiteral("mix.txt"), mixed},
+                                                             {QStringLiteral("dos855.txt"), cp855},
+                                                             {QStringLiteral("uk.txt"), koi8u}};
+        QList<QUrl> urls;
+        for (const auto& [name, bytes] : files) {
+            writeBytes(here(name), bytes);
+            urls << QUrl::fromLocalFile(here(name));
+        }
+        dropFiles(urls);
+        if (QTest::currentTestFailed())
+            return;
+
+        QCOMPARE(readBytes(here(QStringLiteral("mix.txt"))), mixed);
+        QCOMPARE(readBytes(here(QStringLiteral("dos855.txt"))), cp855);
+        QCOMPARE(readBytes(here(QStringLiteral("uk.txt"))), test::cp1251(ukrainian));
+        QCOMPARE(errors().size(), 1);
+        const QString text = errors()[0];
+        QVERIFY2(text.contains(QStringLiteral("Части файла «%1» написаны в разных кодировках (со "
+                                              "строки 1 — DOS 866, со строки ")
+                                   .arg(here(QStringLiteral("mix.txt")))),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("«%1» написан не в той кодировке, которую "
+                                              "перекодирует Lindrel (DOS 866, Windows-1251, "
+                                              "KOI8-R, UTF-8): похоже, это DOS 855 (кириллица).")
+                                   .arg(here(QStringLiteral("dos855.txt")))),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("были в украинской кодировке KOI8-U и перекодированы "
+                                              "в Win(1251): uk.txt")),
+                 qPrintable(text));
     }
 
     // The day's archive has a new name every day: dropped on the window or handed to it, it
