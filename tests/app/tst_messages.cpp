@@ -217,6 +217,37 @@ private slots:
         QCOMPARE(undoMessage(undo, kFolder).text, shown);
     }
 
+    // A chosen file converted through Unicode says where it came from; the UTF-8 and KOI8-R
+    // sentences are the program's own, word for word.
+    void chosenFileConverted_data()
+    {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("UTF-8") << int(TextKind::Utf8)
+                               << "Избранный файл был в кодировке UTF-8 и отконвертирован успешно";
+        QTest::newRow("KOI8-R")
+            << int(TextKind::Koi8r)
+            << "Избранный файл был в кодировке KOI8-R и отконвертирован успешно";
+        QTest::newRow("KOI8-U") << int(TextKind::Koi8u)
+                                << "Избранный файл был в украинской кодировке KOI8-U и "
+                                   "отконвертирован успешно";
+        QTest::newRow("1125") << int(TextKind::Cp1125)
+                              << "Избранный файл был в украинской кодировке DOS 1125 и "
+                                 "отконвертирован успешно";
+        QTest::newRow("866") << int(TextKind::Cp866) << "Избранный файл отконвертирован успешно";
+    }
+
+    void chosenFileConverted()
+    {
+        QFETCH(int, source);
+        QFETCH(QString, text);
+        FileOutcome outcome = recoded(QStringLiteral("UT1.TXT"));
+        outcome.source = TextKind(source);
+        const JobMessage message = chosenFileMessage(outcome);
+        QVERIFY(!message.error);
+        QCOMPARE(message.text, text);
+    }
+
     // Sentences as a reader takes them: a reason ends before the next sentence starts, and
     // the words agree.
     void sentences_data()
