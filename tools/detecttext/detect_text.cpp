@@ -12,40 +12,20 @@
 
 #include <QFile>
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 
 namespace {
 
-// The encodings as tests/data/realtexts/verdicts.tsv spells them.
-const char* corpusName(lindrel::Encoding encoding)
+// The encoding as tests/data/realtexts/verdicts.tsv spells it: "koi8-r", "iso-8859-5",
+// "mac-cyrillic".
+std::string corpusName(lindrel::Encoding encoding)
 {
-    using lindrel::Encoding;
-    switch (encoding) {
-    case Encoding::Cp866:
-        return "866";
-    case Encoding::Cp1251:
-        return "1251";
-    case Encoding::Koi8r:
-        return "koi8-r";
-    case Encoding::Cp1125:
-        return "1125";
-    case Encoding::Koi8u:
-        return "koi8-u";
-    case Encoding::Cp855:
-        return "855";
-    case Encoding::Iso8859_5:
-        return "iso-8859-5";
-    case Encoding::MacCyrillic:
-        return "mac-cyrillic";
-    case Encoding::Cp850:
-        return "850";
-    case Encoding::Cp1252:
-        return "1252";
-    case Encoding::Utf8:
-        return "utf-8";
-    }
-    return "?";
+    std::string name = lindrel::encodingName(encoding);
+    for (char& c : name)
+        c = c == ' ' ? '-' : char(std::tolower(static_cast<unsigned char>(c)));
+    return name == "maccyrillic" ? "mac-cyrillic" : name;
 }
 
 std::string verdictName(const lindrel::TextVerdict& verdict)
