@@ -44,6 +44,9 @@ QString reasonText(FileError::Cause cause, int systemError)
         return QStringLiteral("Это папка другого пользователя");
     case FileError::Cause::JournalNotAFolder:
         return QStringLiteral("Это не папка");
+    case FileError::Cause::KeptVersionLost:
+        return QStringLiteral("Прежняя версия, которую Lindrel сохранил, чтобы вернуть её, "
+                              "пропала или изменена; файл оставлен как есть");
     }
     return systemReason(systemError);
 }
@@ -126,15 +129,32 @@ QString namesOf(const std::vector<fs::path>& paths)
     return names.join(QStringLiteral(", "));
 }
 
-// Edited files kept before their names got older versions back, one a line: the file, and
-// where its edited version is kept.
-QString keptEditsText(const PutBackReport& report)
+// Edited files and where each person's version is kept, one a line.
+QString keptEditsText(const std::vector<fs::path>& edited, const std::vector<fs::path>& keptAs)
 {
     QStringList kept;
-    for (std::size_t i = 0; i < report.edited.size() && i < report.keptAs.size(); ++i)
-        kept << QStringLiteral("%1 — в %2")
-                    .arg(shownFileName(report.edited[i]), shownPath(report.keptAs[i]));
+    for (std::size_t i = 0; i < edited.size() && i < keptAs.size(); ++i)
+        kept << QStringLiteral("%1 — в %2").arg(shownFileName(edited[i]), shownPath(keptAs[i]));
     return kept.join(u'\n');
+}
+
+QString keptEditsText(const PutBackReport& report)
+{
+    return keptEditsText(report.edited, report.keptAs);
+}
+
+// Runs in the journal that were written for another folder, left as they are.
+QString foreignRunsText(const std::vector<fs::path>& runs)
+{
+    if (runs.empty())
+        return {};
+    QStringList shown;
+    for (const fs::path& run : runs)
+        shown << shownPath(run);
+    return QStringLiteral("\n\nВ журнале Lindrel есть запуски, записанные не для этой папки "
+                          "(например, папка скопирована вместе с журналом). Lindrel их не "
+                          "трогает; если они не нужны, их можно удалить:\n") +
+           shown.join(u'\n');
 }
 
 // What could not be put back, one failure a line.
@@ -271,12 +291,17 @@ JobMessage putBackMessage(const QString& why, const RunEnding& ending, bool stop
 QString endingParagraphs(const RunEnding& ending, bool offerUndo)
 {
     QString text;
-    if (!ending.edited.empty())
+    if (!ending.edited.empty()) {
         text += QStringLiteral("\n\nЗаменены файлы, которые изменялись после того, как Lindrel "
                                "записал их в прошлый раз: ") +
                 namesOf(ending.edited) +
                 QStringLiteral(". Их прежние версии сохранены; чтобы вернуть их, отмените "
                                "этот запуск (Ctrl+Z).");
+        if (!ending.editsKeptAs.empty())
+            text += QStringLiteral(" Ваши версии этих файлов останутся и после, пока вы сами их "
+                                   "не удалите:\n") +
+                    keptEditsText(ending.edited, ending.editsKeptAs);
+    }
     if (ending.undoable && offerUndo)
         text += QStringLiteral("\n\n") + undoHow();
     return text;
@@ -326,6 +351,17 @@ QString mebibytes(qint64 size)
     if (size >= 10LL << 20)
         return QString::number((size + (1 << 20) - 1) >> 20);
     return QString::number(double(size) / (1 << 20), 'f', 1).replace(u'.', u',');
+}
+
+// Where a run found no room: what the journal there takes, and that it may go.
+QString journalRoomText(const fs::path& folder, qint64 journalBytes)
+{
+    if (journalBytes <= 0)
+        return {};
+    return QStringLiteral(" Прежние версии файлов, которые Lindrel хранит для отмены запусков в "
+                          "папке «%1», занимают %2 МиБ; если отменять прошлые запуски не нужно, "
+                          "эту папку можно удалить.")
+        .arg(shownPath(folder / FolderJournal::kFolderName), mebibytes(journalBytes));
 }
 
 // The extraction's texts before names are made printable; `archive` is its full path.
@@ -413,8 +449,9 @@ QString extractionText(const ExtractionError& e)
                    "Не удаётся записать файл \"%1\" при извлечении из архива \"%2\". Его "
                    "%3 МиБ оставили бы на диске меньше %4 МиБ свободного места "
                    "(свободно %5 МиБ).")
-            .arg(shownPath(e.path), archive, mebibytes(e.bytes), mebibytes(e.reserve),
-                 mebibytes(e.freeBytes));
+                   .arg(shownPath(e.path), archive, mebibytes(e.bytes), mebibytes(e.reserve),
+                        mebibytes(e.freeBytes)) +
+               journalRoomText(e.journalFolder, e.journalBytes);
     case Kind::SeveralSpellings: {
         QStringList candidates;
         for (const QByteArray& name : e.candidates)
@@ -426,9 +463,21 @@ QString extractionText(const ExtractionError& e)
                 .arg(e.entry, shownPath(e.path), candidates.join(QStringLiteral(", "))));
     }
     case Kind::Reserved:
+        if (shownFileName(e.path) == QString::fromUtf8(KeptEdits::kFolderName))
+            return cannotExtract(QStringLiteral("Файл \"%1\" в нём лежит в папке «%2», где "
+                                                "Lindrel хранит ваши правки.")
+                                     .arg(e.entry, QString::fromUtf8(KeptEdits::kFolderName)));
         return cannotExtract(QStringLiteral("Файл \"%1\" в нём лежит в папке %2, где Lindrel "
                                             "хранит свой журнал.")
                                  .arg(e.entry, QLatin1String(FolderJournal::kFolderName)));
+    case Kind::EditsToReplace: {
+        std::vector<fs::path> edited;
+        for (const EditFound& edit : e.edits)
+            edited.push_back(edit.path);
+        return cannotExtract(QStringLiteral("Он заменил бы файлы, которые изменены после того, "
+                                            "как Lindrel записал их в прошлый раз: %1.")
+                                 .arg(namesOf(edited)));
+    }
     case Kind::NameTooLong:
         return cannotExtract(QStringLiteral("Имя файла \"%1\" в нём длиннее, чем позволяет "
                                             "файловая система: \"%2\".")
@@ -491,8 +540,9 @@ QString fileErrorText(const FileError& error)
             return QStringLiteral("Файл «%1» не перекодирован: его новые %2 МиБ оставили бы на "
                                   "диске меньше %3 МиБ свободного места (свободно %4 МиБ). Он "
                                   "оставлен без изменений.")
-                .arg(file, mebibytes(error.bytes), mebibytes(error.reserve),
-                     mebibytes(error.freeBytes));
+                       .arg(file, mebibytes(error.bytes), mebibytes(error.reserve),
+                            mebibytes(error.freeBytes)) +
+                   journalRoomText(fs::absolute(error.path).parent_path(), error.journalBytes);
         return QStringLiteral("Stream write error: \"%1\". %2").arg(file, fileErrorReason(error));
     case Step::MakeExecutable:
         return QStringLiteral("Cannot make file \"%1\" executable. %2")
@@ -831,8 +881,9 @@ JobMessage oneClickMessage(const OneClickReport& report, const RunEnding& ending
 
 QString recoveredText(const PutBackReport& recovered, const fs::path& folder)
 {
+    const QString foreign = foreignRunsText(recovered.foreign);
     if (recovered.runs == 0 && !recovered.failed())
-        return {};
+        return foreign.mid(2); // without its paragraph break
     QString text =
         QStringLiteral("Прошлая работа Lindrel в папке «%1» была прервана.").arg(shownPath(folder));
     if (recovered.failed())
@@ -849,7 +900,7 @@ QString recoveredText(const PutBackReport& recovered, const fs::path& folder)
         text += QStringLiteral("\n\nЭти файлы были изменены после прерванной работы; их "
                                "изменённые версии сохранены:\n") +
                 keptEditsText(recovered);
-    return text;
+    return text + foreign;
 }
 
 JobMessage undoMessage(const UndoReport& report, const fs::path& folder)
@@ -866,7 +917,8 @@ JobMessage undoMessage(const UndoReport& report, const fs::path& folder)
     if (report.recovered.runs > 0 || report.recovered.failed())
         return {report.recovered.failed(), recoveredText(report.recovered, folder)};
     if (!report.found)
-        return {false, QStringLiteral("В папке «%1» нечего отменять.").arg(shownPath(folder))};
+        return {false, QStringLiteral("В папке «%1» нечего отменять.").arg(shownPath(folder)) +
+                           foreignRunsText(report.files.foreign)};
     const QDateTime started = QDateTime::fromSecsSinceEpoch(report.started);
     QString text =
         QStringLiteral("Отменён запуск «%1» от %2.")

@@ -133,11 +133,17 @@ bool Rewrite::roomFor(qint64 bytes)
     qint64 freeBytes = 0;
     if (m_space->allows(bytes, &freeBytes))
         return true;
+    // The oldest runs in the folder's journal make room first, as far as its rules allow.
+    if (m_journal && m_journal.run->makeRoom(m_journal.folderFd, bytes) &&
+        m_space->allows(bytes, &freeBytes))
+        return true;
     FileError error =
         FileError::because(FileError::Step::Write, {}, FileError::Cause::NoRoom, ENOSPC);
     error.bytes = bytes;
     error.freeBytes = freeBytes;
     error.reserve = m_space->reserve();
+    if (m_journal)
+        error.journalBytes = m_journal.run->journalBytes(m_journal.folderFd);
     fail(std::move(error));
     return false;
 }

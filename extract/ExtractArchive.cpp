@@ -8,6 +8,7 @@
 #include "fileio/FileDescriptor.h"
 #include "fileio/FilePlace.h"
 #include "fileio/NameMatch.h"
+#include "fileio/SwapIn.h"
 #include "fileio/WriteAll.h"
 
 #include <QFile>
@@ -69,7 +70,9 @@ struct Placement {
     QByteArray name;       // its name as spelled on disk
     bool replaces = false; // a file is there now
     struct stat old {};
-    bool superseded = false; // a later entry takes the same place
+    bool superseded = false;   // a later entry takes the same place
+    bool leftAsEdited = false; // a person's edit is there, to be left as it is
+    bool replaceEdit = false;  // a person's edit is there, to be replaced as agreed
 };
 
 QList<QByteArray> nativeParts(const EntryPath& path)
@@ -90,10 +93,14 @@ fs::path relativeOf(const QByteArray& key)
     return path;
 }
 
-// The journal's own folder may not be written by an archive.
-bool isJournalFolder(const QString& part)
+// The journal's own folder, and the one of the person's kept edits, may not be written by an
+// archive: the name of the one it would enter, or nothing.
+const char* reservedFolder(const QString& part)
 {
-    return part.compare(QLatin1String(FolderJournal::kFolderName), Qt::CaseInsensitive) == 0;
+    for (const char* name : {FolderJournal::kFolderName, KeptEdits::kFolderName})
+        if (part.compare(QString::fromUtf8(name), Qt::CaseInsensitive) == 0)
+            return name;
+    return nullptr;
 }
 
 class Extraction {
@@ -125,6 +132,7 @@ private:
     TargetFolder* folderBelow(TargetFolder& parent, const QByteArray& parentKey,
                               const QByteArray& spelled, const Entry& entry);
     bool checkName(const Entry& entry, const fs::path& path, const QByteArray& name);
+    bool decideEdits();
     bool install(std::vector<fs::path>* extracted);
     int folderFdAt(const QByteArray& key);
     bool cancelled();
@@ -296,8 +304,10 @@ bool Extraction::stageAll()
         if (entry.kind != Entry::Kind::Folder && !entry.path.isEmpty())
             m_notFolders.insert(entry.path.relative(), entry.kind);
         if (entry.selected) {
-            if (isJournalFolder(entry.path.parts.first()))
+            if (const char* reserved = reservedFolder(entry.path.parts.first())) {
+                m_error.path = m_target / reserved;
                 return failEntry(Kind::Reserved, entry.name);
+            }
             reportProgress(entries.handle(), entry.name);
             if (!stage(entries, entry))
                 return false;
@@ -339,10 +349,17 @@ bool Extraction::stage(ArchiveEntries& entries, const Entry& entry)
         m_error.bytes = bytes;
         m_error.freeBytes = freeBytes;
         m_error.reserve = space.reserve();
+        m_error.journalBytes = m_run.journalBytes(m_targetFd.get());
+        m_error.journalFolder = m_target;
         return fail(Kind::NoRoom);
     };
+    // The oldest runs in the folder's journal make room first, as far as its rules allow.
+    const auto roomFor = [&](qint64 bytes, qint64* freeBytes) {
+        return space.allows(bytes, freeBytes) ||
+               (m_run.makeRoom(m_targetFd.get(), bytes) && space.allows(bytes, freeBytes));
+    };
     qint64 freeBytes = 0;
-    if (declared > 0 && !space.allows(declared, &freeBytes))
+    if (declared > 0 && !roomFor(declared, &freeBytes))
         return noRoom(declared, freeBytes);
 
     const std::string name = std::to_string(index);
@@ -361,7 +378,7 @@ bool Extraction::stage(ArchiveEntries& entries, const Entry& entry)
         // Before each write: other programs use the disk too. A small entry's room was looked
         // at as a whole just before its first write.
         const bool lookedAt = declared > 0 && declared <= kSmallEntry && written + size <= declared;
-        if (!lookedAt && !space.allows(size, &freeBytes))
+        if (!lookedAt && !roomFor(size, &freeBytes))
             return noRoom(written + size, freeBytes);
         if (const int failure = lindrel::writeAll(out.get(), data, std::size_t(size)); failure != 0)
             return fail(Kind::CannotWriteFile, finalPath, failure);
@@ -627,6 +644,37 @@ int Extraction::folderFdAt(const QByteArray& key)
     return folder.fd.get();
 }
 
+// The files to replace that a person changed since Lindrel wrote them last: each replaced (its
+// version kept among the kept edits, and named), left as it is, or, where the run is to ask and
+// nobody decided on it as it is now, asked about first: then nothing is placed.
+bool Extraction::decideEdits()
+{
+    const EditChoices& choices = m_run.editChoices();
+    for (Placement& place : m_placements) {
+        if (place.superseded || !place.replaces)
+            continue;
+        const QByteArray key = place.folder + '/' + place.name;
+        const std::optional<FileState> last = m_journal->lastWritten(relativeOf(key));
+        if (!last || last->is(place.old))
+            continue;
+        const fs::path path = pathOf(key);
+        const FileState found = FileState::of(place.old);
+        const auto agreed = [&](const std::map<fs::path, FileState>& answers) {
+            const auto answer = answers.find(path);
+            return answer != answers.end() && answer->second == found;
+        };
+        if (agreed(choices.keep)) {
+            place.leftAsEdited = true;
+            m_run.noteLeftAsEdited(path);
+        } else if (agreed(choices.replace) || !choices.ask) {
+            place.replaceEdit = true;
+        } else {
+            m_error.edits.push_back({path, found});
+        }
+    }
+    return m_error.edits.empty() || fail(Kind::EditsToReplace);
+}
+
 bool Extraction::install(std::vector<fs::path>* extracted)
 {
     if (beforeInstallHook())
@@ -636,6 +684,9 @@ bool Extraction::install(std::vector<fs::path>* extracted)
     // One flush for every staged file.
     if (::syncfs(m_scratch.get()) != 0)
         return fail(Kind::CannotWriteFile, m_journal->scratchPath(), errno);
+
+    if (!decideEdits())
+        return false;
 
     // Every step written down first: the folders made (parents first), the old versions kept,
     // the new ones.
@@ -650,7 +701,7 @@ bool Extraction::install(std::vector<fs::path>* extracted)
     }
     for (std::size_t i = 0; i < m_placements.size(); ++i) {
         Placement& place = m_placements[i];
-        if (place.superseded)
+        if (place.superseded || place.leftAsEdited)
             continue;
         const fs::path path = pathOf(place.folder + '/' + place.name);
         RunStep step;
@@ -673,21 +724,32 @@ bool Extraction::install(std::vector<fs::path>* extracted)
         struct stat now {};
         if (!old.isOpen() || ::fstat(old.get(), &now) != 0 || !FileState::of(place.old).isFile(now))
             return fail(Kind::Changed, path, 0);
+        // A person's edit (decideEdits) still as it was decided on, or asked about again.
+        const std::optional<FileState> last = m_journal->lastWritten(step.path);
+        const bool edited = last && !last->is(now);
+        if (edited && m_run.editChoices().ask &&
+            (!place.replaceEdit || !(FileState::of(place.old) == FileState::of(now)))) {
+            m_error.edits.push_back({path, FileState::of(now)});
+            return fail(Kind::EditsToReplace);
+        }
         FileError kept;
         if (!keepFileAttributes(old.get(), fresh.get(), &kept)) {
             m_error.cause = kept.cause;
             return fail(Kind::CannotCreateFile, path, kept.systemError);
         }
-        step.kept = m_journal->keep(old.get(), &kept);
+        step.old = FileState::of(now);
+        step.kept = m_journal->keep(old.get(), step.path, &step.keptState, &kept);
         if (step.kept < 0) {
             m_error.cause = kept.cause;
             return fail(Kind::NoJournal, kept.path, kept.systemError);
         }
-        step.old = FileState::of(now);
-        // A file changed since Lindrel wrote it last is a person's edit: kept, and named.
-        const std::optional<FileState> last = m_journal->lastWritten(step.path);
-        if (last && !last->is(now))
-            m_run.noteEdited(path);
+        if (edited) {
+            const std::optional<fs::path> keptAs =
+                m_journal->keptEdits().linkIn(old.get(), step.path, step.old.modifiedNs);
+            if (!keptAs)
+                return fail(Kind::CannotCreateFile, m_target / KeptEdits::kFolderName, errno);
+            m_run.noteEdited(path, *keptAs);
+        }
         struct stat written {};
         if (::fstat(fresh.get(), &written) != 0)
             return fail(Kind::CannotCreateFile, path, errno);
@@ -702,7 +764,7 @@ bool Extraction::install(std::vector<fs::path>* extracted)
     std::unordered_set<std::string> placed;
     for (std::size_t i = 0; i < m_placements.size(); ++i) {
         const Placement& place = m_placements[i];
-        if (place.superseded)
+        if (place.superseded || place.leftAsEdited)
             continue;
         if (cancelled())
             return false;
@@ -718,21 +780,24 @@ bool Extraction::install(std::vector<fs::path>* extracted)
         if (place.replaces) {
             // Swapped in one step; what left the name must be the file that was checked and
             // kept, or it is swapped back and the extraction stops.
-            moved = ::renameat2(m_scratch.get(), staged.c_str(), folderFd, name, RENAME_EXCHANGE);
-            if (moved == 0) {
-                struct stat out {};
-                if (::fstatat(m_scratch.get(), staged.c_str(), &out, AT_SYMLINK_NOFOLLOW) != 0 ||
-                    !FileState::of(place.old).isFile(out)) {
-                    // The file that left the name is somebody's newer one: it goes back, or,
-                    // should that fail, into the run's folder, never away with the staging.
-                    if (::renameat2(m_scratch.get(), staged.c_str(), folderFd, name,
-                                    RENAME_EXCHANGE) != 0)
-                        m_journal->keepAside(m_scratch.get(), staged);
-                    return fail(Kind::Changed, path, 0);
-                }
-            } else if (errno == EINVAL || errno == ENOSYS) {
-                moved = ::renameat(m_scratch.get(), staged.c_str(), folderFd, name);
+            const SwapOutcome swap = swapIn(
+                m_scratch.get(), staged.c_str(), folderFd, name,
+                [&](const struct stat& left) { return FileState::of(place.old).isFile(left); });
+            if (swap == SwapOutcome::SwappedBack)
+                return fail(Kind::Changed, path, 0);
+            if (swap == SwapOutcome::Stuck) {
+                // Somebody's newer file left the name and could not go back: it is kept among
+                // the edits, never away with the staging.
+                struct stat st {};
+                if (::fstatat(m_scratch.get(), staged.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+                    m_journal->keptEdits().moveIn(m_scratch.get(), staged,
+                                                  relativeOf(place.folder + '/' + place.name),
+                                                  FileState::of(st).modifiedNs);
+                return fail(Kind::Changed, path, 0);
             }
+            moved = swap == SwapOutcome::Swapped ? 0 : -1;
+            if (swap == SwapOutcome::NotSupported)
+                moved = ::renameat(m_scratch.get(), staged.c_str(), folderFd, name);
         } else {
             // Never over a file that appeared meanwhile.
             moved = ::renameat2(m_scratch.get(), staged.c_str(), folderFd, name, RENAME_NOREPLACE);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fileio/FileError.h"
+#include "fileio/Run.h"
 
 #include <QByteArray>
 #include <QList>
@@ -36,7 +37,8 @@ struct ExtractionError {
         CannotWriteFile,    // `path`: `systemError`
         NoRoom,             // `path`: `bytes` would leave less than `reserve` (`freeBytes` free)
         SeveralSpellings,   // `entry` would replace one of `candidates` in the folder `path`
-        Reserved,           // `entry` lies in the folder that keeps Lindrel's journal
+        Reserved,           // `entry` lies in the folder that keeps Lindrel's journal, or the
+                            // person's kept edits: `path` is that folder
         NameTooLong,        // `entry` would be `path`, a name too long for the file system
         Unreadable,         // `entry` would replace `path`, a file Lindrel cannot read
         OtherFileSystem,    // `entry` would land in `path`, a folder on another file system
@@ -44,6 +46,9 @@ struct ExtractionError {
         Busy,               // another run of Lindrel works in the folder now
         NoJournal,          // the folder's journal cannot be used: `cause`, `systemError`, `path`
         Cancelled,          // the user stopped it; nothing was changed
+        // The extraction would replace `edits`, files a person changed since Lindrel last wrote
+        // them, and was told to ask first (EditChoices::ask); nothing was changed.
+        EditsToReplace,
     };
     enum class Damage {
         Library,          // libarchive's words: `libraryReason`
@@ -67,8 +72,13 @@ struct ExtractionError {
     qint64 bytes = 0;
     qint64 freeBytes = 0;
     qint64 reserve = 0;
+    // NoRoom: what the journal of `journalFolder` keeps of old versions, which could not be made
+    // smaller for it; 0 when it keeps none.
+    qint64 journalBytes = 0;
+    std::filesystem::path journalFolder;
     QList<QByteArray> candidates;
     bool rar = false; // Encrypted: a RAR archive, whose encryption libarchive cannot undo
+    std::vector<EditFound> edits;
 
     bool failed() const { return kind != Kind::None; }
     // A ZIP archive whose entries are encrypted: the right password opens it.

@@ -48,6 +48,9 @@ struct FileError {
         // `path` is the journal of a folder (".lindrel") Lindrel may not use:
         JournalOfAnotherUser, // another user's folder
         JournalNotAFolder,    // a link, a file or anything but a folder
+        // The old version a run kept of `path` is gone, or is no longer the file it kept: the
+        // file is left as it is.
+        KeptVersionLost,
     };
 
     Step step = Step::None;
@@ -77,6 +80,9 @@ struct FileError {
     qint64 bytes = 0;     // NoRoom: what was to be written,
     qint64 freeBytes = 0; // the disk's free space then,
     qint64 reserve = 0;   // and the free space it must keep
+    // NoRoom: what the journal of the file's folder keeps of old versions (".lindrel"), which
+    // could not be made smaller for it; 0 when it keeps none.
+    qint64 journalBytes = 0;
 
     bool failed() const { return step != Step::None; }
 

@@ -1,19 +1,21 @@
 #include "fileio/Journal.h"
 
-#include "fileio/FileAttributes.h"
+#include "fileio/CopyFile.h"
+#include "fileio/DiskSpace.h"
 #include "fileio/FilePlace.h"
+#include "fileio/FolderAccess.h"
 #include "fileio/NameMatch.h"
+#include "fileio/PutBackDecision.h"
+#include "fileio/SwapIn.h"
 #include "fileio/WriteAll.h"
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QList>
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <set>
 #include <sys/file.h>
@@ -26,167 +28,28 @@ namespace {
 
 constexpr int kKeptRuns = 10;
 constexpr qint64 kKeptSeconds = 7 * 24 * 60 * 60;
+// What the kept versions may take at least, however small the files: ten days of a usual set of
+// listings.
+constexpr qint64 kSmallestAllowance = 8LL << 20;
 constexpr char kRunsFolder[] = "runs";
 constexpr char kLockFile[] = "lock";
 constexpr char kLogFile[] = "journal";
 constexpr char kScratchFolder[] = "scratch";
-constexpr char kMagic[] = "lindrel journal 1";
-
-const char* commandName(RunCommand command)
-{
-    switch (command) {
-    case RunCommand::OneClick:
-        return "one-click";
-    case RunCommand::ExtractOnly:
-        return "extract";
-    case RunCommand::ListConversion:
-        return "list";
-    case RunCommand::ChosenFile:
-        return "chosen-file";
-    case RunCommand::DroppedFiles:
-        return "dropped-files";
-    case RunCommand::Recode:
-        return "recode";
-    }
-    return "recode";
-}
-
-RunCommand commandNamed(const QByteArray& name)
-{
-    for (RunCommand c : {RunCommand::OneClick, RunCommand::ExtractOnly, RunCommand::ListConversion,
-                         RunCommand::ChosenFile, RunCommand::DroppedFiles, RunCommand::Recode})
-        if (name == commandName(c))
-            return c;
-    return RunCommand::Recode;
-}
-
-QByteArray hexOf(const std::string& bytes)
-{
-    return bytes.empty() ? QByteArray("-") : QByteArray::fromStdString(bytes).toHex();
-}
-
-std::string fromHex(const QByteArray& hex)
-{
-    return hex == "-" ? std::string() : QByteArray::fromHex(hex).toStdString();
-}
+// The log of a run an older Lindrel wrote: never acted on, removed by the keeping rules.
+constexpr char kOlderLog[] = "lindrel journal 1\n";
 
 std::string keptName(int number)
 {
     return "kept-" + std::to_string(number);
 }
 
-// A run as its journal file tells it.
-struct RunLog {
-    enum class State { Open, Committed, Undoing, Undone, PutBack };
-    bool valid = false; // a journal Lindrel wrote: the right first line, every path inside
-    RunCommand command = RunCommand::Recode;
-    qint64 started = 0;
-    State state = State::Open;
-    std::vector<RunStep> steps;
-};
-
-// A path a step may name: below the journal's folder, never out of it.
-bool insideFolder(const fs::path& path)
+bool startsWith(const std::string& text, const char* prefix)
 {
-    if (path.empty() || path.is_absolute())
-        return false;
-    for (const fs::path& part : path)
-        if (part.empty() || part == "." || part == "..")
-            return false;
-    return true;
+    return text.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
-// Four numbers from `at` in `f`; false when one is no number.
-bool stateFrom(const QList<QByteArray>& f, int at, FileState* state)
-{
-    bool ok[4] = {};
-    *state = {f[at].toULongLong(&ok[0]), f[at + 1].toULongLong(&ok[1]),
-              f[at + 2].toLongLong(&ok[2]), f[at + 3].toLongLong(&ok[3])};
-    return ok[0] && ok[1] && ok[2] && ok[3];
-}
-
-// Bytes written as hex, or "-" for none; false when `hex` is neither.
-bool bytesFrom(const QByteArray& hex, std::string* bytes)
-{
-    *bytes = fromHex(hex);
-    return hex == "-" || (!hex.isEmpty() && hexOf(*bytes) == hex.toLower());
-}
-
-QByteArray textOf(const FileState& state)
-{
-    return QByteArray::number(state.device) + ' ' + QByteArray::number(state.inode) + ' ' +
-           QByteArray::number(state.size) + ' ' + QByteArray::number(state.modifiedNs);
-}
-
-RunLog parseLog(const QByteArray& text)
-{
-    RunLog log;
-    const qsizetype end = text.lastIndexOf('\n'); // a line cut by a crash was never acted on
-    const QList<QByteArray> lines = text.left(end < 0 ? 0 : end).split('\n');
-    if (lines.isEmpty() || lines.front() != kMagic)
-        return log;
-    // Any line Lindrel does not write makes it no journal of ours (damage, or planted): nothing
-    // in it is acted on.
-    const auto invalid = [&log] {
-        log.valid = false;
-        log.steps.clear();
-        return log;
-    };
-    log.valid = true;
-    for (const QByteArray& line : lines.mid(1)) {
-        const QList<QByteArray> f = line.split(' ');
-        if (f[0] == "command" && f.size() == 2) {
-            log.command = commandNamed(f[1]);
-        } else if (f[0] == "started" && f.size() == 2) {
-            bool ok = false;
-            log.started = f[1].toLongLong(&ok);
-            if (!ok)
-                return invalid();
-        } else if ((f[0] == "folder" && f.size() == 2) ||
-                   (f[0] == "replaced" && (f.size() == 8 || f.size() == 12))) {
-            RunStep step;
-            std::string path;
-            if (!bytesFrom(f[1], &path) || !insideFolder(path))
-                return invalid();
-            step.path = path;
-            if (f[0] == "folder") {
-                step.kind = RunStep::Kind::FolderMade;
-            } else {
-                bool keptOk = f[2] == "-";
-                step.kept = keptOk ? -1 : f[2].toInt(&keptOk);
-                if (!keptOk || step.kept < -1 || !stateFrom(f, 3, &step.written) ||
-                    !bytesFrom(f[7], &step.temporary) ||
-                    step.temporary.find('/') != std::string::npos ||
-                    (f.size() == 12 && !stateFrom(f, 8, &step.old)))
-                    return invalid();
-            }
-            log.steps.push_back(step);
-        } else if (f[0] == "dropped" && f.size() == 2) {
-            std::string bytes;
-            if (!bytesFrom(f[1], &bytes))
-                return invalid();
-            const fs::path path = bytes;
-            const auto last = std::find_if(log.steps.rbegin(), log.steps.rend(),
-                                           [&](const RunStep& step) { return step.path == path; });
-            if (last != log.steps.rend())
-                log.steps.erase(std::next(last).base());
-        } else if (line == "committed") {
-            log.state = RunLog::State::Committed;
-        } else if (line == "undoing") {
-            log.state = RunLog::State::Undoing;
-        } else if (line == "undone") {
-            log.state = RunLog::State::Undone;
-        } else if (line == "put-back") {
-            log.state = RunLog::State::PutBack;
-        } else {
-            return invalid();
-        }
-    }
-    return log;
-}
-
-// The whole of a journal file of ours: a regular file of this user's, of a size a journal has.
-// Anything else (a FIFO, a link, a file someone else planted) reads as nothing.
+// The whole of a log of ours: a regular file of this user's, of a size a log has. Anything else
+// (a FIFO, a link, a file someone else planted) reads as nothing.
 QByteArray readAll(int folderFd, const char* name)
 {
     constexpr qint64 kLargestLog = 256 << 20;
@@ -226,7 +89,7 @@ int appendLines(int logFd, const QByteArray& lines)
     return failure;
 }
 
-// The names in a folder, sorted: run folders are named so that they sort as the runs came.
+// The names in a folder, sorted.
 std::vector<std::string> namesIn(int folderFd)
 {
     std::vector<std::string> names;
@@ -241,11 +104,11 @@ void removeTree(int parentFd, const std::string& name)
 {
     const FileDescriptor fd(
         ::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (fd.isOpen()) {
-        for (const std::string& entry : namesIn(fd.get())) {
-            if (::unlinkat(fd.get(), entry.c_str(), 0) != 0 && (errno == EISDIR || errno == EPERM))
-                removeTree(fd.get(), entry);
-        }
+    if (!fd.isOpen())
+        return;
+    for (const std::string& entry : namesIn(fd.get())) {
+        if (::unlinkat(fd.get(), entry.c_str(), 0) != 0 && (errno == EISDIR || errno == EPERM))
+            removeTree(fd.get(), entry);
     }
     ::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR);
 }
@@ -262,239 +125,36 @@ FileDescriptor folderBelow(int folderFd, const fs::path& path)
     return folder;
 }
 
-// Copies the file `fromFd` as the new file `name` in `folderFd`, with its attributes.
-bool copyFile(int fromFd, int folderFd, const std::string& name, FileError* error)
+int openRunsFolder(int journalFd)
 {
-    FileDescriptor to(::openat(folderFd, name.c_str(),
-                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!to.isOpen()) {
-        error->systemError = errno;
+    return journalFd < 0
+               ? -1
+               : ::openat(journalFd, kRunsFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Writes a state line at the end of a run's log, flushed; a line written in part is taken
+// back. False, with errno, when it could not be.
+bool markRun(int runFd, RunLog::State state)
+{
+    const FileDescriptor log(
+        ::openat(runFd, kLogFile, O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
+    if (!log.isOpen())
         return false;
-    }
-    char block[1 << 16];
-    for (off_t at = 0;;) {
-        const ssize_t got = ::pread(fromFd, block, sizeof block, at);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            error->systemError = errno;
-            ::unlinkat(folderFd, name.c_str(), 0);
-            return false;
-        }
-        if (got == 0)
-            break;
-        if (const int failure = writeAll(to.get(), block, std::size_t(got)); failure != 0) {
-            error->systemError = failure;
-            ::unlinkat(folderFd, name.c_str(), 0);
-            return false;
-        }
-        at += got;
-    }
-    // The copy is the old version: its times too, so that it is known again when put back.
-    struct stat from {};
-    bool timed = ::fstat(fromFd, &from) == 0;
-    if (timed) {
-        const timespec times[2] = {from.st_atim, from.st_mtim};
-        timed = ::futimens(to.get(), times) == 0;
-    }
-    if (!timed || !keepFileAttributes(fromFd, to.get(), error) || ::fdatasync(to.get()) != 0) {
-        if (error->systemError == 0)
-            error->systemError = errno;
-        ::unlinkat(folderFd, name.c_str(), 0);
+    if (const int failure = appendLines(log.get(), stateLine(state)); failure != 0) {
+        errno = failure;
         return false;
     }
     return true;
 }
 
-// Whether the journal folder `st` is one this user may write in: their own, or one shared with a
-// group of theirs (made so in a folder the group shares). Another user's journal is theirs alone,
-// even where the rights would let this user in (root, or a folder writable by all).
-bool mayUse(const struct stat& st)
-{
-    if (st.st_uid == ::geteuid())
-        return true;
-    if ((st.st_mode & (S_IWGRP | S_IXGRP | S_ISGID)) != (S_IWGRP | S_IXGRP | S_ISGID))
-        return false;
-    if (st.st_gid == ::getegid())
-        return true;
-    const int count = ::getgroups(0, nullptr);
-    std::vector<gid_t> groups(std::size_t(std::max(count, 0)));
-    if (count <= 0 || ::getgroups(count, groups.data()) != count)
-        return false;
-    return std::find(groups.begin(), groups.end(), st.st_gid) != groups.end();
-}
-
-} // namespace
-
-FileState FileState::of(const struct stat& st)
-{
-    return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
-            qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-}
-
-bool FileState::isFile(const struct stat& st) const
-{
-    return device == quint64(st.st_dev) && inode == quint64(st.st_ino);
-}
-
-bool FileState::is(const struct stat& st) const
-{
-    return *this == of(st);
-}
-
-bool FileState::operator==(const FileState& other) const
-{
-    return device == other.device && inode == other.inode && size == other.size &&
-           modifiedNs == other.modifiedNs;
-}
-
-std::unique_ptr<FolderJournal> FolderJournal::open(int folderFd, const fs::path& folderPath,
-                                                   bool create, Wait wait, JournalError* error,
-                                                   const WaitNotice& onWait)
-{
-    const auto fail = [&](JournalError::Kind kind, int systemError) {
-        if (error) {
-            error->kind = kind;
-            error->file =
-                FileError::system(FileError::Step::Create, folderPath / kFolderName, systemError);
-        }
-        return nullptr;
-    };
-    const auto unusable = [&](JournalError::Kind kind) {
-        if (error) {
-            error->kind = kind;
-            error->file = FileError::because(FileError::Step::Create, folderPath / kFolderName,
-                                             kind == JournalError::Kind::OtherUsers
-                                                 ? FileError::Cause::JournalOfAnotherUser
-                                                 : FileError::Cause::JournalNotAFolder);
-        }
-        return nullptr;
-    };
-    std::unique_ptr<FolderJournal> journal(new FolderJournal);
-    journal->m_folderPath = folderPath;
-    journal->m_folder.reset(::fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
-    if (!journal->m_folder.isOpen())
-        return fail(JournalError::Kind::NoJournal, errno);
-
-    struct stat parent {};
-    if (::fstat(folderFd, &parent) != 0)
-        return fail(JournalError::Kind::NoJournal, errno);
-    // Shared with the folder's group when the folder is, never with everybody.
-    const mode_t mode = 0700 | ((parent.st_mode & S_IWGRP) ? 02070 : 0);
-    if (create && ::mkdirat(folderFd, kFolderName, mode) == 0) {
-        const FileDescriptor made(
-            ::openat(folderFd, kFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (made.isOpen())
-            ::fchmod(made.get(), mode); // whatever the umask took
-    } else if (create && errno != EEXIST) {
-        return fail(JournalError::Kind::NoJournal, errno);
-    }
-    journal->m_journal.reset(
-        ::openat(folderFd, kFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat there {};
-    if (!journal->m_journal.isOpen()) {
-        const int failure = errno;
-        if (failure == ENOENT && !create)
-            return nullptr;
-        if (::fstatat(folderFd, kFolderName, &there, AT_SYMLINK_NOFOLLOW) == 0) {
-            if (!S_ISDIR(there.st_mode))
-                return unusable(JournalError::Kind::NotAFolder);
-            if (!mayUse(there))
-                return unusable(JournalError::Kind::OtherUsers);
-        }
-        return fail(JournalError::Kind::NoJournal, failure);
-    }
-    // Judged on what was opened, so that nothing swapped in meanwhile is taken.
-    if (::fstat(journal->m_journal.get(), &there) != 0)
-        return fail(JournalError::Kind::NoJournal, errno);
-    if (!mayUse(there))
-        return unusable(JournalError::Kind::OtherUsers);
-    const int jfd = journal->m_journal.get();
-    journal->m_lock.reset(
-        ::openat(jfd, kLockFile, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode & 0660));
-    if (!journal->m_lock.isOpen())
-        return fail(JournalError::Kind::NoJournal, errno);
-    // Tried first without waiting, so that a wait can be told before it begins.
-    int lockMode = LOCK_EX | LOCK_NB;
-    while (::flock(journal->m_lock.get(), lockMode) != 0) {
-        if (errno == EINTR)
-            continue;
-        if (errno == EWOULDBLOCK && wait == Wait::Yes && (lockMode & LOCK_NB)) {
-            if (onWait)
-                onWait(folderPath);
-            lockMode = LOCK_EX;
-            continue;
-        }
-        return fail(errno == EWOULDBLOCK ? JournalError::Kind::Busy : JournalError::Kind::NoJournal,
-                    errno);
-    }
-    if (::mkdirat(jfd, kRunsFolder, mode) != 0 && errno != EEXIST)
-        return fail(JournalError::Kind::NoJournal, errno);
-    journal->recover();
-    return journal;
-}
-
-namespace {
-
-int openRunsFolder(int journalFd)
-{
-    return ::openat(journalFd, kRunsFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-}
-
-// When the run named `id` started, in seconds since the epoch, from its name; 0 when the name is
-// none of ours.
-qint64 startedAt(const std::string& id)
-{
-    const QDateTime started = QDateTime::fromString(QString::fromStdString(id.substr(0, 15)),
-                                                    QStringLiteral("yyyyMMdd-HHmmss"));
-    return started.isValid() ? QDateTime(started.date(), started.time(), Qt::UTC).toSecsSinceEpoch()
-                             : 0;
-}
-
-// A run kept in the journal: its folder, open, and its log as read.
-struct KeptRun {
-    std::string id;
-    FileDescriptor folder;
-    RunLog log;
-};
-
-// Every run of this user's in the journal's `runs` folder, oldest first. In a folder shared
-// with a group, another member's runs are theirs alone.
-std::vector<KeptRun> readRuns(int runsFd)
-{
-    std::vector<KeptRun> runs;
-    for (std::string& id : namesIn(runsFd)) {
-        FileDescriptor folder(
-            ::openat(runsFd, id.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        struct stat st {};
-        if (!folder.isOpen() || ::fstat(folder.get(), &st) != 0 || st.st_uid != ::geteuid())
-            continue;
-        RunLog log = parseLog(readAll(folder.get(), kLogFile));
-        runs.push_back({std::move(id), std::move(folder), std::move(log)});
-    }
-    return runs;
-}
-
-// Writes a state line at the end of a run's log, flushed; a line written in part is taken
-// back. False, with errno, when it could not be.
-bool markRun(int runFd, const char* line)
-{
-    const FileDescriptor log(
-        ::openat(runFd, kLogFile, O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
-    return log.isOpen() && appendLines(log.get(), QByteArray(line)) == 0;
-}
-
-// Moves (or, with `link`, links) the file `name` in `folderFd` into the run's folder as the first
-// free "PREFIX-N"; its name there, or nothing with errno set.
+// Moves the file `name` in `folderFd` into the run's folder as the first free "PREFIX-N"; its
+// name there, or nothing with errno set.
 std::optional<std::string> moveIntoRun(int folderFd, const std::string& name, int runFd,
-                                       const char* prefix, bool link)
+                                       const char* prefix)
 {
     for (int number = 0; number < 100000; ++number) {
         const std::string there = prefix + std::to_string(number);
-        const int moved =
-            link ? ::linkat(folderFd, name.c_str(), runFd, there.c_str(), 0)
-                 : ::renameat2(folderFd, name.c_str(), runFd, there.c_str(), RENAME_NOREPLACE);
-        if (moved == 0)
+        if (::renameat2(folderFd, name.c_str(), runFd, there.c_str(), RENAME_NOREPLACE) == 0)
             return there;
         if (errno != EEXIST)
             return std::nullopt;
@@ -503,7 +163,56 @@ std::optional<std::string> moveIntoRun(int folderFd, const std::string& name, in
     return std::nullopt;
 }
 
+Found foundAt(int folderFd, const std::string& name)
+{
+    struct stat st {};
+    if (folderFd < 0 || name.empty() ||
+        ::fstatat(folderFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return Found::nothing();
+    return Found::of(st);
+}
+
+// The bytes the kept versions in a run's folder hold that no other name holds: what removing
+// the run gives back to the disk.
+qint64 keptBytesIn(int runFd)
+{
+    qint64 bytes = 0;
+    for (const std::string& name : namesIn(runFd)) {
+        struct stat st {};
+        if (startsWith(name, "kept-") &&
+            ::fstatat(runFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_nlink == 1)
+            bytes += qint64(st.st_blocks) * 512;
+    }
+    return bytes;
+}
+
+// When the run named `id` started, from its name; 0 when the name is none of ours.
+qint64 startedFromName(const std::string& id)
+{
+    const QDateTime started = QDateTime::fromString(QString::fromStdString(id.substr(0, 15)),
+                                                    QStringLiteral("yyyyMMdd-HHmmss"));
+    return started.isValid() ? QDateTime(started.date(), started.time(), Qt::UTC).toSecsSinceEpoch()
+                             : 0;
+}
+
 } // namespace
+
+// A run kept in the journal: its folder, open, and its log as read.
+struct FolderJournal::KeptRun {
+    std::string id;
+    FileDescriptor folder;
+    RunLog log;
+    bool older = false; // a run an older Lindrel wrote: never acted on
+
+    // Only what no undo needs may go: a run put back, undone or committed, never one still
+    // open or half undone, which holds the only old versions.
+    bool removable() const
+    {
+        return older || (log.state != RunLog::State::Open && log.state != RunLog::State::Undoing);
+    }
+    qint64 started() const { return older ? startedFromName(id) : log.head.started; }
+};
 
 void PutBackReport::add(const PutBackReport& other)
 {
@@ -515,73 +224,379 @@ void PutBackReport::add(const PutBackReport& other)
     append(edited, other.edited);
     append(keptAs, other.keptAs);
     append(failures, other.failures);
+    append(foreign, other.foreign);
     runs += other.runs;
+}
+
+FolderJournal::FolderJournal() = default;
+FolderJournal::~FolderJournal() = default;
+
+void FolderJournal::checkState(State expected) const
+{
+    const State now = m_run.isOpen() ? State::RunOpen : State::Locked;
+    Q_ASSERT_X(now == expected, "FolderJournal",
+               expected == State::RunOpen ? "no run is open" : "a run is open");
+    Q_UNUSED(now);
+    Q_UNUSED(expected);
+}
+
+std::unique_ptr<FolderJournal> FolderJournal::open(int folderFd, const fs::path& folderPath,
+                                                   bool create, Wait wait, JournalError* error,
+                                                   const WaitNotice& onWait)
+{
+    JournalError ignored;
+    if (!error)
+        error = &ignored;
+    std::unique_ptr<FolderJournal> journal(new FolderJournal);
+    journal->m_folderPath = folderPath;
+    journal->m_folder.reset(::fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
+    struct stat folder {};
+    if (!journal->m_folder.isOpen() || ::fstat(folderFd, &folder) != 0) {
+        error->kind = JournalError::Kind::NoJournal;
+        error->file = FileError::system(FileError::Step::Create, folderPath / kFolderName, errno);
+        return nullptr;
+    }
+    journal->m_folderId = FolderId::of(folder);
+    journal->m_wait = wait;
+    journal->m_onWait = onWait;
+    journal->m_edits = KeptEdits(folderFd, folderPath);
+    if (!journal->lock(wait, onWait, error) || !journal->openJournal(create, error))
+        return nullptr;
+    if (journal->m_needsLockFile && journal->exists() && !journal->lockFile(wait, onWait, error))
+        return nullptr;
+    journal->recover();
+    return journal;
+}
+
+namespace {
+
+// Locks `fd`, waiting when asked (told first); 0, or the errno.
+int lockExclusive(int fd, FolderJournal::Wait wait, const FolderJournal::WaitNotice& onWait,
+                  const fs::path& folder)
+{
+    // Tried first without waiting, so that a wait can be told before it begins.
+    int mode = LOCK_EX | LOCK_NB;
+    while (::flock(fd, mode) != 0) {
+        if (errno == EINTR)
+            continue;
+        if (errno == EWOULDBLOCK && wait == FolderJournal::Wait::Yes && (mode & LOCK_NB)) {
+            if (onWait)
+                onWait(folder);
+            mode = LOCK_EX;
+            continue;
+        }
+        return errno;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool FolderJournal::lock(Wait wait, const WaitNotice& onWait, JournalError* error)
+{
+    // The folder itself: another member of a group folder can replace a lock file, never the
+    // folder a run holds open.
+    m_folderLock.reset(::openat(m_folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const int failure = m_folderLock.isOpen()
+                            ? lockExclusive(m_folderLock.get(), wait, onWait, m_folderPath)
+                            : errno;
+    if (failure == 0)
+        return true;
+    if (failure == EWOULDBLOCK) {
+        error->kind = JournalError::Kind::Busy;
+        error->file =
+            FileError::system(FileError::Step::Create, m_folderPath / kFolderName, failure);
+        return false;
+    }
+    // A folder that cannot be read, or a file system that locks no folders (NFS): the lock file
+    // in the journal stands in.
+    m_folderLock.reset();
+    m_needsLockFile = true;
+    return true;
+}
+
+bool FolderJournal::lockFile(Wait wait, const WaitNotice& onWait, JournalError* error)
+{
+    struct stat journal {};
+    ::fstat(m_journal.get(), &journal);
+    m_lockFile.reset(::openat(m_journal.get(), kLockFile, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
+                              journal.st_mode & 0660));
+    const int failure =
+        m_lockFile.isOpen() ? lockExclusive(m_lockFile.get(), wait, onWait, m_folderPath) : errno;
+    if (failure == 0)
+        return true;
+    error->kind = failure == EWOULDBLOCK ? JournalError::Kind::Busy : JournalError::Kind::NoJournal;
+    error->file = FileError::system(FileError::Step::Create, m_folderPath / kFolderName, failure);
+    return false;
+}
+
+bool FolderJournal::openJournal(bool create, JournalError* error)
+{
+    const auto fail = [&](JournalError::Kind kind, int systemError) {
+        error->kind = kind;
+        error->file =
+            FileError::system(FileError::Step::Create, m_folderPath / kFolderName, systemError);
+        return false;
+    };
+    const auto unusable = [&](JournalError::Kind kind) {
+        error->kind = kind;
+        error->file = FileError::because(FileError::Step::Create, m_folderPath / kFolderName,
+                                         kind == JournalError::Kind::OtherUsers
+                                             ? FileError::Cause::JournalOfAnotherUser
+                                             : FileError::Cause::JournalNotAFolder);
+        return false;
+    };
+    struct stat parent {};
+    if (::fstat(m_folder.get(), &parent) != 0)
+        return fail(JournalError::Kind::NoJournal, errno);
+    // Shared with the folder's group when the folder is, never with everybody.
+    const mode_t mode = 0700 | ((parent.st_mode & S_IWGRP) ? 02070 : 0);
+    if (create && ::mkdirat(m_folder.get(), kFolderName, mode) == 0) {
+        m_madeJournal = true;
+        const FileDescriptor made(
+            ::openat(m_folder.get(), kFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (made.isOpen())
+            ::fchmod(made.get(), mode); // whatever the umask took
+        // The journal's name on the disk before anything in it is relied on.
+        flushFolder(m_folder.get());
+    } else if (create && errno != EEXIST) {
+        return fail(JournalError::Kind::NoJournal, errno);
+    }
+    m_journal.reset(
+        ::openat(m_folder.get(), kFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat there {};
+    if (!m_journal.isOpen()) {
+        const int failure = errno;
+        if (failure == ENOENT && !create)
+            return true; // no journal: none is made until a run begins
+        if (::fstatat(m_folder.get(), kFolderName, &there, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (!S_ISDIR(there.st_mode))
+                return unusable(JournalError::Kind::NotAFolder);
+            if (!isOwnOrGroupsFolder(there))
+                return unusable(JournalError::Kind::OtherUsers);
+        }
+        return fail(JournalError::Kind::NoJournal, failure);
+    }
+    // Judged on what was opened, so that nothing swapped in meanwhile is taken.
+    if (::fstat(m_journal.get(), &there) != 0)
+        return fail(JournalError::Kind::NoJournal, errno);
+    if (!isOwnOrGroupsFolder(there)) {
+        m_journal.reset();
+        return unusable(JournalError::Kind::OtherUsers);
+    }
+    return true;
+}
+
+std::vector<FolderJournal::KeptRun> FolderJournal::ownRuns(std::vector<KeptRun>* foreign) const
+{
+    std::vector<KeptRun> runs;
+    const FileDescriptor runsFolder(openRunsFolder(m_journal.get()));
+    if (!runsFolder.isOpen())
+        return runs;
+    // In a folder shared with a group, another member's runs are theirs alone.
+    for (std::string& id : namesIn(runsFolder.get())) {
+        FileDescriptor folder(::openat(runsFolder.get(), id.c_str(),
+                                       O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st {};
+        if (!folder.isOpen() || ::fstat(folder.get(), &st) != 0 || st.st_uid != ::geteuid())
+            continue;
+        const QByteArray text = readAll(folder.get(), kLogFile);
+        KeptRun run{std::move(id), std::move(folder), parseRunLog(text), false};
+        if (!run.log.valid) {
+            run.older = text.startsWith(kOlderLog);
+            if (run.older)
+                runs.push_back(std::move(run));
+            continue; // damaged or planted: left as it is
+        }
+        if (!(run.log.head.folder == m_folderId)) {
+            if (foreign)
+                foreign->push_back(std::move(run));
+            continue;
+        }
+        runs.push_back(std::move(run));
+    }
+    // As the runs came: by their sequence numbers (older ones first, by their names).
+    std::stable_sort(runs.begin(), runs.end(), [](const KeptRun& a, const KeptRun& b) {
+        if (a.older != b.older)
+            return a.older;
+        return a.log.head.sequence < b.log.head.sequence;
+    });
+    return runs;
+}
+
+fs::path FolderJournal::runPath(const std::string& id) const
+{
+    return m_folderPath / kFolderName / kRunsFolder / id;
+}
+
+void FolderJournal::removeRun(const KeptRun& run)
+{
+    // What an older Lindrel kept of a person's edits in its runs stays among the kept edits.
+    for (const std::string& name : namesIn(run.folder.get()))
+        if (startsWith(name, "edited-")) {
+            struct stat st {};
+            if (::fstatat(run.folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(st.st_mode) &&
+                !m_edits.moveIn(run.folder.get(), name, name,
+                                qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec))
+                return; // not set aside: the run stays with it
+        }
+    const FileDescriptor runs(openRunsFolder(m_journal.get()));
+    if (runs.isOpen())
+        removeTree(runs.get(), run.id);
 }
 
 void FolderJournal::recover()
 {
-    const FileDescriptor runs(openRunsFolder(m_journal.get()));
-    if (!runs.isOpen())
-        return;
-    for (const KeptRun& run : readRuns(runs.get())) {
-        removeTree(run.folder.get(), kScratchFolder);
-        const RunLog::State state = run.log.state;
-        if (!run.log.valid || (state != RunLog::State::Open && state != RunLog::State::Undoing))
+    std::vector<KeptRun> foreign;
+    for (const KeptRun& run : ownRuns(&foreign)) {
+        if (run.older)
             continue;
-        // Killed while it worked, or while it was undone: put back, or undone to the end.
-        PutBackReport report = putBack(run.folder.get(), run.id, run.log.steps);
+        const RunLog::State state = run.log.state;
+        if (state == RunLog::State::PutBack) {
+            removeRun(run); // put back, and cut short before its folder went
+            continue;
+        }
+        if (state != RunLog::State::Open && state != RunLog::State::Undoing)
+            continue;
+        removeTree(run.folder.get(), kScratchFolder);
+        // Killed while it worked, or while it was undone: put back, or undone to the end, and
+        // closed, so that nothing of it is left for a later start.
+        PutBackReport report = putBackSteps(run.folder.get(), run.id, run.log.steps);
         if (!report.failed()) {
-            if (state == RunLog::State::Undoing) {
-                if (!markRun(run.folder.get(), "undone\n"))
-                    report.failures.push_back(FileError::system(
-                        FileError::Step::Write,
-                        m_folderPath / kFolderName / kRunsFolder / run.id / kLogFile, errno));
-            } else if (report.edited.empty()) {
-                removeTree(runs.get(), run.id); // nothing of it is left to keep
-            }
+            const RunLog::State end =
+                state == RunLog::State::Undoing ? RunLog::State::Undone : RunLog::State::PutBack;
+            if (!markRun(run.folder.get(), end))
+                report.failures.push_back(
+                    FileError::system(FileError::Step::Write, runPath(run.id) / kLogFile, errno));
+            else if (end == RunLog::State::PutBack)
+                removeRun(run);
         }
         m_recovered.add(report);
     }
+    // Another folder's run left open would have been put back here: it is named instead.
+    for (const KeptRun& run : foreign)
+        if (run.log.state == RunLog::State::Open || run.log.state == RunLog::State::Undoing)
+            m_recovered.foreign.push_back(runPath(run.id));
 }
 
-void FolderJournal::prune()
+namespace {
+
+// What the runs' kept versions may take: twice what the files they are versions of take as the
+// runs wrote them last, and never less than kSmallestAllowance.
+qint64 allowanceFor(const std::map<fs::path, qint64>& lastWrittenSizes)
 {
-    const FileDescriptor runs(openRunsFolder(m_journal.get()));
-    if (!runs.isOpen())
-        return;
-    std::vector<KeptRun> kept = readRuns(runs.get());
-    // A run still open or half undone (its put-back failed) holds the only old versions: it stays
-    // until it is put back.
-    kept.erase(std::remove_if(kept.begin(), kept.end(),
-                              [](const KeptRun& run) {
-                                  return run.log.valid && (run.log.state == RunLog::State::Open ||
-                                                           run.log.state == RunLog::State::Undoing);
-                              }),
-               kept.end());
+    qint64 files = 0;
+    for (const auto& [path, size] : lastWrittenSizes)
+        files += size;
+    return std::max(2 * files, kSmallestAllowance);
+}
+
+} // namespace
+
+void FolderJournal::prune(qint64 adding)
+{
+    std::vector<KeptRun> runs = ownRuns();
+    std::map<fs::path, qint64> sizes = m_sizesNow;
+    for (const KeptRun& run : runs)
+        if (!run.older && run.log.state == RunLog::State::Committed)
+            for (const RunStep& step : run.log.steps)
+                if (step.kind == RunStep::Kind::Replaced && !m_sizesNow.count(step.path))
+                    sizes[step.path] = step.written.size;
+    const qint64 allowance = allowanceFor(sizes);
+    std::vector<qint64> bytes;
+    qint64 byOthers = 0;
+    for (const KeptRun& run : runs) {
+        bytes.push_back(keptBytesIn(run.folder.get()));
+        byOthers += bytes.back();
+    }
+    // The newest runs stay, as many as are kept (the one under way among them), none older than
+    // the time kept; and no more than the kept versions may take, the oldest going first.
     const qint64 oldest = QDateTime::currentSecsSinceEpoch() - kKeptSeconds;
-    // Room for the run about to start; the newest runs stay, none older than the time kept.
-    const std::size_t room = kKeptRuns - 1;
-    for (std::size_t i = 0; i < kept.size(); ++i)
-        if (!kept[i].log.valid || kept.size() - i > room || startedAt(kept[i].id) < oldest)
-            removeTree(runs.get(), kept[i].id);
+    constexpr std::size_t room = kKeptRuns - 1;
+    std::size_t removable = 0;
+    for (const KeptRun& run : runs)
+        removable += run.removable() ? 1 : 0;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (!runs[i].removable())
+            continue;
+        const bool tooMany = removable > room;
+        const bool tooOld = runs[i].started() < oldest; // a run dated in the future is new
+        const bool tooLarge = byOthers + m_keptNow + adding > allowance && bytes[i] > 0;
+        if (!tooMany && !tooOld && !tooLarge)
+            continue;
+        removeRun(runs[i]);
+        byOthers -= bytes[i];
+        --removable;
+    }
+    m_keptByOthers = byOthers;
+    m_allowance = allowance;
+}
+
+bool FolderJournal::makeRoom(qint64 bytes)
+{
+    const DiskSpace space(m_folder.get());
+    if (space.allows(bytes) || !m_journal.isOpen())
+        return space.allows(bytes);
+    for (const KeptRun& run : ownRuns()) {
+        if (!run.removable() || keptBytesIn(run.folder.get()) == 0)
+            continue;
+        removeRun(run);
+        if (space.allows(bytes))
+            return true;
+    }
+    return false;
+}
+
+qint64 FolderJournal::keptBytes() const
+{
+    qint64 bytes = m_keptNow;
+    for (const KeptRun& run : ownRuns())
+        bytes += keptBytesIn(run.folder.get());
+    return bytes;
 }
 
 bool FolderJournal::begin(RunCommand command, FileError* error)
 {
-    m_writtenNow.clear();
-    m_writtenBefore.reset();
-    m_steps = 0;
-    prune();
-    const FileDescriptor runs(openRunsFolder(m_journal.get()));
+    checkState(State::Locked);
     const auto fail = [&](int systemError) {
         if (error)
             *error =
                 FileError::system(FileError::Step::Create, m_folderPath / kFolderName, systemError);
         return false;
     };
+    if (!m_journal.isOpen()) {
+        JournalError opened;
+        if (!openJournal(true, &opened) ||
+            (m_needsLockFile && !lockFile(m_wait, m_onWait, &opened))) {
+            if (error)
+                *error = opened.file;
+            return false;
+        }
+    }
+    struct stat journal {};
+    if (::fstat(m_journal.get(), &journal) != 0)
+        return fail(errno);
+    if (::mkdirat(m_journal.get(), kRunsFolder, journal.st_mode & 07777) == 0)
+        flushFolder(m_journal.get());
+    else if (errno != EEXIST)
+        return fail(errno);
+    const FileDescriptor runs(openRunsFolder(m_journal.get()));
     if (!runs.isOpen())
         return fail(errno);
-    // Named by the time it starts, so that the names sort as the runs came.
+
+    m_writtenNow.clear();
+    m_writtenBefore.reset();
+    m_steps = 0;
+    m_keptNow = 0;
+    m_sizesNow.clear();
+    m_nextKept = 0;
+    prune(0);
+    quint64 sequence = 0;
+    for (const KeptRun& run : ownRuns())
+        sequence = std::max(sequence, run.log.head.sequence);
+
+    // Named by the time it starts, for the person who looks; ordered by its sequence number.
     const QDateTime now = QDateTime::currentDateTimeUtc();
     for (int attempt = 0; attempt < 100 && !m_run.isOpen(); ++attempt) {
         const std::string id = now.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")).toStdString() +
@@ -602,20 +617,28 @@ bool FolderJournal::begin(RunCommand command, FileError* error)
         return fail(errno);
     m_log.reset(::openat(m_run.get(), kLogFile,
                          O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!m_log.isOpen())
-        return fail(errno);
-    m_nextKept = 0;
-    const QByteArray head = QByteArray(kMagic) + "\ncommand " + commandName(command) +
-                            "\nstarted " + QByteArray::number(now.toSecsSinceEpoch()) + '\n';
+    if (!m_log.isOpen()) {
+        const int failure = errno;
+        m_run.reset();
+        removeTree(runs.get(), m_runId);
+        return fail(failure);
+    }
+    m_head = {m_folderId, sequence + 1, command, now.toSecsSinceEpoch()};
     FileError failure;
-    if (!append(head, &failure))
+    if (!append(headLines(m_head), &failure)) {
+        m_log.reset();
+        m_run.reset();
+        removeTree(runs.get(), m_runId);
         return fail(failure.systemError);
+    }
+    // The run's folder on the disk with its log, before any step relies on it.
     ::fsync(runs.get());
     return true;
 }
 
 int FolderJournal::scratchFolder()
 {
+    checkState(State::RunOpen);
     if (!m_run.isOpen()) {
         errno = EBADF;
         return -1;
@@ -627,33 +650,32 @@ int FolderJournal::scratchFolder()
 
 fs::path FolderJournal::scratchPath() const
 {
-    return m_folderPath / kFolderName / kRunsFolder / m_runId / kScratchFolder;
+    return runPath(m_runId) / kScratchFolder;
 }
 
-std::optional<std::string> FolderJournal::keepAside(int folderFd, const std::string& name)
+int FolderJournal::keep(int oldFd, const fs::path& path, FileState* state, FileError* error)
 {
-    if (!m_run.isOpen())
-        return std::nullopt;
-    return moveIntoRun(folderFd, name, m_run.get(), "edited-", false);
-}
-
-int FolderJournal::keep(int oldFd, FileError* error)
-{
+    checkState(State::RunOpen);
+    struct stat old {};
+    if (::fstat(oldFd, &old) == 0) {
+        const qint64 bytes = qint64(old.st_blocks) * 512;
+        qint64& size = m_sizesNow[path];
+        size = std::max(size, qint64(old.st_size));
+        // The oldest runs go first where the versions kept would take more than they may.
+        if (m_keptByOthers + m_keptNow + bytes > std::max(m_allowance, allowanceFor(m_sizesNow)))
+            prune(bytes);
+    }
     const int number = m_nextKept++;
     const std::string name = keptName(number);
-    const std::string self = "/proc/self/fd/" + std::to_string(oldFd);
-    if (::linkat(AT_FDCWD, self.c_str(), m_run.get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+    struct stat kept {};
+    if (linkOrCopy(oldFd, m_run.get(), name) &&
+        ::fstatat(m_run.get(), name.c_str(), &kept, AT_SYMLINK_NOFOLLOW) == 0) {
+        *state = FileState::of(kept);
+        m_keptNow += qint64(old.st_blocks) * 512;
         return number;
-    // A file system without hard links, or a file the user may not link: a copy.
-    FileError copied;
-    if (copyFile(oldFd, m_run.get(), name, &copied))
-        return number;
-    if (error) {
-        error->step = FileError::Step::Create;
-        error->path = m_folderPath / kFolderName / kRunsFolder / m_runId / name;
-        error->cause = copied.cause;
-        error->systemError = copied.systemError;
     }
+    if (error)
+        *error = FileError::system(FileError::Step::Create, runPath(m_runId) / name, errno);
     return -1;
 }
 
@@ -662,12 +684,10 @@ bool FolderJournal::append(const QByteArray& lines, FileError* error)
     // The step must be on the disk before it is done, and the kept versions with it.
     if (const int failure = appendLines(m_log.get(), lines); failure != 0) {
         if (error)
-            *error = FileError::system(
-                FileError::Step::Write,
-                m_folderPath / kFolderName / kRunsFolder / m_runId / kLogFile, failure);
+            *error =
+                FileError::system(FileError::Step::Write, runPath(m_runId) / kLogFile, failure);
         return false;
     }
-    ::fsync(m_run.get());
     return true;
 }
 
@@ -678,17 +698,11 @@ bool FolderJournal::record(const RunStep& step, FileError* error)
 
 bool FolderJournal::record(const std::vector<RunStep>& steps, FileError* error)
 {
-    QByteArray lines;
-    for (const RunStep& step : steps) {
-        if (step.kind == RunStep::Kind::FolderMade) {
-            lines += "folder " + hexOf(step.path.native()) + '\n';
-            continue;
-        }
-        lines += "replaced " + hexOf(step.path.native()) + ' ' +
-                 (step.kept < 0 ? QByteArray("-") : QByteArray::number(step.kept)) + ' ' +
-                 textOf(step.written) + ' ' + hexOf(step.temporary) + ' ' + textOf(step.old) + '\n';
-    }
-    if (!append(lines, error))
+    checkState(State::RunOpen);
+    // The kept versions' names on the disk with the steps that name them.
+    if (std::any_of(steps.begin(), steps.end(), [](const RunStep& s) { return s.keepsOld(); }))
+        ::fsync(m_run.get());
+    if (!append(stepLines(steps), error))
         return false;
     for (const RunStep& step : steps) {
         ++m_steps;
@@ -700,11 +714,12 @@ bool FolderJournal::record(const std::vector<RunStep>& steps, FileError* error)
 
 void FolderJournal::drop(const fs::path& path)
 {
+    checkState(State::RunOpen);
     const auto written = m_writtenNow.find(path);
     if (written == m_writtenNow.end() || written->second.empty())
         return;
     // Should this line be lost, the step is put back with the run, as if it had been done.
-    if (!append("dropped " + hexOf(path.native()) + '\n', nullptr))
+    if (!append(droppedLine(path), nullptr))
         return;
     written->second.pop_back();
     if (written->second.empty())
@@ -712,24 +727,42 @@ void FolderJournal::drop(const fs::path& path)
     --m_steps;
 }
 
+void FolderJournal::forgetJournalIfUnused()
+{
+    // A journal made for a run that changed nothing goes with it: a folder Lindrel only looked
+    // at keeps no trace of it. Made by this run alone, it holds nothing else.
+    if (!m_madeJournal || m_needsLockFile || !m_journal.isOpen())
+        return;
+    const FileDescriptor runs(openRunsFolder(m_journal.get()));
+    if (runs.isOpen() && !namesInFolder(runs.get()).isEmpty())
+        return;
+    ::unlinkat(m_journal.get(), kRunsFolder, AT_REMOVEDIR);
+    if (::unlinkat(m_folder.get(), kFolderName, AT_REMOVEDIR) == 0) {
+        m_journal.reset();
+        m_madeJournal = false;
+    }
+}
+
 bool FolderJournal::commit(FileError* error)
 {
+    checkState(State::RunOpen);
+    const FileDescriptor runs(openRunsFolder(m_journal.get()));
     if (m_steps == 0) {
         // Nothing was changed: nothing to undo, and no place taken among the runs kept.
         m_log.reset();
         m_run.reset();
-        const FileDescriptor runs(openRunsFolder(m_journal.get()));
         if (runs.isOpen())
             removeTree(runs.get(), m_runId);
+        forgetJournalIfUnused();
         return true;
     }
-    // The new names on the disk before the journal says they are there.
+    // The new names on the disk before the log says they are there.
     std::set<fs::path> folders;
     for (const auto& [path, written] : m_writtenNow)
         folders.insert(path.parent_path());
     for (const fs::path& folder : folders)
         flushFolder(folderBelow(m_folder.get(), folder).get());
-    if (!append("committed\n", error))
+    if (!append(stateLine(RunLog::State::Committed), error))
         return false;
     m_writtenNow.clear();
     m_steps = 0;
@@ -741,36 +774,37 @@ bool FolderJournal::commit(FileError* error)
 
 PutBackReport FolderJournal::putBack()
 {
+    checkState(State::RunOpen);
     PutBackReport report;
     if (!m_run.isOpen())
         return report;
     m_writtenNow.clear();
     m_steps = 0;
     removeTree(m_run.get(), kScratchFolder);
-    const RunLog log = parseLog(readAll(m_run.get(), kLogFile));
-    report = putBack(m_run.get(), m_runId, log.steps);
-    if (!report.failed())
-        append("put-back\n", nullptr);
+    const RunLog log = parseRunLog(readAll(m_run.get(), kLogFile));
+    report = putBackSteps(m_run.get(), m_runId, log.steps);
+    const bool closed = !report.failed() && append(stateLine(RunLog::State::PutBack), nullptr);
     m_log.reset();
     m_run.reset();
-    // A run put back whole keeps nothing worth keeping, unless a person's edit went into it.
-    if (!report.failed() && report.edited.empty()) {
+    // A run put back whole keeps nothing worth keeping: the edits it met are set aside.
+    if (closed) {
         const FileDescriptor runs(openRunsFolder(m_journal.get()));
         if (runs.isOpen())
             removeTree(runs.get(), m_runId);
+        forgetJournalIfUnused();
     }
     return report;
 }
 
-PutBackReport FolderJournal::putBack(int runFd, const std::string& runId,
-                                     const std::vector<RunStep>& steps)
+PutBackReport FolderJournal::putBackSteps(int runFd, const std::string& runId,
+                                          const std::vector<RunStep>& steps)
 {
     PutBackReport report;
     report.runs = 1;
-    const fs::path runPath = m_folderPath / kFolderName / kRunsFolder / runId;
     std::set<fs::path> changedFolders;
-    const auto failed = [&](const fs::path& shown, int systemError) {
-        report.failures.push_back(FileError::system(FileError::Step::Create, shown, systemError));
+    const auto failed = [&](const fs::path& shown, int systemError,
+                            FileError::Step step = FileError::Step::Create) {
+        report.failures.push_back(FileError::system(step, shown, systemError));
     };
     for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
         const FileDescriptor parent = folderBelow(m_folder.get(), step->path.parent_path());
@@ -782,89 +816,121 @@ PutBackReport FolderJournal::putBack(int runFd, const std::string& runId,
                 report.removed.push_back(shown);
             continue;
         }
-        const std::string kept = step->kept < 0 ? std::string() : keptName(step->kept);
-        struct stat keptState {};
-        const bool haveKept =
-            !kept.empty() && ::fstatat(runFd, kept.c_str(), &keptState, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(keptState.st_mode);
+        const std::string kept = step->keepsOld() ? keptName(step->kept) : std::string();
         if (!parent.isOpen()) {
-            if (haveKept)
+            if (step->keepsOld() && foundAt(runFd, kept).present)
                 failed(shown, errno);
             continue;
         }
-        // The old version, as the run found it: the kept link itself, or the state it had.
-        const auto isOld = [&](const struct stat& st) {
-            return (haveKept && FileState::of(keptState).isFile(st)) ||
-                   (step->old.inode != 0 && step->old.is(st));
-        };
         // A new version never swapped in, or an old one swapped out and not yet removed.
-        struct stat temp {};
-        if (!step->temporary.empty() &&
-            ::fstatat(parent.get(), step->temporary.c_str(), &temp, AT_SYMLINK_NOFOLLOW) == 0 &&
-            (step->written.isFile(temp) || isOld(temp)))
+        if (isRunsTemporary(*step, foundAt(parent.get(), step->temporary)))
             ::unlinkat(parent.get(), step->temporary.c_str(), 0);
 
-        struct stat now {};
-        const bool present = ::fstatat(parent.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
-        if (present && isOld(now))
-            continue; // the old version never left
-        const bool ours = present && step->written.isFile(now);
-        if (present && !ours && !haveKept)
-            continue; // someone else's file, where the run had made none: not the run's business
-        if (present && !step->written.is(now)) {
-            // Changed after the run wrote it: kept in the journal before the name is given back.
-            const std::optional<std::string> keptEdit =
-                moveIntoRun(parent.get(), name, runFd, "edited-", ours);
-            if (!keptEdit) {
-                failed(shown, errno);
-                continue;
-            }
+        // A person's version leaves its name only for the kept edits.
+        const auto setAside = [&](int fromFd, const std::string& from, const Found& found) {
+            const std::optional<fs::path> keptAs =
+                m_edits.moveIn(fromFd, from, step->path, found.state.modifiedNs);
+            if (!keptAs)
+                return false;
             report.edited.push_back(shown);
-            report.keptAs.push_back(runPath / *keptEdit);
-        }
-        changedFolders.insert(step->path.parent_path());
-        if (haveKept) {
-            // Swapped in one step, then what left the name is checked: a file someone saved
-            // there meanwhile is kept as an edit, never lost.
-            if (::renameat2(runFd, kept.c_str(), parent.get(), name.c_str(), RENAME_EXCHANGE) ==
-                0) {
-                struct stat out {};
-                if (::fstatat(runFd, kept.c_str(), &out, AT_SYMLINK_NOFOLLOW) == 0 &&
-                    !step->written.isFile(out)) {
-                    if (const auto saved = moveIntoRun(runFd, kept, runFd, "edited-", false)) {
-                        report.edited.push_back(shown);
-                        report.keptAs.push_back(runPath / *saved);
+            report.keptAs.push_back(*keptAs);
+            return true;
+        };
+        // The kept old version into the empty name, never over a file that appeared meanwhile.
+        const auto restoreIntoEmpty = [&] {
+            if (::renameat2(runFd, kept.c_str(), parent.get(), name.c_str(), RENAME_NOREPLACE) == 0)
+                return true;
+            if (errno != EINVAL && errno != ENOSYS)
+                return false;
+            if (::linkat(runFd, kept.c_str(), parent.get(), name.c_str(), 0) != 0)
+                return false;
+            ::unlinkat(runFd, kept.c_str(), 0);
+            return true;
+        };
+
+        // Decided again once, should a file be saved at the name as the old version returns.
+        for (int look = 0; look < 2; ++look) {
+            const Found atName = foundAt(parent.get(), name);
+            const PutBackAction action = decidePutBack(*step, atName, foundAt(runFd, kept));
+            bool again = false;
+            switch (action) {
+            case PutBackAction::Nothing:
+                break;
+            case PutBackAction::KeptLost:
+                report.failures.push_back(FileError::because(FileError::Step::Create, shown,
+                                                             FileError::Cause::KeptVersionLost));
+                break;
+            case PutBackAction::Restore: {
+                const SwapOutcome swap =
+                    swapIn(runFd, kept.c_str(), parent.get(), name.c_str(),
+                           [&](const struct stat& left) { return step->written.isFile(left); });
+                if (swap == SwapOutcome::Swapped) {
+                    ::unlinkat(runFd, kept.c_str(), 0); // the run's version
+                } else if (swap == SwapOutcome::SwappedBack) {
+                    again = true; // somebody saved a file there: set aside, then restored
+                    break;
+                } else if (swap == SwapOutcome::Stuck) {
+                    // The old version is back; the file somebody saved is kept as an edit.
+                    setAside(runFd, kept, foundAt(runFd, kept));
+                } else if (swap == SwapOutcome::NotSupported) {
+                    if (::renameat(runFd, kept.c_str(), parent.get(), name.c_str()) != 0) {
+                        failed(shown, errno);
+                        break;
                     }
                 } else {
-                    ::unlinkat(runFd, kept.c_str(), 0); // the run's version, kept if edited
-                }
-            } else {
-                // Nothing at the name (never over a file that appeared meanwhile), or a file
-                // system that cannot swap.
-                const unsigned flags = errno == ENOENT ? RENAME_NOREPLACE : 0;
-                if (::renameat2(runFd, kept.c_str(), parent.get(), name.c_str(), flags) != 0) {
                     failed(shown, errno);
-                    continue;
+                    break;
                 }
+                changedFolders.insert(step->path.parent_path());
+                report.restored.push_back(shown);
+                break;
             }
-            report.restored.push_back(shown);
-        } else if (ours) {
-            // Taken into the run's folder first, and checked there: only the run's own file goes.
-            const std::optional<std::string> taken =
-                moveIntoRun(parent.get(), name, runFd, "taken-", false);
-            if (!taken) {
-                failed(shown, errno);
-                continue;
+            case PutBackAction::SetAsideAndRestore:
+            case PutBackAction::RestoreIntoEmpty:
+                if (action == PutBackAction::SetAsideAndRestore &&
+                    !setAside(parent.get(), name, atName)) {
+                    failed(shown, errno);
+                    break;
+                }
+                changedFolders.insert(step->path.parent_path());
+                if (!restoreIntoEmpty()) {
+                    failed(shown, errno);
+                    break;
+                }
+                report.restored.push_back(shown);
+                break;
+            case PutBackAction::SetAside:
+                if (!setAside(parent.get(), name, atName))
+                    failed(shown, errno);
+                else
+                    changedFolders.insert(step->path.parent_path());
+                break;
+            case PutBackAction::Remove: {
+                // Taken into the run's folder first, and checked there: only the run's own file
+                // goes.
+                const std::optional<std::string> taken =
+                    moveIntoRun(parent.get(), name, runFd, "taken-");
+                if (!taken) {
+                    failed(shown, errno);
+                    break;
+                }
+                changedFolders.insert(step->path.parent_path());
+                const Found out = foundAt(runFd, *taken);
+                if (!out.present || !(out.state == step->written)) {
+                    // Saved there as it was taken: it goes back, or is kept as an edit.
+                    if (::renameat2(runFd, taken->c_str(), parent.get(), name.c_str(),
+                                    RENAME_NOREPLACE) != 0)
+                        setAside(runFd, *taken, out);
+                    failed(shown, 0, FileError::Step::Changed);
+                    break;
+                }
+                ::unlinkat(runFd, taken->c_str(), 0);
+                report.removed.push_back(shown);
+                break;
             }
-            struct stat out {};
-            if (::fstatat(runFd, taken->c_str(), &out, AT_SYMLINK_NOFOLLOW) != 0 ||
-                !step->written.isFile(out)) {
-                ::renameat2(runFd, taken->c_str(), parent.get(), name.c_str(), RENAME_NOREPLACE);
-                report.failures.push_back(FileError::system(FileError::Step::Changed, shown, 0));
-                continue;
             }
-            ::unlinkat(runFd, taken->c_str(), 0);
-            report.removed.push_back(shown);
+            if (!again)
+                break;
         }
     }
     for (const fs::path& folder : changedFolders)
@@ -903,13 +969,11 @@ std::optional<FileState> FolderJournal::lastWritten(const fs::path& path) const
     // Read once a run: a run asks for each file it replaces.
     if (!m_writtenBefore) {
         m_writtenBefore.emplace();
-        const FileDescriptor runs(openRunsFolder(m_journal.get()));
-        if (runs.isOpen())
-            for (const KeptRun& run : readRuns(runs.get()))
-                if (run.log.valid && run.log.state == RunLog::State::Committed)
-                    for (const RunStep& step : run.log.steps)
-                        if (step.kind == RunStep::Kind::Replaced)
-                            (*m_writtenBefore)[step.path] = step.written;
+        for (const KeptRun& run : ownRuns())
+            if (!run.older && run.log.state == RunLog::State::Committed)
+                for (const RunStep& step : run.log.steps)
+                    if (step.kind == RunStep::Kind::Replaced)
+                        (*m_writtenBefore)[step.path] = step.written;
     }
     if (const auto before = m_writtenBefore->find(path); before != m_writtenBefore->end())
         return before->second;
@@ -918,42 +982,42 @@ std::optional<FileState> FolderJournal::lastWritten(const fs::path& path) const
 
 bool FolderJournal::canUndo() const
 {
-    const FileDescriptor runs(openRunsFolder(m_journal.get()));
-    if (!runs.isOpen())
-        return false;
-    const std::vector<KeptRun> kept = readRuns(runs.get());
-    return std::any_of(kept.begin(), kept.end(), [](const KeptRun& run) {
-        return run.log.valid && run.log.state == RunLog::State::Committed;
+    const std::vector<KeptRun> runs = ownRuns();
+    return std::any_of(runs.begin(), runs.end(), [](const KeptRun& run) {
+        return !run.older && run.log.state == RunLog::State::Committed;
     });
 }
 
 PutBackReport FolderJournal::undoLast(bool* found, RunCommand* command, qint64* started)
 {
+    checkState(State::Locked);
     *found = false;
     m_writtenBefore.reset();
-    const FileDescriptor runs(openRunsFolder(m_journal.get()));
-    if (!runs.isOpen())
-        return {};
-    std::vector<KeptRun> kept = readRuns(runs.get());
-    const auto last = std::find_if(kept.rbegin(), kept.rend(), [](const KeptRun& run) {
-        return run.log.valid && run.log.state == RunLog::State::Committed;
+    std::vector<KeptRun> foreignRuns;
+    std::vector<KeptRun> runs = ownRuns(&foreignRuns);
+    const auto last = std::find_if(runs.rbegin(), runs.rend(), [](const KeptRun& run) {
+        return !run.older && run.log.state == RunLog::State::Committed;
     });
-    if (last == kept.rend())
-        return {};
+    if (last == runs.rend()) {
+        PutBackReport nothing;
+        for (const KeptRun& run : foreignRuns) // what there is instead, left alone
+            nothing.foreign.push_back(runPath(run.id));
+        return nothing;
+    }
     *found = true;
     if (command)
-        *command = last->log.command;
+        *command = last->log.head.command;
     if (started)
-        *started = last->log.started;
+        *started = last->log.head.started;
     // Written down first, so that a crash halfway is undone to the end by the next start.
-    const fs::path log = m_folderPath / kFolderName / kRunsFolder / last->id / kLogFile;
-    if (!markRun(last->folder.get(), "undoing\n")) {
+    const fs::path log = runPath(last->id) / kLogFile;
+    if (!markRun(last->folder.get(), RunLog::State::Undoing)) {
         PutBackReport refused;
         refused.failures.push_back(FileError::system(FileError::Step::Write, log, errno));
         return refused;
     }
-    PutBackReport report = putBack(last->folder.get(), last->id, last->log.steps);
-    if (!report.failed() && !markRun(last->folder.get(), "undone\n"))
+    PutBackReport report = putBackSteps(last->folder.get(), last->id, last->log.steps);
+    if (!report.failed() && !markRun(last->folder.get(), RunLog::State::Undone))
         report.failures.push_back(FileError::system(FileError::Step::Write, log, errno));
     return report;
 }

@@ -2,6 +2,9 @@
 
 #include "fileio/FileDescriptor.h"
 #include "fileio/FileError.h"
+#include "fileio/FileState.h"
+#include "fileio/JournalFormat.h"
+#include "fileio/KeptEdits.h"
 
 #include <QtGlobal>
 
@@ -16,53 +19,19 @@
 
 namespace lindrel {
 
-// What a file was when a run left it, to know it again later: the same inode, size and time.
-struct FileState {
-    quint64 device = 0;
-    quint64 inode = 0;
-    qint64 size = 0;
-    qint64 modifiedNs = 0;
-
-    static FileState of(const struct stat& st);
-    bool isFile(const struct stat& st) const; // the same inode
-    bool is(const struct stat& st) const;     // the same inode, size and time
-    bool operator==(const FileState& other) const;
-};
-
-// The commands that change files, each one run.
-enum class RunCommand {
-    OneClick,       // extract and convert
-    ExtractOnly,    // the picture button
-    ListConversion, // the list of files
-    ChosenFile,     // the file picked in the dialog
-    DroppedFiles,   // dropped on the window, or handed to it
-    Recode,         // lindrel --recode
-};
-
-// One step of a run, as its journal holds it. Paths are below the journal's folder.
-struct RunStep {
-    enum class Kind {
-        FolderMade, // the run made this folder
-        Replaced,   // the run put a new version at `path`; the old one is kept as `kept`
-    };
-    Kind kind = Kind::Replaced;
-    std::filesystem::path path;
-    int kept = -1;         // Replaced: the number of the kept old version; -1 when there was none
-    FileState written;     // Replaced: the new version
-    FileState old;         // Replaced: the version it replaced, when there was one (inode 0: none)
-    std::string temporary; // Replaced: the new version's name beside the file before the swap
-};
-
 // What became of the files when runs were put back or undone.
 struct PutBackReport {
     std::vector<std::filesystem::path> restored; // old versions back in place
     std::vector<std::filesystem::path> removed;  // files the run had made, taken away
-    // Files changed after the run wrote them: each is kept in the journal, as `keptAs`, before
-    // its name gets the old version back.
+    // Files a person changed after the run wrote them: each was set aside among the kept edits
+    // (KeptEdits), as `keptAs`, before its name got the old version back.
     std::vector<std::filesystem::path> edited;
     std::vector<std::filesystem::path> keptAs;
     std::vector<FileError> failures; // what could not be put back; the run stays to be tried again
-    int runs = 0;                    // how many runs were put back (or tried)
+    // Runs in the journal that were not written for this folder (a folder copied with its
+    // journal, or runs brought from elsewhere): left alone, as they are.
+    std::vector<std::filesystem::path> foreign;
+    int runs = 0; // how many runs were put back (or tried)
 
     bool failed() const { return !failures.empty(); }
     bool changedAnything() const { return !restored.empty() || !removed.empty(); }
@@ -87,14 +56,37 @@ struct JournalError {
 };
 
 // The journal of one folder: the hidden folder ".lindrel" in it, which keeps, for the last runs
-// in the folder, what each replaced or made, and the old versions, so that a run can be put back
-// after a failure, a stop or a crash, and undone later.
+// in the folder, what each replaced or made (each run's log, JournalFormat.h) and the old
+// versions, so that a run can be put back after a failure, a stop or a crash, and undone later.
+//
+//   .lindrel/runs/<date-time-random>/journal   the run's log
+//                                    kept-N    an old version, as a hard link (a copy where the
+//                                              file system has none)
+//                                    scratch/  the extraction's staged entries, while it works
 //
 // Every step is written down, and flushed, before it is done; the old version of a file is kept
-// as a hard link (a copy where the file system has none) before its name gets the new one. A
-// lock on ".lindrel/lock" is held while the journal is open, so two runs in one folder never mix;
-// a run found open by the next command to open the journal was stopped by a crash, and is put
-// back then, before anything else. Keeps the last 10 runs of the folder, none older than 7 days.
+// before its name gets the new one. A version a person made that a put-back or an undo takes
+// from its name is never kept here but among the kept edits (KeptEdits), which no pruning
+// touches.
+//
+// The object holds the folder's lock from open() to its end, so two runs in one folder never
+// mix: a lock on the folder itself, which nobody can replace while it is held (on a file system
+// that locks no folders, a lock file in the journal). It moves through two states:
+//
+//   Locked   open() took the lock, put back any run a crash left open, and opened ".lindrel"
+//            where the folder has one; nothing is written, and a folder without a journal gets
+//            none, until a run begins.
+//   RunOpen  begin() made the journal where there was none, removed the runs past the keeping
+//            rules and wrote the new run's head: keep(), record(), drop() and scratchFolder()
+//            work on it, until commit() or putBack() takes the journal back to Locked.
+//
+// Only the runs this user wrote for this very folder (its FolderId in their head) are put back,
+// undone or removed; runs are ordered by their sequence number, never by their names' times.
+//
+// What the kept old versions may take: at most twice the size of the files the runs wrote (as
+// they wrote them last), or 8 MiB where that is less; at most the last 10 runs, none older than
+// 7 days. The oldest runs go first; a file system that would keep less than its reserve free
+// (DiskSpace) gets room the same way (makeRoom()).
 class FolderJournal {
 public:
     enum class Wait { No, Yes };
@@ -103,11 +95,12 @@ public:
 
     FolderJournal(const FolderJournal&) = delete;
     FolderJournal& operator=(const FolderJournal&) = delete;
+    ~FolderJournal();
 
-    // Opens the journal of the folder open as `folderFd` (`folderPath` for messages), making it
-    // when `create`, takes its lock (waiting for another run to end, or failing with Busy), and
-    // puts back any run a crash left open. Nothing, and no error, when there is no journal and
-    // `create` is false. A wait is told to `onWait` before it begins.
+    // Takes the lock of the folder open as `folderFd` (`folderPath` for messages), waiting for
+    // another run to end or failing with Busy (a wait is told to `onWait` before it begins), and
+    // opens its journal and puts back any run a crash left open there. With `create`, the
+    // journal is made at once; otherwise a folder without one gets it only at begin().
     static std::unique_ptr<FolderJournal> open(int folderFd,
                                                const std::filesystem::path& folderPath, bool create,
                                                Wait wait, JournalError* error,
@@ -118,32 +111,38 @@ public:
 
     int folder() const { return m_folder.get(); }
     const std::filesystem::path& folderPath() const { return m_folderPath; }
+    // Whether the folder has a journal now.
+    bool exists() const { return m_journal.isOpen(); }
+    // Whether a run is open here.
+    bool hasRun() const { return m_run.isOpen(); }
 
-    // Starts a new run here: older runs past the keeping rules are removed first.
+    // Starts a new run here (Locked -> RunOpen), making the journal first where there is none.
     bool begin(RunCommand command, FileError* error);
     // A folder inside the journal for the run's own use (the extraction's staging), removed with
     // the run's end; -1 with errno on failure.
     int scratchFolder();
     std::filesystem::path scratchPath() const;
 
-    // Keeps the old version `oldFd` (open, a regular file) of `path` for the run: a hard link,
-    // or a copy with its attributes where the file system has none. Returns its number.
-    int keep(int oldFd, FileError* error);
-    // Moves the file `name` in `folderFd` into the run's folder as an edited version, so that
-    // removing that folder (the staging) never takes it; its name there, or nothing.
-    std::optional<std::string> keepAside(int folderFd, const std::string& name);
-    // Writes `step` down, flushed, before it is done.
-    bool record(const RunStep& step, FileError* error);
-    // The same for many steps at once, with one flush.
+    // Keeps the old version `oldFd` (open, a regular file) of the file at `path` for the run: a
+    // hard link, or a copy with its attributes where the file system has none. Returns its
+    // number, and its state in `state`; older runs go first where the versions kept would take
+    // more than they may.
+    int keep(int oldFd, const std::filesystem::path& path, FileState* state, FileError* error);
+    // Writes the steps down, flushed, before they are done.
     bool record(const std::vector<RunStep>& steps, FileError* error);
+    bool record(const RunStep& step, FileError* error);
     // Takes back the last step written down for `path`: it failed before it was done.
     void drop(const std::filesystem::path& path);
     // Whether the open run has a step written down (and not taken back).
     bool hasSteps() const { return m_steps > 0; }
 
-    // The run's end: every step done and kept. A run without a step leaves nothing behind.
+    // The person's versions the runs set aside.
+    KeptEdits& keptEdits() { return m_edits; }
+
+    // The run's end (RunOpen -> Locked): every step done and kept. A run without a step leaves
+    // nothing behind, nor does a journal made for it.
     bool commit(FileError* error);
-    // Puts back every step of the run, newest first.
+    // Puts back every step of the open run, newest first (RunOpen -> Locked).
     PutBackReport putBack();
 
     // Whether the open run itself wrote the file at `path` now found as `state` (extracted, then
@@ -157,30 +156,62 @@ public:
     // Whether a run remains that undoLast() would undo.
     bool canUndo() const;
 
+    // Removes the oldest runs, as far as the keeping rules allow (never the open run), until the
+    // file system has `bytes` more room than its reserve; whether it has.
+    bool makeRoom(qint64 bytes);
+    // What the journal's kept old versions take on the disk now, in bytes.
+    qint64 keptBytes() const;
+
     static constexpr const char* kFolderName = ".lindrel";
 
 private:
-    FolderJournal() = default;
-    void recover();
-    void prune();
-    PutBackReport putBack(int runFd, const std::string& runId, const std::vector<RunStep>& steps);
-    bool append(const QByteArray& lines, FileError* error);
+    struct KeptRun;
+    enum class State { Locked, RunOpen };
 
-    FileDescriptor m_folder;  // the folder the journal belongs to (O_PATH)
-    FileDescriptor m_journal; // .lindrel
-    FileDescriptor m_lock;
-    FileDescriptor m_run; // .lindrel/runs/<id>, while a run is open
-    FileDescriptor m_log; // its journal file
+    FolderJournal();
+    bool lock(Wait wait, const WaitNotice& onWait, JournalError* error);
+    bool lockFile(Wait wait, const WaitNotice& onWait, JournalError* error);
+    bool openJournal(bool create, JournalError* error);
+    void recover();
+    std::vector<KeptRun> ownRuns(std::vector<KeptRun>* foreign = nullptr) const;
+    std::filesystem::path runPath(const std::string& id) const;
+    void removeRun(const KeptRun& run);
+    void prune(qint64 adding);
+    PutBackReport putBackSteps(int runFd, const std::string& runId,
+                               const std::vector<RunStep>& steps);
+    bool append(const QByteArray& lines, FileError* error);
+    void forgetJournalIfUnused();
+    void checkState(State expected) const;
+
+    FolderId m_folderId;
+    FileDescriptor m_folder;     // the folder the journal belongs to (O_PATH)
+    FileDescriptor m_folderLock; // the folder, open for its lock
+    FileDescriptor m_journal;    // .lindrel, when the folder has one
+    FileDescriptor m_lockFile;   // .lindrel/lock, where the folder cannot be locked
+    bool m_needsLockFile = false;
+    Wait m_wait = Wait::No;
+    WaitNotice m_onWait;
+    bool m_madeJournal = false; // this object made .lindrel
+    FileDescriptor m_run;       // .lindrel/runs/<id>, while a run is open
+    FileDescriptor m_log;       // its log
     std::string m_runId;
+    RunHead m_head;
     // What the open run wrote, by path: a file it writes twice (extracted, then recoded) is no
     // person's edit.
     std::map<std::filesystem::path, std::vector<FileState>> m_writtenNow;
     int m_steps = 0;
+    qint64 m_keptNow = 0; // the bytes the open run's kept versions take
+    // The sizes of the files the open run keeps old versions of, by path.
+    std::map<std::filesystem::path, qint64> m_sizesNow;
+    // As the last pruning found them: what the other runs' kept versions take, and may take.
+    qint64 m_keptByOthers = 0;
+    qint64 m_allowance = 0;
     // What the committed runs kept here wrote last, by path; read at the first question.
     mutable std::optional<std::map<std::filesystem::path, FileState>> m_writtenBefore;
     int m_nextKept = 0;
     std::filesystem::path m_folderPath;
     PutBackReport m_recovered;
+    KeptEdits m_edits;
 };
 
 } // namespace lindrel

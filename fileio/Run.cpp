@@ -1,6 +1,7 @@
 #include "fileio/Run.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 namespace lindrel {
@@ -18,8 +19,20 @@ Run::~Run()
         putBack();
 }
 
-FolderJournal* Run::journal(int folderFd, const std::filesystem::path& folderPath,
-                            JournalError* error)
+Run::Folder* Run::entered(int folderFd)
+{
+    struct stat st {};
+    if (::fstat(folderFd, &st) != 0)
+        return nullptr;
+    const FolderId id = FolderId::of(st);
+    for (Folder& folder : m_journals)
+        if (folder.id == id)
+            return &folder;
+    return nullptr;
+}
+
+FolderJournal* Run::enter(int folderFd, const std::filesystem::path& folderPath,
+                          JournalError* error)
 {
     struct stat st {};
     if (::fstat(folderFd, &st) != 0) {
@@ -29,16 +42,26 @@ FolderJournal* Run::journal(int folderFd, const std::filesystem::path& folderPat
         }
         return nullptr;
     }
-    for (const Folder& folder : m_journals)
-        if (folder.device == quint64(st.st_dev) && folder.inode == quint64(st.st_ino))
-            return folder.journal.get();
+    if (Folder* folder = entered(folderFd))
+        return folder->journal.get();
     std::unique_ptr<FolderJournal> journal =
-        FolderJournal::open(folderFd, folderPath, true, m_wait, error, m_onWait);
+        FolderJournal::open(folderFd, folderPath, false, m_wait, error, m_onWait);
     if (!journal)
         return nullptr;
-    if (journal->recovered().runs > 0)
+    if (journal->recovered().runs > 0 || journal->recovered().failed() ||
+        !journal->recovered().foreign.empty())
         m_recoveredIn.push_back(folderPath);
     m_recovered.add(journal->recovered());
+    m_journals.push_back({FolderId::of(st), std::move(journal)});
+    return m_journals.back().journal.get();
+}
+
+FolderJournal* Run::journal(int folderFd, const std::filesystem::path& folderPath,
+                            JournalError* error)
+{
+    FolderJournal* journal = enter(folderFd, folderPath, error);
+    if (!journal || journal->hasRun())
+        return journal;
     FileError failure;
     if (!journal->begin(m_command, &failure)) {
         if (error) {
@@ -47,8 +70,30 @@ FolderJournal* Run::journal(int folderFd, const std::filesystem::path& folderPat
         }
         return nullptr;
     }
-    m_journals.push_back({quint64(st.st_dev), quint64(st.st_ino), std::move(journal)});
-    return m_journals.back().journal.get();
+    return journal;
+}
+
+bool Run::makeRoom(int folderFd, qint64 bytes)
+{
+    Folder* folder = entered(folderFd);
+    return folder && folder->journal->makeRoom(bytes);
+}
+
+qint64 Run::journalBytes(int folderFd) const
+{
+    struct stat st {};
+    if (::fstat(folderFd, &st) != 0)
+        return 0;
+    for (const Folder& folder : m_journals)
+        if (folder.id == FolderId::of(st))
+            return folder.journal->keptBytes();
+    return 0;
+}
+
+void Run::noteEdited(const std::filesystem::path& path, const std::filesystem::path& keptAs)
+{
+    m_edited.push_back(path);
+    m_editsKeptAs.push_back(keptAs);
 }
 
 bool Run::changedFiles() const
@@ -60,10 +105,12 @@ bool Run::changedFiles() const
 bool Run::commit(FileError* error)
 {
     // Committed folders let their locks go; the others are still the run's to put back.
-    m_journals.erase(
-        std::remove_if(m_journals.begin(), m_journals.end(),
-                       [error](const Folder& folder) { return folder.journal->commit(error); }),
-        m_journals.end());
+    m_journals.erase(std::remove_if(m_journals.begin(), m_journals.end(),
+                                    [error](const Folder& folder) {
+                                        return !folder.journal->hasRun() ||
+                                               folder.journal->commit(error);
+                                    }),
+                     m_journals.end());
     m_ended = m_journals.empty();
     return m_ended;
 }
@@ -73,7 +120,8 @@ PutBackReport Run::putBack()
     m_ended = true;
     PutBackReport report;
     for (auto folder = m_journals.rbegin(); folder != m_journals.rend(); ++folder)
-        report.add(folder->journal->putBack());
+        if (folder->journal->hasRun())
+            report.add(folder->journal->putBack());
     m_journals.clear();
     return report;
 }

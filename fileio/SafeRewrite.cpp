@@ -1,6 +1,7 @@
 #include "fileio/SafeRewrite.h"
 
 #include "fileio/FileAttributes.h"
+#include "fileio/SwapIn.h"
 #include "fileio/WriteAll.h"
 
 #include <QRandomGenerator>
@@ -56,7 +57,7 @@ void SafeRewrite::discard()
     // A step written down but never done is taken back, so that neither a put-back nor an undo
     // acts on a file the run did not replace.
     if (m_recorded) {
-        m_journalPlace.journal->drop(m_journalPlace.path);
+        m_journal->drop(m_journalPlace.path);
         m_recorded = false;
     }
     if (!m_tempName.empty()) {
@@ -111,7 +112,7 @@ bool SafeRewrite::open(int oldFd, const struct stat& readState)
         return false;
     m_hasOld = true;
     m_old = readState;
-    if (m_journalPlace.journal) {
+    if (m_journalPlace) {
         m_oldCopy.reset(::fcntl(oldFd, F_DUPFD_CLOEXEC, 0));
         if (!m_oldCopy.isOpen())
             return fail(FileError::Step::Create, errno);
@@ -123,9 +124,20 @@ bool SafeRewrite::open(int oldFd, const struct stat& readState)
 // new version gets a name in the folder: a crash at any later moment is put back from it.
 bool SafeRewrite::writeDown(const std::string& temporary)
 {
-    FolderJournal* journal = m_journalPlace.journal;
-    if (!journal)
+    if (!m_journalPlace)
         return true;
+    // The journal is made, and the run begun in it, only now that a file is about to change.
+    if (!m_journal) {
+        JournalError opened;
+        m_journal = m_journalPlace.run->journal(m_journalPlace.folderFd, m_journalPlace.folderPath,
+                                                &opened);
+        if (!m_journal) {
+            if (opened.kind == JournalError::Kind::Busy)
+                return fail(FileError::Step::Busy, 0);
+            m_error = opened.file;
+            return fail(opened.file.step, opened.file.systemError, opened.file.cause);
+        }
+    }
     RunStep step;
     step.path = m_journalPlace.path;
     step.temporary = temporary;
@@ -136,20 +148,16 @@ bool SafeRewrite::writeDown(const std::string& temporary)
     if (m_hasOld)
         step.old = FileState::of(m_old);
     // A version this run wrote itself is not kept: undoing the run goes back past it.
-    if (m_hasOld && m_kept < 0 && !journal->writtenByThisRun(m_journalPlace.path, m_old)) {
+    if (m_hasOld && m_kept < 0 && !m_journal->writtenByThisRun(m_journalPlace.path, m_old)) {
         FileError kept;
-        m_kept = journal->keep(m_oldCopy.get(), &kept);
+        m_kept = m_journal->keep(m_oldCopy.get(), m_journalPlace.path, &m_keptState, &kept);
         if (m_kept < 0)
             return fail(FileError::Step::Create, kept.systemError, kept.cause);
-        // A file changed since Lindrel wrote it last: a person's edit, which the closing message
-        // names; the run keeps it, as every old version.
-        const std::optional<FileState> last = journal->lastWritten(m_journalPlace.path);
-        if (last && !(*last == FileState::of(m_old)) && m_journalPlace.run)
-            m_journalPlace.run->noteEdited(m_place.shown());
     }
     step.kept = m_kept;
+    step.keptState = m_keptState;
     FileError recorded;
-    if (!journal->record(step, &recorded))
+    if (!m_journal->record(step, &recorded))
         return fail(FileError::Step::Write, recorded.systemError);
     m_recorded = true;
     return true;
@@ -243,7 +251,7 @@ bool SafeRewrite::giveTemporaryName()
         if (errno != EEXIST)
             return fail(FileError::Step::Create, errno);
         if (m_recorded) { // the step named a temporary name that was someone else's
-            m_journalPlace.journal->drop(m_journalPlace.path);
+            m_journal->drop(m_journalPlace.path);
             m_recorded = false;
         }
     }
@@ -268,26 +276,28 @@ bool SafeRewrite::installOverOld()
     // as it was read, it is swapped back, so nobody's newer file is ever lost. A run's journal
     // keeps the old version, and takes away the one swapped out should the program die before
     // it does; outside a run the old version goes with the rename itself.
-    if (m_journalPlace.journal &&
-        ::renameat2(folder, m_tempName.c_str(), folder, name, RENAME_EXCHANGE) == 0) {
-        if (!stillTheOld(m_tempName)) {
-            if (::renameat2(folder, m_tempName.c_str(), folder, name, RENAME_EXCHANGE) != 0) {
-                // The newer file keeps the temporary name, never removed, and the new version
-                // stays at the name: the step was done.
-                m_tempName.clear();
-                m_recorded = false;
-            }
+    if (m_journalPlace) {
+        switch (swapIn(folder, m_tempName.c_str(), folder, name,
+                       [this](const struct stat& left) { return FileState::of(m_old).is(left); })) {
+        case SwapOutcome::Swapped:
+            ::unlinkat(folder, m_tempName.c_str(), 0); // the old version
+            m_tempName.clear();
+            return true;
+        case SwapOutcome::SwappedBack:
             return fail(FileError::Step::Changed, 0);
-        }
-        ::unlinkat(folder, m_tempName.c_str(), 0); // the old version
-        m_tempName.clear();
-        return true;
-    }
-    if (m_journalPlace.journal) {
-        if (errno == ENOENT)
-            return fail(FileError::Step::Changed, 0); // the file went meanwhile
-        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        case SwapOutcome::Stuck:
+            // The newer file keeps the temporary name, never removed, and the new version
+            // stays at the name: the step was done.
+            m_tempName.clear();
+            m_recorded = false;
+            return fail(FileError::Step::Changed, 0);
+        case SwapOutcome::Failed:
+            if (errno == ENOENT)
+                return fail(FileError::Step::Changed, 0); // the file went meanwhile
             return fail(FileError::Step::Create, errno);
+        case SwapOutcome::NotSupported:
+            break;
+        }
     }
     // Checked just before the rename instead.
     if (!stillTheOld(m_place.name().native()))

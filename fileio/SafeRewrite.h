@@ -73,7 +73,9 @@ private:
     FileDescriptor m_new;
     FileDescriptor m_oldCopy; // the old file, for the journal to keep
     JournalPlace m_journalPlace;
-    int m_kept = -1;         // the old version's number in the journal, once kept
+    FolderJournal* m_journal = nullptr; // the run's journal there, once the step is written down
+    int m_kept = -1;                    // the old version's number in the journal, once kept
+    FileState m_keptState;
     bool m_recorded = false; // a step is written down in the journal and not yet done
     std::string m_tempName;  // the new version's name in the folder, once it has one
     bool m_hasOld = false;

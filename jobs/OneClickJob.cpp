@@ -121,15 +121,25 @@ OneClickReport extractAndConvert(const fs::path& archive, const fs::path& folder
         return result;
     report(stepOf(OneClickStep::Kind::Extracted));
 
-    // The listings today's archive brought, whatever their letter case.
-    QSet<QString> brought;
+    // The listings today's archive brought, whatever their letter case; those the person chose
+    // to keep as they edited them are not recoded either.
+    QSet<QString> brought, keptAsEdited;
     const fs::path root = rootOf(folder);
     for (const fs::path& path : result.extracted)
         if (path.parent_path() == root)
             brought.insert(foldedName(path));
+    for (const fs::path& path : run.leftAsEdited())
+        if (rootOf(path).parent_path() == root) {
+            keptAsEdited.insert(foldedName(path));
+            result.keptAsEdited.push_back(path);
+        }
     QStringList names;
     int missing = -1;
     for (const QString& name : DefaultFileList()) {
+        if (keptAsEdited.contains(name.toCaseFolded())) {
+            names << QString(); // skipped, as an unused field of the list
+            continue;
+        }
         if (!brought.contains(name.toCaseFolded())) {
             missing = int(names.size());
             break;

@@ -31,6 +31,9 @@ struct OneClickReport {
     RecodeReport recoding;                        // the eight files; stops at the first failure
     // *.txt files the archive brought beside the eight: extracted, not recoded.
     std::vector<std::filesystem::path> others;
+    // Listings a person had changed and chose to keep (EditChoices::keep): neither extracted
+    // nor recoded.
+    std::vector<std::filesystem::path> keptAsEdited;
 
     bool failed() const { return extraction.failed() || recoding.failed(); }
     bool cancelled() const;

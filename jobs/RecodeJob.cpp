@@ -72,18 +72,19 @@ RecodeReport runEach(std::size_t count, OnFailure policy, const OutcomeSink& onO
 
 } // namespace
 
-FolderJournal* journalOf(Run* run, int folderFd, const fs::path& folder, const fs::path& shown,
-                         FileError* error)
+bool enterFolder(Run* run, int folderFd, const fs::path& folder, const fs::path& shown,
+                 FileError* error)
 {
+    if (!run)
+        return true;
     JournalError failure;
-    FolderJournal* journal = run->journal(folderFd, folder, &failure);
-    if (journal)
-        return journal;
+    if (run->enter(folderFd, folder, &failure))
+        return true;
     if (failure.kind == JournalError::Kind::Busy)
         *error = FileError::system(FileError::Step::Busy, shown, 0);
     else
         *error = failure.file;
-    return nullptr;
+    return false;
 }
 
 namespace {
@@ -123,12 +124,9 @@ RecodeReport recodeListed(const fs::path& folder, const QStringList& names, OnFa
         if (!found)
             return outcome;
         outcome.name = found->path;
-        JournalPlace journal{nullptr, found->inFolder, run};
-        if (run) {
-            journal.journal = journalOf(run, folderFd.get(), folder, found->path, &outcome.error);
-            if (!journal.journal)
-                return outcome;
-        }
+        if (!enterFolder(run, folderFd.get(), folder, found->path, &outcome.error))
+            return outcome;
+        const JournalPlace journal{run, folderFd.get(), folder, found->inFolder};
         outcome.verdict = RecodeFile(found->place, &outcome.error, SourceEncoding::Detect,
                                      &outcome.source, cancel, journal);
         return outcome;
@@ -148,16 +146,12 @@ RecodeReport recodeEach(const std::vector<fs::path>& names, OnFailure policy,
         const std::optional<FilePlace> place = FilePlace::resolve(names[i], &outcome.error);
         if (!place)
             return outcome;
-        // Each file in the journal of the folder it is in.
-        JournalPlace journal{nullptr, place->name(), run};
-        if (run) {
-            // A bare name lies in the current folder, which messages name.
-            const fs::path folder =
-                names[i].has_parent_path() ? names[i].parent_path() : fs::path(".");
-            journal.journal = journalOf(run, place->folder(), folder, names[i], &outcome.error);
-            if (!journal.journal)
-                return outcome;
-        }
+        // Each file in the journal of the folder it is in; a bare name lies in the current
+        // folder, which messages name.
+        const fs::path folder = names[i].has_parent_path() ? names[i].parent_path() : fs::path(".");
+        if (!enterFolder(run, place->folder(), folder, names[i], &outcome.error))
+            return outcome;
+        const JournalPlace journal{run, place->folder(), folder, place->name()};
         outcome.verdict =
             RecodeFile(*place, &outcome.error, from, &outcome.source, cancel, journal);
         return outcome;

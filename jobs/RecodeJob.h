@@ -60,9 +60,10 @@ RecodeReport recodeListed(const std::filesystem::path& folder, const QStringList
                           OnFailure policy, const OutcomeSink& onOutcome = {},
                           const CancelToken* cancel = nullptr, Run* run = nullptr);
 
-// The journal of the folder open as `folderFd` in `run`; nothing, with `error` set (step Busy,
-// or the journal's own failure), when it cannot be had.
-FolderJournal* journalOf(Run* run, int folderFd, const std::filesystem::path& folder,
-                         const std::filesystem::path& shown, FileError* error);
+// Enters the folder open as `folderFd` for `run` (Run::enter), before any file there is read;
+// false, with `error` set (step Busy, or the journal's own failure), when it cannot be. Without
+// a run there is nothing to enter.
+bool enterFolder(Run* run, int folderFd, const std::filesystem::path& folder,
+                 const std::filesystem::path& shown, FileError* error);
 
 } // namespace lindrel

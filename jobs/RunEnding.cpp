@@ -8,6 +8,7 @@ RunEnding finishRun(Run& run, bool putBack)
     ending.recovered = run.recovered();
     ending.recoveredIn = run.recoveredIn();
     ending.edited = run.edited();
+    ending.editsKeptAs = run.editsKeptAs();
     const bool changed = run.changedFiles();
     if (!putBack && run.commit(&ending.failure)) {
         ending.undoable = changed;

@@ -11,9 +11,11 @@ namespace lindrel {
 struct RunEnding {
     bool putBack = false;        // the run was put back: its folders are as they were
     PutBackReport putBackReport; // what putting it back did
-    // Files the run replaced that a person had changed since Lindrel last wrote them; their
-    // previous versions are kept in the journal, and undoing the run brings them back.
+    // Files the run replaced that a person had changed since Lindrel last wrote them; the
+    // person's versions are kept among the kept edits as `editsKeptAs` (and in the journal, so
+    // that undoing the run brings them back).
     std::vector<std::filesystem::path> edited;
+    std::vector<std::filesystem::path> editsKeptAs;
     PutBackReport recovered; // runs a crash had left open, put back when the journals were opened
     std::vector<std::filesystem::path> recoveredIn; // the folders they were in
     FileError failure;     // the journal could not record the end: the run was put back

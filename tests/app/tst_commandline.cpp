@@ -209,7 +209,8 @@ private slots:
         QCOMPARE(undone.lines.size(), 1);
         const QRegularExpression line(QStringLiteral(
             "^undone: the --recode run of \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d: 2 "
-            "restored, 0 removed; the edited /.+/b\\.txt kept as (.+/\\.lindrel/.+)$"));
+            "restored, 0 removed; the edited /.+/b\\.txt kept as (.+/Правки, сохранённые "
+            "Lindrel/.+)$"));
         const QRegularExpressionMatch match = line.match(undone.lines[0]);
         QVERIFY2(match.hasMatch(), qPrintable(undone.lines[0]));
         QCOMPARE(readBytes(match.captured(1)), edited);
@@ -274,10 +275,9 @@ private slots:
         writeBytes(here(QStringLiteral("a.txt")), listing866(QStringLiteral("A")));
         QCOMPARE(lindrel({QStringLiteral("--recode"), QStringLiteral("a.txt")}).exitCode, 0);
         writeBytes(here(QStringLiteral("b.txt")), b);
-        // The folder's journal held as another run holds it.
+        // The folder held as another run holds it.
         const int lock =
-            ::open(QFile::encodeName(here(QStringLiteral(".lindrel/lock"))).constData(),
-                   O_RDWR | O_CLOEXEC);
+            ::open(QFile::encodeName(m_dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         QVERIFY(lock >= 0);
         QCOMPARE(::flock(lock, LOCK_EX), 0);
 

@@ -20,6 +20,7 @@
 #include "jobs/RunEnding.h"
 #include "settings/SettingsFile.h"
 #include "support/ClosingTexts.h"
+#include "support/InterruptedRun.h"
 #include "support/ModalHelper.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
@@ -68,21 +69,7 @@ void committedRun(const QString& file)
 // left open in the folder's journal.
 void interruptedRun(const QString& folder, const QString& name)
 {
-    const FileDescriptor folderFd(openFolder(test::native(folder)));
-    QVERIFY(folderFd.isOpen());
-    JournalError opening;
-    const std::unique_ptr<FolderJournal> journal = FolderJournal::open(
-        folderFd.get(), test::native(folder), true, FolderJournal::Wait::No, &opening);
-    QVERIFY(journal);
-    FileError error;
-    QVERIFY(journal->begin(RunCommand::ListConversion, &error));
-    const std::optional<FilePlace> place = FilePlace::inFolder(
-        folderFd.get(), test::native(name), test::native(folder + u'/' + name), &error);
-    QVERIFY(place);
-    QCOMPARE(RecodeFile(*place, &error, SourceEncoding::Detect, nullptr, nullptr,
-                        JournalPlace{journal.get(), test::native(name)}),
-             RecodeOutcome::Recoded);
-    // Never committed: the journal closes with the run open.
+    test::recodeAndCrash({folder + u'/' + name});
 }
 
 } // namespace

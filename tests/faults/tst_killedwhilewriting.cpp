@@ -17,6 +17,7 @@
 #include "settings/SettingsFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,15 +81,26 @@ class TestKilledWhileWriting : public QObject {
         ProgramStart next = job.start;
         next.kill = Kill();
         next.arguments = {QStringLiteral("--undo")};
+        // A run killed before its first change has made no journal: there is nothing to put
+        // back, and nothing to undo.
+        const bool journalled =
+            QFileInfo::exists(job.start.folder + QStringLiteral("/.lindrel/runs"));
         const ProgramRun rerun = runProgram(next);
         QVERIFY2(rerun.refusal.isEmpty(), qPrintable(rerun.refusal));
-        QCOMPARE(rerun.exitCode, 0);
-        QVERIFY2(rerun.lines.filter(QStringLiteral("put back an interrupted run: ")).size() == 1,
-                 qPrintable(rerun.lines.join(u'\n')));
-        QVERIFY2(
-            rerun.lines.filter(QRegularExpression(QStringLiteral("^(undone|nothing to undo):")))
-                .isEmpty(),
-            qPrintable(rerun.lines.join(u'\n')));
+        if (!journalled) {
+            QCOMPARE(rerun.exitCode, 1);
+            QCOMPARE(rerun.lines, QStringList{QStringLiteral("nothing to undo: ") +
+                                              QFileInfo(job.start.folder).absoluteFilePath()});
+        } else {
+            QCOMPARE(rerun.exitCode, 0);
+            QVERIFY2(rerun.lines.filter(QStringLiteral("put back an interrupted run: ")).size() ==
+                         1,
+                     qPrintable(rerun.lines.join(u'\n')));
+            QVERIFY2(
+                rerun.lines.filter(QRegularExpression(QStringLiteral("^(undone|nothing to undo):")))
+                    .isEmpty(),
+                qPrintable(rerun.lines.join(u'\n')));
+        }
         QString report;
         QVERIFY2(job.statesMatch(nextStart, &report), qPrintable(report));
         QCOMPARE(job.leftovers(), QStringList());
