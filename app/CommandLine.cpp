@@ -53,7 +53,7 @@ struct Report {
         ExtractedInto,   // its files were extracted into `path`
         File,            // `outcome` of the file `path` (as given, or as found)
         NotRecoded,      // `path`, extracted by the one-click run, was left as the archive holds it
-        Edited,          // `path`, changed since Lindrel wrote it, was replaced; the old one kept
+        Edited,          // `path`, changed since Lindrel wrote it, was replaced; kept as `message`
         Recovered,       // a run a crash left open in the folder `path` was put back
         RecoveredInPart, // ... only in part: error lines follow
         Undone,          // `message` says what undoing the last run in `path` did
@@ -61,6 +61,8 @@ struct Report {
         PutBack,         // the run failed and was put back whole
         PutBackInPart,   // ... only in part: error lines follow
         KeptEdit,        // `path`, edited while the run worked, was kept as `message`
+        KeptEditAfter,   // `path`, edited after an interrupted run, was kept as `message`
+        ForeignRun,      // `path`, a run in the journal written for another folder, left alone
         Error,           // `message`, a failure that is no file's verdict
     };
     Kind kind = Kind::Error;
@@ -83,9 +85,8 @@ QString lineFor(const Report& report)
     case Report::Kind::NotRecoded:
         return QStringLiteral("extracted, not recoded: ") + shownName(report.path);
     case Report::Kind::Edited:
-        return QStringLiteral("replaced an edited file, its previous version kept "
-                              "(lindrel --undo brings it back): ") +
-               shownName(report.path);
+        return QStringLiteral("replaced the edited ") + shownName(report.path) +
+               QStringLiteral(", the edited version kept as: ") + report.message;
     case Report::Kind::Recovered:
         return QStringLiteral("put back an interrupted run: ") + shownPath(report.path);
     case Report::Kind::RecoveredInPart:
@@ -103,6 +104,12 @@ QString lineFor(const Report& report)
     case Report::Kind::KeptEdit:
         return QStringLiteral("kept the version edited during the run of ") +
                shownName(report.path) + QStringLiteral(" as: ") + report.message;
+    case Report::Kind::KeptEditAfter:
+        return QStringLiteral("kept the version edited after the interrupted run of ") +
+               shownName(report.path) + QStringLiteral(" as: ") + report.message;
+    case Report::Kind::ForeignRun:
+        return QStringLiteral("left alone a run written for another folder: ") +
+               shownPath(report.path);
     case Report::Kind::File:
         break;
     }
@@ -192,14 +199,32 @@ void printErrors(const std::vector<FileError>& failures)
         print({Report::Kind::Error, {}, {}, fileErrorText(failure)});
 }
 
-// Runs a crash left open in `folders`, put back; the failures of that come after.
+void printForeign(const std::vector<fs::path>& runs)
+{
+    for (const fs::path& run : runs)
+        print({Report::Kind::ForeignRun, run, {}, {}});
+}
+
+// Runs a crash left open in `folders`, put back; the failures of that come after, then the
+// person's versions set aside and the runs left alone.
 void printRecovered(const PutBackReport& recovered, const std::vector<fs::path>& folders)
 {
-    const Report::Kind kind =
-        recovered.failed() ? Report::Kind::RecoveredInPart : Report::Kind::Recovered;
-    for (const fs::path& folder : folders)
-        print({kind, folder, {}, {}});
+    if (recovered.runs > 0 || recovered.failed()) {
+        const Report::Kind kind =
+            recovered.failed() ? Report::Kind::RecoveredInPart : Report::Kind::Recovered;
+        for (const fs::path& folder : folders)
+            print({kind, folder, {}, {}});
+    }
     printErrors(recovered.failures);
+    for (std::size_t i = 0; i < recovered.edited.size() && i < recovered.keptAs.size(); ++i)
+        print(
+            {Report::Kind::KeptEditAfter, recovered.edited[i], {}, shownPath(recovered.keptAs[i])});
+    printForeign(recovered.foreign);
+}
+
+bool hasNews(const PutBackReport& recovered)
+{
+    return recovered.runs > 0 || recovered.failed() || !recovered.foreign.empty();
 }
 
 // A run a crash left open in the current folder is put back before anything else.
@@ -207,7 +232,7 @@ void recoverHere()
 {
     const fs::path folder = currentFolder();
     const PutBackReport recovered = recoverInterruptedRuns(folder);
-    if (recovered.runs > 0 || recovered.failed())
+    if (hasNews(recovered))
         printRecovered(recovered, {folder});
 }
 
@@ -224,10 +249,10 @@ void announceWait(const fs::path& folder)
 RunEnding finish(Run& run, bool putBack)
 {
     const RunEnding ending = finishRun(run, putBack);
-    if (ending.recovered.runs > 0 || ending.recovered.failed())
+    if (hasNews(ending.recovered))
         printRecovered(ending.recovered, ending.recoveredIn);
-    for (const fs::path& edited : ending.edited)
-        print({Report::Kind::Edited, edited, {}, {}});
+    for (std::size_t i = 0; i < ending.edited.size() && i < ending.editsKeptAs.size(); ++i)
+        print({Report::Kind::Edited, ending.edited[i], {}, shownPath(ending.editsKeptAs[i])});
     if (ending.failure.failed())
         print({Report::Kind::Error, {}, {}, fileErrorText(ending.failure)});
     // Said where a run had begun in a journal; an extraction that failed before it had one
@@ -343,9 +368,11 @@ int undo()
     }
     if (!report.found) {
         print({Report::Kind::NothingToUndo, folder, {}, {}});
+        printForeign(report.files.foreign); // every such run, the open ones among them
         return kFailed;
     }
     print({Report::Kind::Undone, folder, {}, undoneLine(report)});
+    printForeign(report.recovered.foreign);
     if (report.files.failed()) {
         printErrors(report.files.failures);
         return kFailed;
@@ -405,9 +432,15 @@ int runCommandLine(const QStringList& arguments)
         "holds a character code page 1251 cannot\" or \"it changed while it was read\".\n"
         "--extract-and-convert starts with \"archive: PATH\" and, once the archive is\n"
         "extracted, \"extracted into: FOLDER\"; its failure is an \"error:\" line too.\n"
-        "A file a person changed since Lindrel last wrote it gets \"replaced an edited file,\n"
-        "its previous version kept (lindrel --undo brings it back): NAME\" as well. A run a\n"
-        "crash left half done is put back first: \"put back an interrupted run: FOLDER\".\n"
+        "A file a person changed since Lindrel last wrote it that the archive replaces gets\n"
+        "\"replaced the edited NAME, the edited version kept as: PATH\" as well: the\n"
+        "person's version stays there, in the folder \"Правки, сохранённые Lindrel\" beside\n"
+        "the listings, until it is deleted (lindrel --undo also brings it back). A run a\n"
+        "crash left half done is put back first: \"put back an interrupted run: FOLDER\";\n"
+        "a file edited after it is kept: \"kept the version edited after the interrupted\n"
+        "run of NAME as: PATH\". Runs in the journal written for another folder (a folder\n"
+        "copied with its journal) are left alone: \"left alone a run written for another\n"
+        "folder: PATH\".\n"
         "A run that fails past its files (the extraction, or the journal) is put back whole:\n"
         "\"put back: ...\", and exits 1; a file edited while it worked is kept aside:\n"
         "\"kept the version edited during the run of NAME as: PATH\". After a stopped\n"
@@ -450,7 +483,8 @@ int runCommandLine(const QStringList& arguments)
         QStringLiteral("undo"),
         QStringLiteral("Undo the last run in the current folder: every file it replaced gets its "
                        "previous version back, every file it made goes; a file edited since is "
-                       "kept in the journal. Exit 1 when there is nothing to undo."));
+                       "kept in the folder \"Правки, сохранённые Lindrel\". Exit 1 when there "
+                       "is nothing to undo."));
     const QCommandLineOption savedFolderOption(
         savedFolderOptionName(),
         QStringLiteral("Open the window in the folder last chosen in it, when it still exists "

@@ -74,6 +74,22 @@ bool askYesNo(const QString& question)
     return box.clickedButton() == yes;
 }
 
+bool askReplaceEdits(const QString& question)
+{
+    if (sink()) {
+        sink()(Kind::Question, question);
+        return std::exchange(nextAnswer(), false);
+    }
+    QMessageBox box(QMessageBox::Warning, applicationTitle(), question, QMessageBox::NoButton);
+    QPushButton* replace = box.addButton(QStringLiteral("Заменить"), QMessageBox::DestructiveRole);
+    QPushButton* keep = box.addButton(QStringLiteral("Оставить мои"), QMessageBox::RejectRole);
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    return box.clickedButton() == replace;
+}
+
 std::optional<QString> askPassword(const QString& prompt)
 {
     if (sink()) {

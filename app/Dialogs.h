@@ -27,6 +27,10 @@ void showMessage(const QString& text);
 // A question with the buttons "Да" (Enter) and "Нет" (Esc, the close box): true for "Да".
 bool askYesNo(const QString& question);
 
+// Before files a person changed are replaced: "Заменить" or "Оставить мои" (Enter, Esc, the
+// close box: the choice that loses nothing); true for "Заменить".
+bool askReplaceEdits(const QString& question);
+
 // A password, typed hidden, with "OK" (Enter) and "Отмена" (Esc): nothing when cancelled.
 std::optional<QString> askPassword(const QString& prompt);
 

@@ -302,6 +302,9 @@ QString endingParagraphs(const RunEnding& ending, bool offerUndo)
                                    "не удалите:\n") +
                     keptEditsText(ending.edited, ending.editsKeptAs);
     }
+    if (!ending.leftAsEdited.empty())
+        text += QStringLiteral("\n\nОставлены, как вы их изменили: ") +
+                namesOf(ending.leftAsEdited) + u'.';
     if (ending.undoable && offerUndo)
         text += QStringLiteral("\n\n") + undoHow();
     return text;
@@ -750,6 +753,23 @@ QString wrongPasswordText(const fs::path& archive)
         .arg(shownFileName(archive));
 }
 
+QString editsQuestion(const std::vector<EditFound>& edits, const fs::path& folder)
+{
+    QStringList lines;
+    for (const EditFound& edit : edits)
+        lines << QStringLiteral("%1 — изменён %2")
+                     .arg(shownFileName(edit.path),
+                          QDateTime::fromMSecsSinceEpoch(edit.state.modifiedNs / 1000000)
+                              .toString(QStringLiteral("dd.MM.yyyy в HH:mm")));
+    return QStringLiteral(
+               "Эти файлы изменены после того, как Lindrel записал их в прошлый раз:\n") +
+           lines.join(u'\n') +
+           QStringLiteral("\n\n«Заменить» — записать вместо них файлы из архива; ваши версии "
+                          "останутся в папке «%1».\n«Оставить мои» — не трогать эти файлы, а "
+                          "остальное сделать.")
+               .arg(shownPath(folder / KeptEdits::kFolderName));
+}
+
 QString handedFilesQuestion(const std::vector<fs::path>& paths)
 {
     constexpr std::size_t kShown = 15;
@@ -849,7 +869,7 @@ JobMessage extractionMessage(const ExtractionError& error, const RunEnding& endi
         return extractionFailure(error, ending);
     if (ending.putBack)
         return putBackMessage({}, ending, false);
-    if (ending.edited.empty())
+    if (ending.edited.empty() && ending.leftAsEdited.empty())
         return {}; // silent, as it always was; the hint under the commands offers the undo
     return {false, QStringLiteral("Файлы извлечены из архива.") + endingParagraphs(ending, false)};
 }

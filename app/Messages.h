@@ -53,6 +53,10 @@ QString passwordPrompt(const std::filesystem::path& archive);
 // Said before the password is asked again.
 QString wrongPasswordText(const std::filesystem::path& archive);
 
+// Asked before a run replaces files a person changed since Lindrel last wrote them, naming each
+// and when it changed; their versions would be kept in the kept edits of `folder`.
+QString editsQuestion(const std::vector<EditFound>& edits, const std::filesystem::path& folder);
+
 // The question before rewriting files the program was handed: every name, up to a screenful.
 QString handedFilesQuestion(const std::vector<std::filesystem::path>& paths);
 

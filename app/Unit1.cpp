@@ -796,16 +796,56 @@ void TForm1::SpeedButton4Click()
     if (isBusy())
         return;
     LoadSettings();
-    const fs::path archive = nativePathOf(ArchiveName);
+    extractOnly(nativePathOf(ArchiveName));
+}
+
+EditChoices TForm1::askAboutEdits()
+{
+    EditChoices choices;
+    choices.ask = true;
+    return choices;
+}
+
+bool TForm1::askAboutEdits(const ExtractionError& error, EditChoices* choices)
+{
+    if (error.kind != ExtractionError::Kind::EditsToReplace || m_closeWhenDone || m_asking)
+        return false;
+    // The run is over and changed nothing: the window is idle while the person decides.
+    endRun(CommandResult());
+    const bool replace = Dialogs::askReplaceEdits(editsQuestion(error.edits, m_workFolder));
+    for (const EditFound& edit : error.edits)
+        (replace ? choices->replace : choices->keep)[edit.path] = edit.state;
+    return true;
+}
+
+void TForm1::extractOnly(const fs::path& archive, EditChoices choices)
+{
     const fs::path folder = m_workFolder;
-    // Silent when it worked; a failure is reported.
-    runFileCommand([archive, folder](const CancelToken* cancel) {
-        Run run(RunCommand::ExtractOnly);
-        ExtractionError error;
-        const bool done = extractTextFiles(archive, folder, &error, nullptr, cancel, &run);
-        const RunEnding ending = finishRun(run, !done);
-        return resultOf(extractionMessage(error, ending), ending.undoable);
-    });
+    const std::shared_ptr<CancelToken> cancel = startRun();
+    runJob<NoStep, std::pair<ExtractionError, RunEnding>>(
+        this,
+        [archive, folder, cancel, choices](const std::function<void(const NoStep&)>&) {
+            Run run(RunCommand::ExtractOnly);
+            run.setEditChoices(choices);
+            ExtractionError error;
+            const bool done =
+                extractTextFiles(archive, folder, &error, nullptr, cancel.get(), &run);
+            return std::make_pair(error, finishRun(run, !done));
+        },
+        {},
+        [this, archive, choices](const std::pair<ExtractionError, RunEnding>& result) {
+            EditChoices answered = choices;
+            if (askAboutEdits(result.first, &answered)) {
+                extractOnly(archive, answered);
+                return;
+            }
+            // Silent when it worked; a failure is reported.
+            finishFileCommand(
+                resultOf(extractionMessage(result.first, result.second), result.second.undoable));
+        },
+        [this](const QString& failure) {
+            finishFileCommand(resultOf({true, failure}));
+        });
 }
 
 void TForm1::SpeedButton1Click()
@@ -816,7 +856,7 @@ void TForm1::SpeedButton1Click()
     runOneClick(nativePathOf(ArchiveName));
 }
 
-void TForm1::runOneClick(const fs::path& archive, const QByteArray& passphrase)
+void TForm1::runOneClick(const fs::path& archive, const QByteArray& passphrase, EditChoices choices)
 {
     if (isBusy())
         return;
@@ -827,9 +867,10 @@ void TForm1::runOneClick(const fs::path& archive, const QByteArray& passphrase)
     ui->ButtonStop->show();
     runJob<OneClickStep, OneClickResult>(
         this,
-        [archive, folder, cancel,
-         passphrase](const std::function<void(const OneClickStep&)>& report) {
+        [archive, folder, cancel, passphrase,
+         choices](const std::function<void(const OneClickStep&)>& report) {
             Run run(RunCommand::OneClick);
+            run.setEditChoices(choices);
             OneClickResult result;
             result.report =
                 extractAndConvert(archive, folder, run, report, cancel.get(), passphrase);
@@ -848,11 +889,16 @@ void TForm1::runOneClick(const fs::path& archive, const QByteArray& passphrase)
                 step.outcome.verdict != RecodeOutcome::Failed)
                 ui->ProgressBar1->setValue(progressAfter(step));
         },
-        [this, archive](const OneClickResult& result) {
+        [this, archive, passphrase, choices](const OneClickResult& result) {
             ui->ButtonStop->hide();
             ui->ProgressBar1->setTextVisible(false);
             if (retryWithPassword(archive, result.report.extraction))
                 return;
+            EditChoices answered = choices;
+            if (askAboutEdits(result.report.extraction, &answered)) {
+                runOneClick(archive, passphrase, answered);
+                return;
+            }
             const JobMessage message = oneClickMessage(result.report, result.ending);
             CommandResult ending = resultOf(message, result.ending.undoable);
             // A run that worked hands its first four listings to the desktop and ends the
@@ -860,9 +906,10 @@ void TForm1::runOneClick(const fs::path& archive, const QByteArray& passphrase)
             if (!message.error && !result.ending.putBack) {
                 ui->Panel3->hide();
                 ui->ProgressBar1->setValue(0);
-                // The files as they were found, whatever the letter case of their names.
-                for (const FileOutcome& outcome : result.report.recoding.outcomes.mid(0, 4))
-                    ending.open << QUrl::fromLocalFile(qtPath(fs::absolute(outcome.name)));
+                // The first four listings as they were found, whatever the letter case of their
+                // names, those kept as the person edited them among them.
+                for (const fs::path& listing : result.report.listings(4))
+                    ending.open << QUrl::fromLocalFile(qtPath(fs::absolute(listing)));
                 ending.closeWindow = true;
             }
             finishFileCommand(ending);

@@ -110,8 +110,17 @@ private:
     void Label1Click();       // choose the working folder
     void undoLastRun();       // undo the last run in the working folder
 
-    // The one-click run on `archive`; `passphrase` opens an encrypted ZIP archive.
-    void runOneClick(const std::filesystem::path& archive, const QByteArray& passphrase = {});
+    // The one-click run on `archive`; `passphrase` opens an encrypted ZIP archive. A run about
+    // to replace files a person changed asks first (`choices` holds the answers so far).
+    void runOneClick(const std::filesystem::path& archive, const QByteArray& passphrase = {},
+                     EditChoices choices = askAboutEdits());
+    // Extract only, asking in the same way.
+    void extractOnly(const std::filesystem::path& archive, EditChoices choices = askAboutEdits());
+    // A run in the window asks before replacing a person's edits.
+    static EditChoices askAboutEdits();
+    // Asks whether to replace the person's edits a run stopped before, and adds the answer to
+    // `choices`; false, having asked nothing, where the window is to go.
+    bool askAboutEdits(const ExtractionError& error, EditChoices* choices);
     // Asks for the password of `archive` the run found encrypted and runs it again with it;
     // false, having asked nothing, where no password can help or the window is to go.
     bool retryWithPassword(const std::filesystem::path& archive, const ExtractionError& error);

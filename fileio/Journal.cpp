@@ -462,7 +462,7 @@ void FolderJournal::recover()
         removeTree(run.folder.get(), kScratchFolder);
         // Killed while it worked, or while it was undone: put back, or undone to the end, and
         // closed, so that nothing of it is left for a later start.
-        PutBackReport report = putBackSteps(run.folder.get(), run.id, run.log.steps);
+        PutBackReport report = putBackSteps(run.folder.get(), run.log.steps);
         if (!report.failed()) {
             const RunLog::State end =
                 state == RunLog::State::Undoing ? RunLog::State::Undone : RunLog::State::PutBack;
@@ -782,7 +782,7 @@ PutBackReport FolderJournal::putBack()
     m_steps = 0;
     removeTree(m_run.get(), kScratchFolder);
     const RunLog log = parseRunLog(readAll(m_run.get(), kLogFile));
-    report = putBackSteps(m_run.get(), m_runId, log.steps);
+    report = putBackSteps(m_run.get(), log.steps);
     const bool closed = !report.failed() && append(stateLine(RunLog::State::PutBack), nullptr);
     m_log.reset();
     m_run.reset();
@@ -796,8 +796,7 @@ PutBackReport FolderJournal::putBack()
     return report;
 }
 
-PutBackReport FolderJournal::putBackSteps(int runFd, const std::string& runId,
-                                          const std::vector<RunStep>& steps)
+PutBackReport FolderJournal::putBackSteps(int runFd, const std::vector<RunStep>& steps)
 {
     PutBackReport report;
     report.runs = 1;
@@ -1016,7 +1015,7 @@ PutBackReport FolderJournal::undoLast(bool* found, RunCommand* command, qint64* 
         refused.failures.push_back(FileError::system(FileError::Step::Write, log, errno));
         return refused;
     }
-    PutBackReport report = putBackSteps(last->folder.get(), last->id, last->log.steps);
+    PutBackReport report = putBackSteps(last->folder.get(), last->log.steps);
     if (!report.failed() && !markRun(last->folder.get(), RunLog::State::Undone))
         report.failures.push_back(FileError::system(FileError::Step::Write, log, errno));
     return report;

@@ -177,8 +177,7 @@ private:
     std::filesystem::path runPath(const std::string& id) const;
     void removeRun(const KeptRun& run);
     void prune(qint64 adding);
-    PutBackReport putBackSteps(int runFd, const std::string& runId,
-                               const std::vector<RunStep>& steps);
+    PutBackReport putBackSteps(int runFd, const std::vector<RunStep>& steps);
     bool append(const QByteArray& lines, FileError* error);
     void forgetJournalIfUnused();
     void checkState(State expected) const;

@@ -83,6 +83,24 @@ std::vector<fs::path> OneClickReport::extractedNotRecoded() const
     return left;
 }
 
+std::vector<fs::path> OneClickReport::listings(std::size_t count) const
+{
+    std::vector<fs::path> found;
+    for (const QString& name : DefaultFileList()) {
+        if (found.size() == count)
+            break;
+        const QString folded = name.toCaseFolded();
+        for (const FileOutcome& outcome : recoding.outcomes)
+            if (foldedName(outcome.name) == folded && outcome.verdict != RecodeOutcome::Failed)
+                found.push_back(outcome.name);
+        for (const fs::path& kept : keptAsEdited)
+            if (foldedName(kept) == folded)
+                found.push_back(kept);
+    }
+    found.resize(std::min(found.size(), count));
+    return found;
+}
+
 bool OneClickReport::cancelled() const
 {
     if (extraction.kind == ExtractionError::Kind::Cancelled)

@@ -36,6 +36,9 @@ struct OneClickReport {
     std::vector<std::filesystem::path> keptAsEdited;
 
     bool failed() const { return extraction.failed() || recoding.failed(); }
+    // The first `count` listings of DefaultFileList in its order, as found in the folder: those
+    // recoded and those kept as a person edited them.
+    std::vector<std::filesystem::path> listings(std::size_t count) const;
     bool cancelled() const;
     // After a recoding that stopped: the listings the extraction wrote that are still as the
     // archive brought them (the one that failed, and those not reached), spelled as on disk.

@@ -9,6 +9,7 @@ RunEnding finishRun(Run& run, bool putBack)
     ending.recoveredIn = run.recoveredIn();
     ending.edited = run.edited();
     ending.editsKeptAs = run.editsKeptAs();
+    ending.leftAsEdited = run.leftAsEdited();
     const bool changed = run.changedFiles();
     if (!putBack && run.commit(&ending.failure)) {
         ending.undoable = changed;

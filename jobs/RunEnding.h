@@ -16,6 +16,8 @@ struct RunEnding {
     // that undoing the run brings them back).
     std::vector<std::filesystem::path> edited;
     std::vector<std::filesystem::path> editsKeptAs;
+    // Files a person had changed that the run left as they are, as the person chose.
+    std::vector<std::filesystem::path> leftAsEdited;
     PutBackReport recovered; // runs a crash had left open, put back when the journals were opened
     std::vector<std::filesystem::path> recoveredIn; // the folders they were in
     FileError failure;     // the journal could not record the end: the run was put back

@@ -10,6 +10,7 @@
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringEncoder>
@@ -265,6 +266,76 @@ private slots:
                                          QStringLiteral("put back an interrupted run: ") +
                                              here(QStringLiteral("sub"))}));
         QCOMPARE(readBytes(here(QStringLiteral("sub/b.txt"))), b);
+    }
+
+    // A command that changes nothing leaves no trace in the folder: no journal, nothing synced.
+    void runThatChangesNothingLeavesNoJournal_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("a listing already in 1251")
+            << QStringList{QStringLiteral("--recode"), QStringLiteral("a.txt")} << 0;
+        QTest::newRow("--from 1251")
+            << QStringList{QStringLiteral("--recode"), QStringLiteral("--from"),
+                           QStringLiteral("1251"), QStringLiteral("a.txt")}
+            << 0;
+        QTest::newRow("a file that is no text")
+            << QStringList{QStringLiteral("--recode"), QStringLiteral("picture.png")} << 1;
+        // Staged in the journal, found damaged before anything takes its place.
+        QTest::newRow("a damaged archive")
+            << QStringList{QStringLiteral("--extract-and-convert"), QStringLiteral("--archive"),
+                           QStringLiteral("damaged.zip")}
+            << 1;
+        QTest::newRow("an undo with nothing to undo") << QStringList{QStringLiteral("--undo")} << 1;
+    }
+
+    void runThatChangesNothingLeavesNoJournal()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        writeBytes(here(QStringLiteral("a.txt")), test::cp1251(u"Новости\r\n"_qs));
+        writeBytes(here(QStringLiteral("picture.png")),
+                   QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+        QByteArray zip = test::ZipWriter()
+                             .addFile(QStringLiteral("UT1.TXT"), listing866(QStringLiteral("A")))
+                             .archive();
+        zip[zip.indexOf("07:00") + 1] = '8'; // the data no longer match their CRC
+        writeBytes(here(QStringLiteral("damaged.zip")), zip);
+        const QList<QByteArray> before = nativeNames(QFile::encodeName(m_dir.path()));
+
+        const Run run = lindrel(arguments);
+        QCOMPARE(run.exitCode, exitCode);
+        QVERIFY2(!QFileInfo::exists(here(QStringLiteral(".lindrel"))),
+                 qPrintable(run.lines.join(u'\n')));
+        QCOMPARE(nativeNames(QFile::encodeName(m_dir.path())), before);
+    }
+
+    // An edit an undo set aside stays where the undo said, however many runs come after it:
+    // the journal forgets old runs, never a person's version.
+    void editSetAsideOutlivesTheRunsKept()
+    {
+        writeBytes(here(QStringLiteral("a.txt")), listing866(QStringLiteral("A")));
+        QCOMPARE(lindrel({QStringLiteral("--recode"), QStringLiteral("a.txt")}).exitCode, 0);
+        const QByteArray edited = readBytes(here(QStringLiteral("a.txt"))) + "edit\r\n";
+        writeBytes(here(QStringLiteral("a.txt")), edited);
+        const Run undone = lindrel({QStringLiteral("--undo")});
+        QCOMPARE(undone.exitCode, 0);
+        const QRegularExpressionMatch match =
+            QRegularExpression(QStringLiteral("kept as (.+)$")).match(undone.lines.value(0));
+        QVERIFY2(match.hasMatch(), qPrintable(undone.lines.join(u'\n')));
+        const QString keptAs = match.captured(1);
+        QCOMPARE(readBytes(keptAs), edited);
+
+        // More runs than the journal keeps, each replacing a file.
+        for (int day = 0; day < 12; ++day) {
+            writeBytes(here(QStringLiteral("b.txt")), listing866(QString::number(day)));
+            QCOMPARE(lindrel({QStringLiteral("--recode"), QStringLiteral("b.txt")}).exitCode, 0);
+        }
+        QCOMPARE(QDir(here(QStringLiteral(".lindrel/runs")))
+                     .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                     .size(),
+                 10);
+        QCOMPARE(readBytes(keptAs), edited);
     }
 
     // A run that finds the folder held by another Lindrel run says once, on standard error,

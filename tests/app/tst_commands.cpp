@@ -16,6 +16,7 @@
 #include "fileio/Journal.h"
 #include "fileio/Run.h"
 #include "jobs/DefaultFileList.h"
+#include "jobs/OneClickJob.h"
 #include "jobs/RecodeJob.h"
 #include "jobs/RunEnding.h"
 #include "settings/SettingsFile.h"
@@ -31,8 +32,10 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStringEncoder>
 #include <QTest>
@@ -596,6 +599,107 @@ private slots:
         } else {
             QCOMPARE(m_window.boxes().size(), withText ? 2 : 1);
             QVERIFY(m_window.form()->isVisible());
+        }
+    }
+
+    // The one-click run and extract only over a listing the person changed since Lindrel wrote
+    // it ask first, naming it and when it changed: "Заменить" replaces it and keeps the
+    // person's version among the kept edits; "Оставить мои" (also Enter on the real question)
+    // leaves it and does the rest.
+    void editedListingIsAskedAbout_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("answer"); // 1 "Заменить", 0 "Оставить мои", -1 Enter on the box
+        QTest::newRow("one click, replace") << "SpeedButton1" << 1;
+        QTest::newRow("one click, keep mine") << "SpeedButton1" << 0;
+        QTest::newRow("one click, Enter") << "SpeedButton1" << -1;
+        QTest::newRow("extract only, replace") << "SpeedButton4" << 1;
+        QTest::newRow("extract only, keep mine") << "SpeedButton4" << 0;
+    }
+
+    void editedListingIsAskedAbout()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, answer);
+        const auto archiveOf = [](const QString& day) {
+            test::ZipWriter zip;
+            for (const QString& name : DefaultFileList())
+                zip.addFile(name, listing(day + u' ' + name));
+            return zip.archive();
+        };
+        // Yesterday's run, then the person's edit of one listing.
+        writeBytes(here(QStringLiteral("yesterday.zip")), archiveOf(QStringLiteral("Вчера")));
+        {
+            Run yesterday(RunCommand::OneClick);
+            QVERIFY(!lindrel::extractAndConvert(test::native(here(QStringLiteral("yesterday.zip"))),
+                                                test::native(m_window.folder()), yesterday)
+                         .failed());
+            QVERIFY(finishRun(yesterday, false).undoable);
+        }
+        const QString ut1 = here(QStringLiteral("UT1.TXT"));
+        const QByteArray edited = readBytes(ut1) + test::cp1251(u"Правка вёрстки\r\n"_qs);
+        writeBytes(ut1, edited);
+        storeArchiveName(QStringLiteral("today.zip"));
+        writeBytes(here(QStringLiteral("today.zip")), archiveOf(QStringLiteral("Сегодня")));
+        QVERIFY(m_window.openWindow());
+
+        QString asked, defaultButton;
+        if (answer < 0) {
+            Dialogs::setSink({});
+            test::whenModalOpens([&](QWidget* modal) {
+                if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                    asked = box->text();
+                    defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+                }
+                m_window.installDialogSink(); // what the run says after, caught
+                QTest::keyClick(modal, Qt::Key_Return);
+            });
+        } else {
+            Dialogs::setNextAnswer(answer == 1);
+        }
+        QVERIFY(m_window.clickAndWait(command));
+
+        if (answer >= 0) {
+            QCOMPARE(m_window.boxes().value(0).kind, Dialogs::Kind::Question);
+            asked = m_window.boxes().value(0).text;
+        } else {
+            QCOMPARE(defaultButton, QStringLiteral("Оставить мои"));
+        }
+        QVERIFY2(asked.startsWith(QStringLiteral("Эти файлы изменены после того, как Lindrel "
+                                                 "записал их в прошлый раз:\nUT1.TXT — изменён ")),
+                 qPrintable(asked));
+        QVERIFY2(asked.contains(QStringLiteral("«Заменить»")) &&
+                     asked.contains(QStringLiteral("«Оставить мои»")),
+                 qPrintable(asked));
+        QVERIFY(errors().isEmpty());
+        const bool extractOnly = command == QLatin1String("SpeedButton4");
+        const auto today = [&](const QString& name) {
+            const QByteArray text = listing(QStringLiteral("Сегодня ") + name);
+            return extractOnly ? text : recodeText(text);
+        };
+        for (const QString& name : DefaultFileList())
+            if (name != QLatin1String("UT1.TXT"))
+                QCOMPARE(readBytes(here(name)), today(name));
+        const QDir kept(here(QString::fromUtf8(KeptEdits::kFolderName)));
+        const QStringList keptFiles = kept.entryList(QDir::Files);
+        if (answer == 1) {
+            QCOMPARE(readBytes(ut1), today(QStringLiteral("UT1.TXT")));
+            QCOMPARE(keptFiles.size(), 1);
+            QVERIFY2(keptFiles[0].startsWith(QStringLiteral("UT1 (правка ")),
+                     qPrintable(keptFiles[0]));
+            QCOMPARE(readBytes(kept.filePath(keptFiles[0])), edited);
+            const QString said = messages().join(u'\n');
+            QVERIFY2(said.contains(QStringLiteral("Ваши версии этих файлов останутся")) &&
+                         said.contains(kept.filePath(keptFiles[0])),
+                     qPrintable(said));
+        } else {
+            QCOMPARE(readBytes(ut1), edited);
+            QCOMPARE(keptFiles, QStringList());
+            const QString said = messages().join(u'\n');
+            QVERIFY2(said.contains(QStringLiteral("Оставлены, как вы их изменили: UT1.TXT.")),
+                     qPrintable(said));
+            if (!extractOnly) // the listings open, the person's among them
+                QCOMPARE(m_window.launched().value(0), QUrl::fromLocalFile(ut1));
         }
     }
 

@@ -15,6 +15,7 @@
 #include "faults/ChildProgram.h"
 #include "faults/UserFiles.h"
 #include "settings/SettingsFile.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -266,6 +267,64 @@ private slots:
     void oneClickRecoding()
     {
         killRunAndStartAgain(extractJob(m_root->path(), m_smallArchive, KiB), states("old*8"));
+    }
+
+    // A --recode run of two listings killed just before the second swap: the first listing is
+    // recoded, and the person edits it before Lindrel starts again. The first start puts the run
+    // back, sets the edit aside among the kept edits and says where; the second start finds
+    // nothing left to do, and the undo nothing to undo. The edit is kept all along.
+    void editAfterACrashIsKeptAtTheFirstStart()
+    {
+        Job job = recodeJob(m_root->path(), {4 * KiB, 4 * KiB});
+        job.start.kill = at(WritePoint::Linked, 2);
+        job.start.kill.folder = job.start.folder;
+        const ProgramRun killed = runProgram(job.start);
+        if (killed.refusal.contains(QLatin1String("ptrace")))
+            QSKIP(qPrintable(killed.refusal));
+        QVERIFY2(killed.killed, qPrintable(killed.lines.join(u'\n')));
+        QString report;
+        QVERIFY2(job.statesMatch(states("recoded old"), &report), qPrintable(report));
+
+        const QString first = job.files[0].path;
+        QFile edit(first);
+        QVERIFY(edit.open(QIODevice::Append));
+        edit.write("\r\nПравка вёрстки\r\n");
+        edit.close();
+        const Content edited = Content::ofFile(first);
+
+        ProgramStart next = job.start;
+        next.kill = Kill();
+        const QString note = QDir(job.start.folder).filePath(QStringLiteral("note.txt"));
+        writeBytes(note, "1251\r\n");
+        next.arguments = {QStringLiteral("--recode"), QStringLiteral("--from"),
+                          QStringLiteral("1251"), QStringLiteral("note.txt")};
+        const ProgramRun start1 = runProgram(next);
+        QCOMPARE(start1.exitCode, 0);
+        const QStringList kept = start1.lines.filter(QRegularExpression(QStringLiteral(
+            "^kept the version edited after the interrupted run of .*/listing1\\.txt "
+            "as: ")));
+        QVERIFY2(kept.size() == 1, qPrintable(start1.lines.join(u'\n')));
+        const QString keptAs = kept[0].section(QStringLiteral(" as: "), 1);
+        QVERIFY2(keptAs.contains(QStringLiteral("/Правки, сохранённые Lindrel/")),
+                 qPrintable(keptAs));
+        QVERIFY(edited.matches(Content::ofFile(keptAs)));
+        QVERIFY2(job.statesMatch(states("old*2"), &report), qPrintable(report));
+
+        const ProgramRun start2 = runProgram(next);
+        QCOMPARE(start2.exitCode, 0);
+        QCOMPARE(start2.lines, QStringList(QStringLiteral("left as it was, already in code page "
+                                                          "1251: note.txt")));
+        next.arguments = {QStringLiteral("--undo")};
+        const ProgramRun undo = runProgram(next);
+        QCOMPARE(undo.exitCode, 1);
+        QVERIFY2(undo.lines.size() == 1 && undo.lines[0].startsWith(u"nothing to undo: "),
+                 qPrintable(undo.lines.join(u'\n')));
+        QVERIFY2(job.statesMatch(states("old*2"), &report), qPrintable(report));
+        QVERIFY(edited.matches(Content::ofFile(keptAs)));
+        // Nothing of the run is left in the journal for a later start to act on.
+        QCOMPARE(QDir(job.start.folder + QStringLiteral("/.lindrel/runs"))
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList());
     }
 
     void settings_data()
