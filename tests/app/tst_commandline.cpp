@@ -375,6 +375,61 @@ private slots:
         QCOMPARE(readBytes(here(QStringLiteral("b.txt"))), recodeText(b));
     }
 
+    // In a folder a group shares, another member cannot take the lock from a run that holds
+    // the folder: with the journal, its lock file or the journal folder itself replaced, the
+    // next run still waits for the first, and touches nothing meanwhile.
+    void lockHoldsAgainstAnotherMemberOfTheGroup()
+    {
+        if (::geteuid() != 0)
+            QSKIP("a member of the folder's group other than this user needs root");
+        const QByteArray folder = QFile::encodeName(m_dir.path());
+        QCOMPARE(::chown(folder.constData(), 0, 65534), 0);
+        QCOMPARE(::chmod(folder.constData(), 02775), 0);
+        writeBytes(here(QStringLiteral("a.txt")), listing866(QStringLiteral("A")));
+        QCOMPARE(lindrel({QStringLiteral("--recode"), QStringLiteral("a.txt")}).exitCode, 0);
+        const QByteArray b = listing866(QStringLiteral("B"));
+        writeBytes(here(QStringLiteral("b.txt")), b);
+        // A run holds the folder.
+        const int held = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(held >= 0);
+        QCOMPARE(::flock(held, LOCK_EX), 0);
+
+        // The other member replaces what they can: a lock file, and the journal folder.
+        const QString replaced = test::runInChild(
+            [this] {
+                const QByteArray journal = QFile::encodeName(here(QStringLiteral(".lindrel")));
+                const int lock =
+                    ::open((journal + "/lock.new").constData(), O_WRONLY | O_CREAT | O_EXCL, 0660);
+                if (lock < 0 || ::rename((journal + "/lock.new").constData(),
+                                         (journal + "/lock").constData()) != 0)
+                    return QStringLiteral("lock file: %1").arg(errno);
+                ::close(lock);
+                if (::rename(journal.constData(), (journal + ".theirs").constData()) != 0 ||
+                    ::mkdir(journal.constData(), 02770) != 0)
+                    return QStringLiteral("journal: %1").arg(errno);
+                return QString();
+            },
+            {RLIM_INFINITY, true});
+        QCOMPARE(replaced, QString());
+
+        QProcess p;
+        p.setProcessEnvironment(environment(true));
+        p.setWorkingDirectory(m_dir.path());
+        p.setReadChannel(QProcess::StandardError);
+        p.start(QStringLiteral(LINDREL_PROGRAM),
+                {QStringLiteral("--recode"), QStringLiteral("b.txt")});
+        QByteArray said;
+        while (!said.contains('\n') && p.waitForReadyRead(30000))
+            said += p.readAllStandardError();
+        QCOMPARE(QString::fromUtf8(said),
+                 QStringLiteral("lindrel: waiting for another Lindrel run in %1 to end\n")
+                     .arg(m_dir.path()));
+        QCOMPARE(p.state(), QProcess::Running);
+        QCOMPARE(readBytes(here(QStringLiteral("b.txt"))), b);
+        ::close(held);
+        QVERIFY(p.waitForFinished(30000));
+    }
+
     // Each kind of file gets its own verdict line, and --from overrides the judgement.
     void verdictPerKindOfFile_data()
     {

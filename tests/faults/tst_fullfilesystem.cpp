@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -145,6 +146,59 @@ private slots:
         job.start.environment.remove(QStringLiteral("LINDREL_TEST_DISK_RESERVE"));
         runFull(job, kEntry * 17 / 2, 1, {QStringLiteral("0,8 МиБ свободного места")},
                 states("old*8"));
+    }
+
+    // A large listing renewed every day and recoded for two weeks on a small disk: the journal
+    // keeps old versions for at most twice the listing, the oldest runs going first, so that
+    // every day's run works and the disk keeps its reserve; the last run can still be undone.
+    void aDailyListingForTwoWeeksLeavesTheDiskUsable()
+    {
+        constexpr qint64 kListing = 6 * MiB;
+        SmallFileSystem disk;
+        if (!disk.mount(40 * MiB))
+            QSKIP(qPrintable(disk.refusal()));
+        const QString folder = disk.path() + QStringLiteral("/listings");
+        QVERIFY(QDir().mkpath(folder));
+        const QString listing = folder + QStringLiteral("/UT1.TXT");
+        const QString arriving = disk.path() + QStringLiteral("/arriving.txt");
+        ProgramStart start;
+        start.program = QStringLiteral(LINDREL_PROGRAM);
+        start.folder = folder;
+        start.environment = {{QStringLiteral("XDG_CONFIG_HOME"), disk.path() + u"/config"_qs}};
+        const auto journalBytes = [&] {
+            qint64 bytes = 0;
+            QDirIterator it(folder + QStringLiteral("/.lindrel"), QDir::Files | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                struct stat st {};
+                if (::lstat(QFile::encodeName(it.next()).constData(), &st) == 0 && st.st_nlink == 1)
+                    bytes += qint64(st.st_blocks) * 512;
+            }
+            return bytes;
+        };
+        Content yesterday;
+        for (int day = 1; day <= 14; ++day) {
+            // The day's listing arrives as a new file under the old name.
+            const auto written = writeListing(arriving, kListing, day);
+            QVERIFY(::rename(QFile::encodeName(arriving).constData(),
+                             QFile::encodeName(listing).constData()) == 0);
+            start.arguments = {QStringLiteral("--recode"), QStringLiteral("UT1.TXT")};
+            const ProgramRun run = runProgram(start);
+            QVERIFY2(run.exitCode == 0,
+                     qPrintable(QStringLiteral("day %1: %2").arg(day).arg(run.lines.join(u'\n'))));
+            QVERIFY(written.second.matches(Content::ofFile(listing)));
+            const qint64 kept = journalBytes();
+            QVERIFY2(kept <= 2 * kListing + 2 * MiB,
+                     qPrintable(
+                         QStringLiteral("day %1: the journal keeps %2 bytes").arg(day).arg(kept)));
+            QVERIFY2(
+                disk.freeBytes() >= 2 * MiB,
+                qPrintable(QStringLiteral("day %1: %2 bytes free").arg(day).arg(disk.freeBytes())));
+            yesterday = written.first;
+        }
+        start.arguments = {QStringLiteral("--undo")};
+        QCOMPARE(runProgram(start).exitCode, 0);
+        QVERIFY(yesterday.matches(Content::ofFile(listing)));
     }
 
     // The program as released keeps the disk's reserve, 5 % of a small disk, and knows no

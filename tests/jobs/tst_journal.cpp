@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -141,12 +142,23 @@ QByteArray stateOf(const QString& path)
            QByteArray::number(s.size) + ' ' + QByteArray::number(s.modifiedNs);
 }
 
-// A journal whose one step says the run made the file at `step`, found now as `file` is: put
-// back, it would take that file away.
-QByteArray logMaking(const QByteArray& step, const QString& file, const char* state)
+// The head of a log written for the folder `folder`, as a run of this folder's writes it.
+QByteArray headFor(const QString& folder, int sequence = 1)
 {
-    return "lindrel journal 1\ncommand recode\nstarted 1577836800\nreplaced " + hex(step) + " - " +
-           stateOf(file) + " - 0 0 0 0\n" + state;
+    struct stat st {};
+    if (::stat(local(folder).constData(), &st) != 0)
+        qFatal("cannot look at %s", qPrintable(folder));
+    return "lindrel journal 2\nfolder " + QByteArray::number(quint64(st.st_dev)) + ' ' +
+           QByteArray::number(quint64(st.st_ino)) + "\nsequence " + QByteArray::number(sequence) +
+           "\ncommand recode\nstarted 1577836800\n";
+}
+
+// A log of the scene's folder whose one step says the run made the file at `step`, found now
+// as `file` is: put back, it would take that file away.
+QByteArray logMaking(const Scene& scene, const QByteArray& step, const QString& file,
+                     const char* state)
+{
+    return headFor(scene.work) + "made " + hex(step) + " - " + stateOf(file) + '\n' + state;
 }
 
 } // namespace
@@ -250,49 +262,50 @@ private slots:
     {
         QTest::addColumn<Plant>("plant");
         const auto step = [](QByteArray step, const char* state) {
-            return Plant(
-                [step, state](const Scene& s) { plantRun(s, logMaking(step, s.victim, state)); });
+            return Plant([step, state](const Scene& s) {
+                plantRun(s, logMaking(s, step, s.victim, state));
+            });
         };
         QTest::newRow("a step out of the folder, the run left open")
             << step("../outside/victim", "");
         QTest::newRow("a step out of the folder, the run committed")
             << step("../outside/victim", "committed\n");
-        QTest::newRow("an absolute step, the run left open")
-            << Plant([](const Scene& s) { plantRun(s, logMaking(local(s.victim), s.victim, "")); });
+        QTest::newRow("an absolute step, the run left open") << Plant(
+            [](const Scene& s) { plantRun(s, logMaking(s, local(s.victim), s.victim, "")); });
         QTest::newRow("an absolute step, the run committed") << Plant([](const Scene& s) {
-            plantRun(s, logMaking(local(s.victim), s.victim, "committed\n"));
+            plantRun(s, logMaking(s, local(s.victim), s.victim, "committed\n"));
         });
         QTest::newRow("a step through a link in the folder") << Plant([](const Scene& s) {
             QVERIFY(QFile::link(s.outside, s.work + u"/away"_qs));
-            plantRun(s, logMaking("away/victim", s.victim, ""));
+            plantRun(s, logMaking(s, "away/victim", s.victim, ""));
         });
         QTest::newRow("a pipe as the journal file") << Plant([](const Scene& s) {
             const QString run = plantRun(s, QByteArray());
             QVERIFY(::mkfifo(local(run + u"/journal"_qs).constData(), 0600) == 0);
         });
         QTest::newRow("a run folder of another user") << Plant([](const Scene& s) {
-            const QString run = plantRun(s, logMaking("UT1.TXT", s.listing, ""));
+            const QString run = plantRun(s, logMaking(s, "UT1.TXT", s.listing, ""));
             QVERIFY(::chown(local(run).constData(), kOtherUser, kOtherUser) == 0);
         });
         QTest::newRow("a journal file of another user") << Plant([](const Scene& s) {
-            const QString run = plantRun(s, logMaking("UT1.TXT", s.listing, "committed\n"));
+            const QString run = plantRun(s, logMaking(s, "UT1.TXT", s.listing, "committed\n"));
             QVERIFY(::chown(local(run + u"/journal"_qs).constData(), kOtherUser, kOtherUser) == 0);
         });
         QTest::newRow("a run folder that is a link") << Plant([](const Scene& s) {
             QDir().mkpath(s.journal() + u"/runs"_qs);
-            writeBytes(s.outside + u"/journal"_qs, logMaking("UT1.TXT", s.listing, ""));
+            writeBytes(s.outside + u"/journal"_qs, logMaking(s, "UT1.TXT", s.listing, ""));
             QVERIFY(QFile::link(s.outside, s.journal() + u"/runs/20200101-000000-000-abcd"_qs));
         });
         QTest::newRow("a journal cut in its first line")
             << Plant([](const Scene& s) { plantRun(s, "lindrel jour"); });
         QTest::newRow("a journal cut in a step") << Plant(
-            [](const Scene& s) { plantRun(s, logMaking("UT1.TXT", s.listing, "").chopped(6)); });
+            [](const Scene& s) { plantRun(s, logMaking(s, "UT1.TXT", s.listing, "").chopped(6)); });
         QTest::newRow("steps with fields missing or wrong") << Plant([](const Scene& s) {
-            plantRun(s, "lindrel journal 1\nreplaced\nreplaced zz\nfolder\ndropped\nreplaced " +
+            plantRun(s, headFor(s.work) + "replaced\nreplaced zz\nmade-folder\ndropped\nreplaced " +
                             hex("UT1.TXT") + " x y z w v u t s r q\n\ncommitted\n");
         });
         QTest::newRow("bytes that are no text") << Plant([](const Scene& s) {
-            plantRun(s, QByteArray("\0\xff\n\x01 \n", 6) + "lindrel journal 1\n");
+            plantRun(s, QByteArray("\0\xff\n\x01 \n", 6) + headFor(s.work));
         });
     }
 
@@ -320,6 +333,107 @@ private slots:
 
         QCOMPARE(snapshot(scene.root.path(), false), before);
         QCOMPARE(readBytes(scene.victim), QByteArray("victim\n"));
+    }
+
+    // An open run planted with a kept version that would replace the listing: written for
+    // another folder (copied from elsewhere), or for this one but keeping another file than the
+    // one it names. Neither is put back over the listing; the first is named, the second fails
+    // and says why.
+    void plantedRunWithAKeptFileIsNotPutBack_data()
+    {
+        QTest::addColumn<bool>("thisFolder");
+        QTest::newRow("written for another folder") << false;
+        QTest::newRow("for this folder, the kept file not the one it names") << true;
+    }
+
+    void plantedRunWithAKeptFileIsNotPutBack()
+    {
+        QFETCH(bool, thisFolder);
+        Scene scene;
+        const QByteArray listing = readBytes(scene.listing);
+        const QString run = plantRun(scene, QByteArray());
+        writeBytes(run + u"/kept-0"_qs, "planted\n");
+        // The run's "new version" is the listing as it is: the step would swap kept-0 in.
+        const QByteArray head = thisFolder ? headFor(scene.work) : headFor(scene.outside);
+        writeBytes(run + u"/journal"_qs, head + "replaced " + hex("UT1.TXT") + " - " +
+                                             stateOf(scene.listing) + " 1 2 3 4 0 " +
+                                             stateOf(scene.victim) + '\n');
+
+        const PutBackReport recovered = recoverInterruptedRuns(scene.folder());
+        QCOMPARE(readBytes(scene.listing), listing);
+        QCOMPARE(readBytes(run + u"/kept-0"_qs), QByteArray("planted\n"));
+        QVERIFY(!recovered.changedAnything());
+        if (thisFolder) {
+            QCOMPARE(recovered.failures.size(), std::size_t(1));
+            QCOMPARE(int(recovered.failures[0].cause), int(FileError::Cause::KeptVersionLost));
+        } else {
+            QVERIFY(!recovered.failed());
+            QCOMPARE(test::fromNative(recovered.foreign), QStringList{run});
+            QVERIFY2(recoveredText(recovered, scene.folder()).contains(run),
+                     qPrintable(recoveredText(recovered, scene.folder())));
+        }
+        QVERIFY(!undoLastRun(scene.folder(), FolderJournal::Wait::No).found);
+        QCOMPARE(readBytes(scene.listing), listing);
+    }
+
+    // Runs are ordered by the sequence the journal gives them, never by the times in their
+    // names: a run whose name says 2099 is not the last.
+    void runNamedInTheFutureIsNotTheLast()
+    {
+        Scene scene;
+        const QByteArray original = readBytes(scene.listing);
+        const auto recodeOnce = [&](RunCommand command) {
+            Run run(command);
+            QVERIFY(!recodeEach({test::native(scene.listing)}, OnFailure::Stop, {},
+                                SourceEncoding::Cp866, nullptr, &run)
+                         .failed());
+            QVERIFY(finishRun(run, false).undoable);
+        };
+        recodeOnce(RunCommand::ChosenFile);
+        const QString runs = scene.journal() + u"/runs"_qs;
+        const QStringList first = QDir(runs).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(first.size(), 1);
+        QVERIFY(QDir(runs).rename(first[0], u"20990101-000000-000-ffff"_qs));
+        const QByteArray once = readBytes(scene.listing);
+        recodeOnce(RunCommand::Recode); // 866 again, once more recoded as 866 was asked
+
+        const UndoReport last = undoLastRun(scene.folder());
+        QVERIFY(last.found);
+        QCOMPARE(int(last.command), int(RunCommand::Recode));
+        QCOMPARE(readBytes(scene.listing), once);
+        const UndoReport before = undoLastRun(scene.folder());
+        QCOMPARE(int(before.command), int(RunCommand::ChosenFile));
+        QCOMPARE(readBytes(scene.listing), original);
+    }
+
+    // A folder copied with its journal to another place: the copy's runs were written for the
+    // first folder. Undone in the copy, nothing happens there and they are named; the first
+    // folder still undoes its own run.
+    void folderCopiedWithItsJournal()
+    {
+        Scene scene;
+        const QByteArray original = readBytes(scene.listing);
+        {
+            Run run(RunCommand::ChosenFile);
+            QVERIFY(!recodeEach({test::native(scene.listing)}, OnFailure::Stop, {},
+                                SourceEncoding::Detect, nullptr, &run)
+                         .failed());
+            QVERIFY(finishRun(run, false).undoable);
+        }
+        const QString copy = scene.root.filePath(u"copy"_qs);
+        QCOMPARE(QProcess::execute(u"cp"_qs, {u"-a"_qs, scene.work, copy}), 0);
+        const Tree before = snapshot(copy);
+
+        const UndoReport inCopy = undoLastRun(test::native(copy));
+        QVERIFY(!inCopy.journal.failed());
+        QVERIFY(!inCopy.found);
+        QCOMPARE(inCopy.files.foreign.size(), std::size_t(1));
+        const JobMessage said = undoMessage(inCopy, test::native(copy));
+        QVERIFY2(said.text.contains(u"записанные не для этой папки"_qs), qPrintable(said.text));
+        QCOMPARE(snapshot(copy), before);
+
+        QVERIFY(undoLastRun(scene.folder()).found);
+        QCOMPARE(readBytes(scene.listing), original);
     }
 
     // A step written down and then taken back, the run committed or killed before its end:
