@@ -256,6 +256,22 @@ private slots:
         QTest::addColumn<QString>("text");
         const QString folder = QString::fromStdString(kFolder.native());
 
+        // No room for a run, where the journal keeps old versions: it is named, with its size.
+        FileError full = FileError::because(FileError::Step::Write, kFolder / "UT1.TXT",
+                                            FileError::Cause::NoRoom, ENOSPC);
+        full.bytes = 20 << 20;
+        full.freeBytes = 12 << 20;
+        full.reserve = 8 << 20;
+        full.journalBytes = 121 << 20;
+        QTest::newRow("no room, the journal large")
+            << fileErrorText(full)
+            << QStringLiteral("Файл «%1/UT1.TXT» не перекодирован: его новые 20 МиБ оставили бы "
+                              "на диске меньше 8,0 МиБ свободного места (свободно 12 МиБ). Он "
+                              "оставлен без изменений. Прежние версии файлов, которые Lindrel "
+                              "хранит для отмены запусков в папке «%1/.lindrel», занимают 121 МиБ; "
+                              "если отменять прошлые запуски не нужно, эту папку можно удалить.")
+                   .arg(folder);
+
         ExtractionError missing;
         missing.kind = ExtractionError::Kind::CannotOpen;
         missing.archive = kFolder / "!region.rar";
