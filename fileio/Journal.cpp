@@ -352,7 +352,6 @@ bool FolderJournal::openJournal(bool create, JournalError* error)
     // Shared with the folder's group when the folder is, never with everybody.
     const mode_t mode = 0700 | ((parent.st_mode & S_IWGRP) ? 02070 : 0);
     if (create && ::mkdirat(m_folder.get(), kFolderName, mode) == 0) {
-        m_madeJournal = true;
         const FileDescriptor made(
             ::openat(m_folder.get(), kFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (made.isOpen())
@@ -474,6 +473,8 @@ void FolderJournal::recover()
         }
         m_recovered.add(report);
     }
+    if (m_recovered.runs > 0 && !m_recovered.failed())
+        forgetJournalIfUnused();
     // Another folder's run left open would have been put back here: it is named instead.
     for (const KeptRun& run : foreign)
         if (run.log.state == RunLog::State::Open || run.log.state == RunLog::State::Undoing)
@@ -729,9 +730,13 @@ void FolderJournal::drop(const fs::path& path)
 
 void FolderJournal::forgetJournalIfUnused()
 {
-    // A journal made for a run that changed nothing goes with it: a folder Lindrel only looked
-    // at keeps no trace of it. Made by this run alone, it holds nothing else.
-    if (!m_madeJournal || m_needsLockFile || !m_journal.isOpen())
+    // A journal that keeps no run goes: a folder where a run changed nothing, or where the only
+    // run was put back, keeps no trace of Lindrel. The folder's lock keeps every other run out
+    // of it meanwhile (a lock file in the journal would not).
+    if (m_needsLockFile || !m_journal.isOpen())
+        return;
+    const QList<QByteArray> names = namesInFolder(m_journal.get());
+    if (names.size() > 1 || (names.size() == 1 && names.front() != kRunsFolder))
         return;
     const FileDescriptor runs(openRunsFolder(m_journal.get()));
     if (runs.isOpen() && !namesInFolder(runs.get()).isEmpty())
@@ -739,7 +744,6 @@ void FolderJournal::forgetJournalIfUnused()
     ::unlinkat(m_journal.get(), kRunsFolder, AT_REMOVEDIR);
     if (::unlinkat(m_folder.get(), kFolderName, AT_REMOVEDIR) == 0) {
         m_journal.reset();
-        m_madeJournal = false;
     }
 }
 

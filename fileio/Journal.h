@@ -190,9 +190,8 @@ private:
     bool m_needsLockFile = false;
     Wait m_wait = Wait::No;
     WaitNotice m_onWait;
-    bool m_madeJournal = false; // this object made .lindrel
-    FileDescriptor m_run;       // .lindrel/runs/<id>, while a run is open
-    FileDescriptor m_log;       // its log
+    FileDescriptor m_run; // .lindrel/runs/<id>, while a run is open
+    FileDescriptor m_log; // its log
     std::string m_runId;
     RunHead m_head;
     // What the open run wrote, by path: a file it writes twice (extracted, then recoded) is no
