@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <atomic>
@@ -12,11 +13,19 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <mutex>
+#include <stddef.h>
+#include <sys/prctl.h>
 #include <sys/ptrace.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -53,6 +62,34 @@ QByteArray fdPath(pid_t pid, long long fd)
 bool opensForWriting(long long flags)
 {
     return (flags & O_TMPFILE) == O_TMPFILE || (flags & O_ACCMODE) != O_RDONLY;
+}
+
+// A string the traced thread `tid` holds at `address`.
+QString readString(pid_t tid, unsigned long long address)
+{
+    QFile memory(QStringLiteral("/proc/%1/mem").arg(tid));
+    if (!memory.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !memory.seek(qint64(address)))
+        return {};
+    QByteArray text;
+    while (text.size() < 4096) {
+        char c = 0;
+        if (memory.read(&c, 1) != 1 || c == 0)
+            break;
+        text += c;
+    }
+    return QFile::decodeName(text);
+}
+
+// A path argument made absolute, against the folder of `dirFd` or the current folder.
+QString resolve(pid_t tid, unsigned long long dirFd, unsigned long long pathAddress)
+{
+    const QString path = readString(tid, pathAddress);
+    if (path.isEmpty() || path.startsWith(u'/'))
+        return QDir::cleanPath(path);
+    const int fd = static_cast<int>(dirFd);
+    const QString base = fd == AT_FDCWD ? procLink("/proc/" + QByteArray::number(tid) + "/cwd")
+                                        : procLink(fdPath(tid, fd));
+    return QDir::cleanPath(base + u'/' + path);
 }
 
 // Stops the program when it outlives the watchdog.
@@ -262,34 +299,6 @@ private:
                || nr == SYS_renameat2;
     }
 
-    QString readString(pid_t tid, unsigned long long address) const
-    {
-        QFile memory(QStringLiteral("/proc/%1/mem").arg(tid));
-        if (!memory.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
-            !memory.seek(qint64(address)))
-            return {};
-        QByteArray text;
-        while (text.size() < 4096) {
-            char c = 0;
-            if (memory.read(&c, 1) != 1 || c == 0)
-                break;
-            text += c;
-        }
-        return QFile::decodeName(text);
-    }
-
-    // A path argument made absolute, against the folder of `dirFd` or the current folder.
-    QString resolve(pid_t tid, unsigned long long dirFd, unsigned long long pathAddress) const
-    {
-        const QString path = readString(tid, pathAddress);
-        if (path.isEmpty() || path.startsWith(u'/'))
-            return QDir::cleanPath(path);
-        const int fd = static_cast<int>(dirFd);
-        const QString base = fd == AT_FDCWD ? procLink("/proc/" + QByteArray::number(tid) + "/cwd")
-                                            : procLink(fdPath(tid, fd));
-        return QDir::cleanPath(base + u'/' + path);
-    }
-
     const pid_t m_pid;
     const Kill m_plan;
     const QString m_folder;
@@ -306,8 +315,405 @@ private:
     bool m_blind = false;
 };
 
-// Waits for the program, tracing it, until it and all its threads are gone.
-void traceToEnd(pid_t child, const Kill& plan, ProgramRun* run, int* status)
+// The system calls that may change the disk, as ChangeTracer words them. The open calls of
+// kOpenCalls count only with flags that may make a file.
+constexpr long kChangeCalls[] = {
+    SYS_write,        SYS_pwrite64,    SYS_writev,       SYS_pwritev,   SYS_copy_file_range,
+    SYS_splice,       SYS_sendfile,    SYS_fsync,        SYS_fdatasync, SYS_syncfs,
+    SYS_ftruncate,    SYS_truncate,    SYS_fallocate,    SYS_fchmod,    SYS_fchmodat,
+    SYS_fchown,       SYS_fchownat,    SYS_fsetxattr,    SYS_setxattr,  SYS_lsetxattr,
+    SYS_fremovexattr, SYS_removexattr, SYS_lremovexattr, SYS_utimensat, SYS_openat2,
+    SYS_mkdirat,      SYS_mknodat,     SYS_unlinkat,     SYS_linkat,    SYS_symlinkat,
+    SYS_renameat2,
+#ifdef SYS_pwritev2
+    SYS_pwritev2,
+#endif
+#ifdef SYS_fchmodat2
+    SYS_fchmodat2,
+#endif
+#ifdef SYS_renameat
+    SYS_renameat,
+#endif
+#ifdef SYS_open
+    SYS_creat,        SYS_mkdir,       SYS_mknod,        SYS_rmdir,     SYS_unlink,
+    SYS_link,         SYS_symlink,     SYS_rename,       SYS_chmod,     SYS_chown,
+    SYS_lchown,       SYS_utime,       SYS_utimes,       SYS_futimesat,
+#endif
+};
+struct OpenCall {
+    long nr;
+    int flags; // the argument that holds the flags
+};
+constexpr OpenCall kOpenCalls[] = {
+    {SYS_openat, 2},
+#ifdef SYS_open
+    {SYS_open, 1},
+#endif
+};
+
+// A seccomp filter that hands the tracer the calls above and lets every other call through
+// unseen. Empty where the architecture is not known here: the tracer then sees every call.
+std::vector<sock_filter> changeFilter()
+{
+#if defined(__x86_64__)
+    constexpr unsigned kArchitecture = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    constexpr unsigned kArchitecture = AUDIT_ARCH_AARCH64;
+#else
+    constexpr unsigned kArchitecture = 0;
+#endif
+    if (kArchitecture == 0)
+        return {};
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the flags are the low half");
+    std::vector<sock_filter> filter;
+    const auto load = [&filter](unsigned offset) {
+        filter.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offset));
+    };
+    const auto answer = [&filter](unsigned action) {
+        filter.push_back(BPF_STMT(BPF_RET | BPF_K, action));
+    };
+    load(offsetof(seccomp_data, arch));
+    filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArchitecture, 1, 0));
+    answer(SECCOMP_RET_ALLOW);
+    load(offsetof(seccomp_data, nr));
+    for (const long nr : kChangeCalls) {
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, unsigned(nr), 0, 1));
+        answer(SECCOMP_RET_TRACE);
+    }
+    for (const OpenCall& call : kOpenCalls) {
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, unsigned(call.nr), 0, 4));
+        load(offsetof(seccomp_data, args) + unsigned(call.flags) * sizeof(__u64));
+        filter.push_back(
+            BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_CREAT | (O_TMPFILE & ~O_DIRECTORY), 0, 1));
+        answer(SECCOMP_RET_TRACE);
+        answer(SECCOMP_RET_ALLOW);
+    }
+    answer(SECCOMP_RET_ALLOW);
+    return filter;
+}
+
+// Follows the system calls of a traced program as each is entered, lists those that change the
+// disk inside the watched folder, and kills the program at the planned one, before it happens.
+class ChangeTracer {
+public:
+    ChangeTracer(pid_t pid, const Kill& plan)
+        : m_pid(pid)
+        , m_plan(plan)
+        , m_folder(QFileInfo(plan.folder).canonicalFilePath())
+        , m_shownFrom(QFileInfo(m_folder).path() + u'/')
+    {
+    }
+
+    void onSyscallStop(pid_t tid)
+    {
+        if (killed())
+            return;
+        __ptrace_syscall_info info{};
+        if (::ptrace(PTRACE_GET_SYSCALL_INFO, tid, sizeof info, &info) <= 0) {
+            m_blind = m_blind || errno == EIO || errno == EINVAL; // before Linux 5.3
+            return;
+        }
+        QString change;
+        if (info.op == PTRACE_SYSCALL_INFO_SECCOMP)
+            change = describe(tid, info.seccomp.nr, info.seccomp.args);
+        else if (info.op == PTRACE_SYSCALL_INFO_ENTRY)
+            change = describe(tid, info.entry.nr, info.entry.args);
+        if (change.isEmpty())
+            return;
+        if (m_plan.how == Kill::How::AtChange && m_changes.size() + 1 >= m_plan.change) {
+            m_killedAt = change;
+            ::kill(m_pid, SIGKILL); // the call is skipped: the thread wakes to die
+            return;
+        }
+        m_changes << change;
+    }
+
+    bool killed() const { return !m_killedAt.isEmpty(); }
+    bool blind() const { return m_blind; }
+    QString killedAt() const { return m_killedAt; }
+    QStringList changes() const { return m_changes; }
+
+private:
+    using Args = decltype(__ptrace_syscall_info::entry.args);
+
+    bool inside(const QString& path) const
+    {
+        return path == m_folder || path.startsWith(m_folder + u'/');
+    }
+
+    QString shown(const QString& path) const
+    {
+        return path.startsWith(m_shownFrom) ? path.mid(m_shownFrom.size()) : path;
+    }
+
+    // What the descriptor `fd` of the thread `tid` (or AT_FDCWD) is open on.
+    static QString fdTarget(pid_t tid, unsigned long long fd)
+    {
+        if (static_cast<int>(fd) == AT_FDCWD)
+            return procLink("/proc/" + QByteArray::number(tid) + "/cwd");
+        return procLink(fdPath(tid, static_cast<long long>(fd)));
+    }
+
+    // A path argument, absolute, its folder as the system names it: a link on the way to the
+    // folder leads where the program's call would go. The last name is not followed.
+    static QString pathAt(pid_t tid, unsigned long long dirFd, unsigned long long address)
+    {
+        const QString path = resolve(tid, dirFd, address);
+        const QFileInfo info(path);
+        const QString folder = QFileInfo(info.path()).canonicalFilePath();
+        return folder.isEmpty() || info.fileName().isEmpty()
+                   ? path
+                   : QDir::cleanPath(folder + u'/' + info.fileName());
+    }
+
+    // The path a call at a descriptor names: the descriptor itself for a null or, with
+    // AT_EMPTY_PATH, an empty path.
+    static QString pathOrFd(pid_t tid, unsigned long long dirFd, unsigned long long address,
+                            unsigned long long flags)
+    {
+        if (address == 0 || ((flags & AT_EMPTY_PATH) && readString(tid, address).isEmpty()))
+            return fdTarget(tid, dirFd);
+        return pathAt(tid, dirFd, address);
+    }
+
+    // The old name of a link: "/proc/self/fd/N" names the file open there in the program.
+    static QString linkSource(pid_t tid, unsigned long long dirFd, unsigned long long address,
+                              unsigned long long flags)
+    {
+        static const QRegularExpression procFd(QStringLiteral("^/proc/(self|\\d+)/fd/(\\d+)$"));
+        const QRegularExpressionMatch match = procFd.match(readString(tid, address));
+        if (!match.hasMatch())
+            return pathOrFd(tid, dirFd, address, flags);
+        const QString process =
+            match.captured(1) == QLatin1String("self") ? QString::number(tid) : match.captured(1);
+        return procLink("/proc/" + process.toLatin1() + "/fd/" + match.captured(2).toLatin1());
+    }
+
+    // The bytes an array of `count` iovecs at `address` holds.
+    static qint64 vectorBytes(pid_t tid, unsigned long long address, unsigned long long count)
+    {
+        QFile memory(QStringLiteral("/proc/%1/mem").arg(tid));
+        if (count > 1024 || !memory.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
+            !memory.seek(qint64(address)))
+            return -1;
+        std::vector<iovec> vector(count);
+        const qint64 size = qint64(count * sizeof(iovec));
+        if (memory.read(reinterpret_cast<char*>(vector.data()), size) != size)
+            return -1;
+        qint64 bytes = 0;
+        for (const iovec& piece : vector)
+            bytes += qint64(piece.iov_len);
+        return bytes;
+    }
+
+    static QString bytes(long long count) { return QStringLiteral(" (%1 bytes)").arg(count); }
+    static QString bytesAt(long long count, long long offset)
+    {
+        return QStringLiteral(" (%1 bytes at %2)").arg(count).arg(offset);
+    }
+    static QString mode(unsigned long long mode)
+    {
+        return QStringLiteral(" to %1").arg(mode & 07777, 4, 8, QLatin1Char('0'));
+    }
+    static QString owner(unsigned long long user, unsigned long long group)
+    {
+        return QStringLiteral(" to %1:%2").arg(static_cast<int>(user)).arg(static_cast<int>(group));
+    }
+    static QString openFlags(unsigned long long flags)
+    {
+        if ((flags & O_TMPFILE) == O_TMPFILE)
+            return QStringLiteral(" (O_TMPFILE)");
+        if (!(flags & O_CREAT))
+            return {};
+        return (flags & O_EXCL) ? QStringLiteral(" (O_CREAT|O_EXCL)")
+                                : QStringLiteral(" (O_CREAT)");
+    }
+    static QString renameFlags(unsigned long long flags)
+    {
+        QString text;
+        if (flags & RENAME_NOREPLACE)
+            text += QStringLiteral(" (no replace)");
+        if (flags & RENAME_EXCHANGE)
+            text += QStringLiteral(" (exchange)");
+        if (flags & RENAME_WHITEOUT)
+            text += QStringLiteral(" (whiteout)");
+        return text;
+    }
+
+    // The call in one line when it changes the disk inside the folder; empty otherwise.
+    QString describe(pid_t tid, unsigned long long nr, const Args& a) const
+    {
+        // A call on the file open as `fd`.
+        const auto atFd = [&](const char* name, unsigned long long fd, const QString& detail) {
+            const QString target = fdTarget(tid, fd);
+            return inside(target) ? QLatin1String(name) + u' ' + shown(target) + detail : QString();
+        };
+        // A call on the file at `path`.
+        const auto atPath = [&](const char* name, const QString& path, const QString& detail) {
+            return inside(path) ? QLatin1String(name) + u' ' + shown(path) + detail : QString();
+        };
+        const auto path = [&](unsigned long long address) {
+            return pathAt(tid, AT_FDCWD, address);
+        };
+        const auto opened = [&](const char* name, const QString& at, unsigned long long flags) {
+            const QString how = openFlags(flags);
+            return how.isEmpty() ? QString() : atPath(name, at, how);
+        };
+        // A new name for `from`, given inside the folder.
+        const auto linked = [&](const char* name, const QString& from, const QString& to) {
+            return inside(to) ? QStringLiteral("%1 %2 -> %3")
+                                    .arg(QLatin1String(name), shown(from), shown(to))
+                              : QString();
+        };
+        // A file moved within, into or out of the folder.
+        const auto renamed = [&](const char* name, const QString& from, const QString& to,
+                                 unsigned long long flags) {
+            if (!inside(from) && !inside(to))
+                return QString();
+            return QStringLiteral("%1 %2 %3 %4%5")
+                .arg(QLatin1String(name), shown(from),
+                     (flags & RENAME_EXCHANGE) ? QStringLiteral("<->") : QStringLiteral("->"),
+                     shown(to), renameFlags(flags));
+        };
+        switch (nr) {
+        case SYS_write:
+            return atFd("write", a[0], bytes(a[2]));
+        case SYS_pwrite64:
+            return atFd("pwrite64", a[0], bytesAt(a[2], a[3]));
+        case SYS_writev:
+            return atFd("writev", a[0], bytes(vectorBytes(tid, a[1], a[2])));
+        case SYS_pwritev:
+            return atFd("pwritev", a[0], bytesAt(vectorBytes(tid, a[1], a[2]), a[3]));
+#ifdef SYS_pwritev2
+        case SYS_pwritev2:
+            return atFd("pwritev2", a[0], bytesAt(vectorBytes(tid, a[1], a[2]), a[3]));
+#endif
+        case SYS_copy_file_range:
+            return atFd("copy_file_range", a[2], bytes(a[4]));
+        case SYS_splice:
+            return atFd("splice", a[2], bytes(a[4]));
+        case SYS_sendfile:
+            return atFd("sendfile", a[0], bytes(a[3]));
+        case SYS_fsync:
+            return atFd("fsync", a[0], {});
+        case SYS_fdatasync:
+            return atFd("fdatasync", a[0], {});
+        case SYS_syncfs:
+            return atFd("syncfs", a[0], {});
+        case SYS_ftruncate:
+            return atFd("ftruncate", a[0], QStringLiteral(" to %1 bytes").arg(a[1]));
+        case SYS_truncate:
+            return atPath("truncate", path(a[0]), QStringLiteral(" to %1 bytes").arg(a[1]));
+        case SYS_fallocate:
+            return atFd("fallocate", a[0], bytesAt(a[3], a[2]));
+        case SYS_fchmod:
+            return atFd("fchmod", a[0], mode(a[1]));
+        case SYS_fchmodat:
+            return atPath("fchmodat", pathOrFd(tid, a[0], a[1], 0), mode(a[2]));
+#ifdef SYS_fchmodat2
+        case SYS_fchmodat2:
+            return atPath("fchmodat2", pathOrFd(tid, a[0], a[1], a[3]), mode(a[2]));
+#endif
+        case SYS_fchown:
+            return atFd("fchown", a[0], owner(a[1], a[2]));
+        case SYS_fchownat:
+            return atPath("fchownat", pathOrFd(tid, a[0], a[1], a[4]), owner(a[2], a[3]));
+        case SYS_fsetxattr:
+            return atFd("fsetxattr", a[0], u' ' + readString(tid, a[1]));
+        case SYS_setxattr:
+            return atPath("setxattr", path(a[0]), u' ' + readString(tid, a[1]));
+        case SYS_lsetxattr:
+            return atPath("lsetxattr", path(a[0]), u' ' + readString(tid, a[1]));
+        case SYS_fremovexattr:
+            return atFd("fremovexattr", a[0], u' ' + readString(tid, a[1]));
+        case SYS_removexattr:
+            return atPath("removexattr", path(a[0]), u' ' + readString(tid, a[1]));
+        case SYS_lremovexattr:
+            return atPath("lremovexattr", path(a[0]), u' ' + readString(tid, a[1]));
+        case SYS_utimensat:
+            return atPath(a[1] == 0 ? "futimens" : "utimensat", pathOrFd(tid, a[0], a[1], a[3]),
+                          {});
+        case SYS_openat:
+            return opened("openat", pathAt(tid, a[0], a[1]), a[2]);
+        case SYS_openat2: {
+            // struct open_how begins with the flags.
+            QFile memory(QStringLiteral("/proc/%1/mem").arg(tid));
+            quint64 flags = 0;
+            if (!memory.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
+                !memory.seek(qint64(a[2])) ||
+                memory.read(reinterpret_cast<char*>(&flags), sizeof flags) != sizeof flags)
+                flags = O_CREAT; // unread: counted, to be safe
+            return opened("openat2", pathAt(tid, a[0], a[1]), flags);
+        }
+        case SYS_mkdirat:
+            return atPath("mkdirat", pathAt(tid, a[0], a[1]), {});
+        case SYS_mknodat:
+            return atPath("mknodat", pathAt(tid, a[0], a[1]), {});
+        case SYS_unlinkat:
+            return atPath("unlinkat", pathAt(tid, a[0], a[1]),
+                          (a[2] & AT_REMOVEDIR) ? QStringLiteral(" (folder)") : QString());
+        case SYS_linkat:
+            return linked("linkat", linkSource(tid, a[0], a[1], a[4]), pathAt(tid, a[2], a[3]));
+        case SYS_symlinkat:
+            return linked("symlinkat", readString(tid, a[0]), pathAt(tid, a[1], a[2]));
+        case SYS_renameat2:
+            return renamed("renameat2", pathAt(tid, a[0], a[1]), pathAt(tid, a[2], a[3]), a[4]);
+#ifdef SYS_renameat
+        case SYS_renameat:
+            return renamed("renameat", pathAt(tid, a[0], a[1]), pathAt(tid, a[2], a[3]), 0);
+#endif
+#ifdef SYS_open
+        // The calls of the older kinds, on paths from the current folder.
+        case SYS_open:
+            return opened("open", path(a[0]), a[1]);
+        case SYS_creat:
+            return opened("creat", path(a[0]), O_CREAT);
+        case SYS_mkdir:
+            return atPath("mkdir", path(a[0]), {});
+        case SYS_mknod:
+            return atPath("mknod", path(a[0]), {});
+        case SYS_rmdir:
+            return atPath("rmdir", path(a[0]), {});
+        case SYS_unlink:
+            return atPath("unlink", path(a[0]), {});
+        case SYS_link:
+            return linked("link", path(a[0]), path(a[1]));
+        case SYS_symlink:
+            return linked("symlink", readString(tid, a[0]), path(a[1]));
+        case SYS_rename:
+            return renamed("rename", path(a[0]), path(a[1]), 0);
+        case SYS_chmod:
+            return atPath("chmod", path(a[0]), mode(a[1]));
+        case SYS_chown:
+            return atPath("chown", path(a[0]), owner(a[1], a[2]));
+        case SYS_lchown:
+            return atPath("lchown", path(a[0]), owner(a[1], a[2]));
+        case SYS_utime:
+            return atPath("utime", path(a[0]), {});
+        case SYS_utimes:
+            return atPath("utimes", path(a[0]), {});
+        case SYS_futimesat:
+            return atPath("futimesat", pathOrFd(tid, a[0], a[1], 0), {});
+#endif
+        default:
+            return {};
+        }
+    }
+
+    const pid_t m_pid;
+    const Kill m_plan;
+    const QString m_folder;
+    const QString m_shownFrom; // the folder's parent, which shown paths start from
+    QStringList m_changes;
+    QString m_killedAt;
+    bool m_blind = false;
+};
+
+// Waits for the program, tracing it with `tracer`, until it and all its threads are gone.
+// With `seccomp`, the program stops only at the calls its filter gives to the tracer (see
+// changeFilter()), which is many times quicker than stopping at every call.
+template <typename T>
+void traceToEnd(pid_t child, T& tracer, bool seccomp, ProgramRun* run, int* status)
 {
     if (::waitpid(child, status, __WALL) != child || !WIFSTOPPED(*status)) {
         run->refusal =
@@ -317,9 +723,10 @@ void traceToEnd(pid_t child, const Kill& plan, ProgramRun* run, int* status)
         return;
     }
     ::ptrace(PTRACE_SETOPTIONS, child, 0,
-             PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACECLONE | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
-    ::ptrace(PTRACE_SYSCALL, child, 0, 0);
-    Tracer tracer(child, plan);
+             PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACECLONE | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL |
+                 (seccomp ? PTRACE_O_TRACESECCOMP : 0));
+    const auto resume = seccomp ? PTRACE_CONT : PTRACE_SYSCALL;
+    ::ptrace(resume, child, 0, 0);
     QSet<pid_t> started{child};
     // The program's threads report one by one; the test has no other child meanwhile.
     for (;;) {
@@ -339,7 +746,7 @@ void traceToEnd(pid_t child, const Kill& plan, ProgramRun* run, int* status)
             continue;
         const int signal = WSTOPSIG(st);
         int deliver = 0;
-        if (signal == (SIGTRAP | 0x80)) {
+        if (signal == (SIGTRAP | 0x80) || (st >> 8) == (SIGTRAP | (PTRACE_EVENT_SECCOMP << 8))) {
             tracer.onSyscallStop(tid);
         } else if ((st >> 16) != 0) {
             // A new thread or the start of the program: nothing to do.
@@ -349,7 +756,7 @@ void traceToEnd(pid_t child, const Kill& plan, ProgramRun* run, int* status)
             deliver = signal;
         }
         started.insert(tid);
-        ::ptrace(PTRACE_SYSCALL, tid, 0, deliver);
+        ::ptrace(resume, tid, 0, deliver);
     }
     run->killed = tracer.killed();
     run->killedAt = tracer.killedAt();
@@ -422,7 +829,16 @@ ProgramRun runProgram(const ProgramStart& start)
     int output[2];
     if (::pipe2(output, O_CLOEXEC) != 0)
         qFatal("pipe2");
-    const bool traced = start.kill.how == Kill::How::AtPoint;
+    const Kill::How how = start.kill.how;
+    const bool countsChanges = how == Kill::How::AtChange || how == Kill::How::CountChanges;
+    const bool traced = how == Kill::How::AtPoint || countsChanges;
+    // Whether the child could install changeFilter(): one byte, '1' or '0', sent through a
+    // socket, as send() is no call the filter hands over.
+    int filterReport[2] = {-1, -1};
+    if (countsChanges && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, filterReport) != 0)
+        qFatal("socketpair");
+    std::vector<sock_filter> filter = countsChanges ? changeFilter() : std::vector<sock_filter>();
+    const sock_fprog filterProgram{static_cast<unsigned short>(filter.size()), filter.data()};
     const pid_t child = ::fork();
     if (child < 0)
         qFatal("fork");
@@ -441,12 +857,28 @@ ProgramRun runProgram(const ProgramStart& start)
         if (traced) {
             if (::ptrace(PTRACE_TRACEME, 0, 0, 0) != 0)
                 ::_exit(kCannotTrace);
+            if (countsChanges) {
+                // No new rights are needed: the program is no setuid one.
+                const char filtered =
+                    ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+                            ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filterProgram) == 0
+                        ? '1'
+                        : '0';
+                (void)!::send(filterReport[1], &filtered, 1, MSG_NOSIGNAL);
+            }
             ::raise(SIGSTOP);
         }
         ::execve(program.constData(), argv.data(), envp.data());
         ::_exit(kCannotStart);
     }
     ::close(output[1]);
+    char filtered = '0';
+    if (countsChanges) {
+        ::close(filterReport[1]);
+        if (::read(filterReport[0], &filtered, 1) != 1)
+            filtered = '0'; // the child could not be traced: traceToEnd() says so
+        ::close(filterReport[0]);
+    }
     QByteArray text;
     std::thread reader([&text, fd = output[0]] {
         char buffer[4096];
@@ -462,13 +894,19 @@ ProgramRun runProgram(const ProgramStart& start)
     int status = 0;
     {
         const Watchdog watchdog(child);
-        if (traced)
-            traceToEnd(child, start.kill, &run, &status);
-        else if (start.kill.how == Kill::How::FromOutside)
+        if (countsChanges) {
+            ChangeTracer tracer(child, start.kill);
+            traceToEnd(child, tracer, filtered == '1', &run, &status);
+            run.changes = tracer.changes();
+        } else if (traced) {
+            Tracer tracer(child, start.kill);
+            traceToEnd(child, tracer, false, &run, &status);
+        } else if (how == Kill::How::FromOutside) {
             killFromOutside(child, start.kill, &run, &status);
-        else
+        } else {
             while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
             }
+        }
         if (watchdog.fired())
             run.refusal = QStringLiteral("the program did not end and was stopped");
     }

@@ -23,12 +23,20 @@ struct Kill {
         Never,
         AtPoint,     // exactly at `point`, found by tracing the program's system calls
         FromOutside, // as soon as a look from outside finds a new version of `bytes` or more
+        // As the program enters the `change`th system call (from 1) that changes the disk inside
+        // the folder, its journal included, so that the call never happens: a write, a flush, a
+        // file or folder made, linked, renamed or removed, its size, mode, owner, extended
+        // attributes or times set.
+        AtChange,
+        // Never, but every such change is listed in ProgramRun::changes.
+        CountChanges,
     };
     How how = How::Never;
     WritePoint point = WritePoint::Writing;
     int file = 1;
     qint64 bytes = 0;
     QString folder; // the watched folder
+    int change = 0; // AtChange
 };
 
 struct ProgramStart {
@@ -46,7 +54,13 @@ struct ProgramRun {
     bool killed = false;
     int exitCode = -1; // when it exited by itself
     QStringList lines; // standard output and standard error
-    QString killedAt;  // what the kill interrupted: the new version as the system names it
+    // What the kill interrupted: the new version as the system names it, or with AtChange the
+    // change it stopped, as `changes` words it.
+    QString killedAt;
+    // AtChange and CountChanges: the changes made inside the watched folder, in order, one line
+    // each: the system call and the paths, shown from the folder's parent
+    // ("renameat2 work/UT1.TXT.Ab12Cd <-> work/UT1.TXT (exchange)").
+    QStringList changes;
 };
 
 // Runs a program to its end (or its kill) in a process of its own.

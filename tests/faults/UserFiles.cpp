@@ -73,18 +73,6 @@ QString workFolder(const QString& root)
     return QDir(root).filePath(QStringLiteral("work"));
 }
 
-QMap<QString, QString> quietWindowEnvironment(const QString& root)
-{
-    const QString home = QDir(root).filePath(QStringLiteral("home"));
-    const QString runtime = home + QStringLiteral("/runtime");
-    QDir().mkpath(runtime);
-    ::chmod(QFile::encodeName(runtime).constData(), 0700); // or Qt complains
-    return {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")},
-            {QStringLiteral("HOME"), home},
-            {QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache")},
-            {QStringLiteral("XDG_RUNTIME_DIR"), runtime}};
-}
-
 // What the settings panel is given in settingsJob().
 Settings typedSettings()
 {
@@ -115,6 +103,18 @@ const QByteArray kOldLauncher =
     "[Desktop Entry]\nType=Application\nName=Lindrel\nExec=/opt/lindrel-1.9/lindrel\n";
 
 } // namespace
+
+QMap<QString, QString> quietWindowEnvironment(const QString& root)
+{
+    const QString home = QDir(root).filePath(QStringLiteral("home"));
+    const QString runtime = home + QStringLiteral("/runtime");
+    QDir().mkpath(runtime);
+    ::chmod(QFile::encodeName(runtime).constData(), 0700); // or Qt complains
+    return {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")},
+            {QStringLiteral("HOME"), home},
+            {QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache")},
+            {QStringLiteral("XDG_RUNTIME_DIR"), runtime}};
+}
 
 Content Content::of(const QByteArray& bytes)
 {

@@ -59,6 +59,10 @@ struct Job {
     bool statesMatch(const QStringList& allowed, QString* report) const;
 };
 
+// What the real window needs to start quietly on the offscreen platform, its home and runtime
+// folders made below `root`.
+QMap<QString, QString> quietWindowEnvironment(const QString& root);
+
 // The files of the eight listings in an archive, as extracted and as recoded.
 struct ListingArchive {
     QString path;

@@ -1,8 +1,10 @@
-// Drives the real main window in a process of its own, for the fault tests: the settings save
-// and the desktop launcher have no command-line switch.
+// Drives the real main window in a process of its own, for the fault tests: the settings save,
+// the desktop launcher and the list conversion have no command-line switch.
 //
 //   lindrel_window_driver settings ARCHIVE FILE1 ... FILE8   types the settings, clicks "Применить"
 //   lindrel_window_driver launcher                             clicks "Создать ярлык программы ..."
+//   lindrel_window_driver list                                 clicks "Конвертировать список ...",
+//                                                              waits for the run's end
 //
 // Each box the window shows is printed as "error: TEXT" or "message: TEXT". Exit code 0 when the
 // clicks were made, 2 for wrong arguments.
@@ -14,6 +16,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextStream>
 
@@ -45,9 +48,10 @@ int main(int argc, char* argv[])
     const QStringList arguments = QApplication::arguments().mid(1);
     const QString command = arguments.value(0);
     if (!(command == QLatin1String("settings") && arguments.size() == 10) &&
-        !(command == QLatin1String("launcher") && arguments.size() == 1)) {
+        !(command == QLatin1String("launcher") && arguments.size() == 1) &&
+        !(command == QLatin1String("list") && arguments.size() == 1)) {
         QTextStream(stdout)
-            << "usage: lindrel_window_driver settings ARCHIVE FILE1 ... FILE8 | launcher\n";
+            << "usage: lindrel_window_driver settings ARCHIVE FILE1 ... FILE8 | launcher | list\n";
         return 2;
     }
 
@@ -63,6 +67,15 @@ int main(int argc, char* argv[])
     if (!QTest::qWaitFor([&form] { return !form.isBusy(); }))
         qFatal("the window stayed busy");
 
+    if (command == QLatin1String("list")) {
+        // The run works off the GUI thread; its end is said once its message is out.
+        QSignalSpy finished(&form, &TForm1::commandFinished);
+        click(form, "Button1");
+        if (!QTest::qWaitFor([&finished] { return !finished.isEmpty(); }, 60000))
+            qFatal("the list conversion did not end");
+        out << "done" << Qt::endl;
+        return 0;
+    }
     click(form, "SpeedButton3"); // the settings panel
     if (command == QLatin1String("settings")) {
         control<QLineEdit>(form, "Edit1")->setText(arguments[1]);
