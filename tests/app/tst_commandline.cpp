@@ -153,6 +153,24 @@ class TestCommandLine : public QObject {
         return QFile::encodeName(m_dir.path()) + '/' + name;
     }
 
+    // Starts `lindrel --recode NAME` while another run holds the folder: it says once that it
+    // waits, and leaves the file (`bytes`) untouched meanwhile.
+    void startWaitingRecode(QProcess& p, const QString& name, const QByteArray& bytes)
+    {
+        p.setProcessEnvironment(environment(true));
+        p.setWorkingDirectory(m_dir.path());
+        p.setReadChannel(QProcess::StandardError);
+        p.start(QStringLiteral(LINDREL_PROGRAM), {QStringLiteral("--recode"), name});
+        QByteArray said;
+        while (!said.contains('\n') && p.waitForReadyRead(30000))
+            said += p.readAllStandardError();
+        QCOMPARE(QString::fromUtf8(said),
+                 QStringLiteral("lindrel: waiting for another Lindrel run in %1 to end\n")
+                     .arg(m_dir.path()));
+        QCOMPARE(p.state(), QProcess::Running);
+        QCOMPARE(readBytes(here(name)), bytes);
+    }
+
 private slots:
     void init()
     {
@@ -353,19 +371,7 @@ private slots:
         QCOMPARE(::flock(lock, LOCK_EX), 0);
 
         QProcess p;
-        p.setProcessEnvironment(environment(true));
-        p.setWorkingDirectory(m_dir.path());
-        p.setReadChannel(QProcess::StandardError);
-        p.start(QStringLiteral(LINDREL_PROGRAM),
-                {QStringLiteral("--recode"), QStringLiteral("b.txt")});
-        QByteArray said;
-        while (!said.contains('\n') && p.waitForReadyRead(30000))
-            said += p.readAllStandardError();
-        QCOMPARE(QString::fromUtf8(said),
-                 QStringLiteral("lindrel: waiting for another Lindrel run in %1 to end\n")
-                     .arg(m_dir.path()));
-        QCOMPARE(p.state(), QProcess::Running);
-        QCOMPARE(readBytes(here(QStringLiteral("b.txt"))), b);
+        startWaitingRecode(p, QStringLiteral("b.txt"), b);
 
         ::close(lock);
         QVERIFY(p.waitForFinished(30000));
@@ -413,19 +419,7 @@ private slots:
         QCOMPARE(replaced, QString());
 
         QProcess p;
-        p.setProcessEnvironment(environment(true));
-        p.setWorkingDirectory(m_dir.path());
-        p.setReadChannel(QProcess::StandardError);
-        p.start(QStringLiteral(LINDREL_PROGRAM),
-                {QStringLiteral("--recode"), QStringLiteral("b.txt")});
-        QByteArray said;
-        while (!said.contains('\n') && p.waitForReadyRead(30000))
-            said += p.readAllStandardError();
-        QCOMPARE(QString::fromUtf8(said),
-                 QStringLiteral("lindrel: waiting for another Lindrel run in %1 to end\n")
-                     .arg(m_dir.path()));
-        QCOMPARE(p.state(), QProcess::Running);
-        QCOMPARE(readBytes(here(QStringLiteral("b.txt"))), b);
+        startWaitingRecode(p, QStringLiteral("b.txt"), b);
         ::close(held);
         QVERIFY(p.waitForFinished(30000));
     }
