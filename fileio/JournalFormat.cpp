@@ -51,7 +51,9 @@ bool bytesFrom(const QByteArray& hex, std::string* bytes)
         return true;
     }
     *bytes = QByteArray::fromHex(hex).toStdString();
-    return !hex.isEmpty() && hexOf(*bytes) == hex.toLower();
+    // A NUL would end the name where the system reads it, short of what the log says.
+    return !hex.isEmpty() && hexOf(*bytes) == hex.toLower() &&
+           bytes->find('\0') == std::string::npos;
 }
 
 QByteArray textOf(const FileState& state)

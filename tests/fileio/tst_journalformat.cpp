@@ -142,6 +142,10 @@ private slots:
         QTest::newRow("a temporary name that is ..")
             << h + replacing(QByteArray("x").toHex(), QByteArray("..").toHex());
         QTest::newRow("hex that is no hex") << h + replacing("zz", "-");
+        QTest::newRow("a path with a NUL")
+            << h + replacing(QByteArray("UT1.TXT\0x", 9).toHex(), "-");
+        QTest::newRow("a temporary name with a NUL")
+            << h + replacing(QByteArray("x").toHex(), QByteArray("x\0", 2).toHex());
         QTest::newRow("hex of an odd length") << h + replacing("7", "-");
         QTest::newRow("a kept version without its state")
             << h + "replaced 78 - 1 2 3 4 1 5 6 7 0 0 0 0 0\n";
