@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
@@ -145,6 +146,48 @@ class TestCommandLine : public QObject {
         return start(QStringLiteral("/bin/sh"),
                      {QStringLiteral("-c"), QStringLiteral("exec \"$0\" ") + arguments,
                       QStringLiteral(LINDREL_PROGRAM)});
+    }
+
+    // Today's archive of every listing, as "day.zip" in the folder.
+    void writeDayArchive()
+    {
+        test::ZipWriter zip;
+        for (const QString& name : DefaultFileList())
+            zip.addFile(name, listing866(name));
+        writeBytes(here(QStringLiteral("day.zip")), zip.archive());
+    }
+
+    Run extractDay()
+    {
+        return lindrel({QStringLiteral("--extract-and-convert"), QStringLiteral("--archive"),
+                        QStringLiteral("day.zip")});
+    }
+
+    // Whether a file outside the journal holds `bytes`, at a listing's name or among the kept
+    // edits.
+    bool keptOutsideTheJournal(const QByteArray& bytes) const
+    {
+        const QList<QByteArray> top = nativeNames(QFile::encodeName(m_dir.path()));
+        QStringList files;
+        for (const QByteArray& name : top)
+            if (QFileInfo(here(QFile::decodeName(name))).isFile())
+                files << here(QFile::decodeName(name));
+        const QDir edits(here(QStringLiteral("Правки, сохранённые Lindrel")));
+        for (const QString& name : edits.entryList(QDir::Files))
+            files << edits.filePath(name);
+        return std::any_of(files.begin(), files.end(),
+                           [&](const QString& file) { return readBytes(file) == bytes; });
+    }
+
+    static QString keptAs(const Run& run)
+    {
+        for (const QString& line : run.lines) {
+            const QRegularExpressionMatch match =
+                QRegularExpression(QStringLiteral("kept as:? (.+)$")).match(line);
+            if (match.hasMatch())
+                return match.captured(1);
+        }
+        return {};
     }
 
     QString here(const QString& name) const { return m_dir.filePath(name); }
@@ -973,6 +1016,111 @@ private slots:
                  (run.out + run.err).constData());
         QCOMPARE(run.lines.size() + run.errorLines.size(),
                  arguments.contains(QStringLiteral("--archive")) ? 2 : 1);
+    }
+    // A listing the person changed is kept among the edits when the archive replaces it, however
+    // many runs of other files came between; it is still there after more runs than are kept.
+    void editReplacedByTheArchiveIsKept_data()
+    {
+        QTest::addColumn<int>("runsBetween");
+        QTest::newRow("the next day") << 0;
+        QTest::newRow("after more runs than are kept") << 12;
+    }
+
+    void editReplacedByTheArchiveIsKept()
+    {
+        QFETCH(int, runsBetween);
+        writeDayArchive();
+        QCOMPARE(extractDay().exitCode, 0);
+        const QByteArray edited = readBytes(here(QStringLiteral("UT1.TXT"))) + "edit\r\n";
+        writeBytes(here(QStringLiteral("UT1.TXT")), edited);
+        const auto otherRuns = [this] {
+            for (int day = 0; day < 12; ++day) {
+                writeBytes(here(QStringLiteral("b.txt")), listing866(QString::number(day)));
+                QCOMPARE(lindrel({QStringLiteral("--recode"), QStringLiteral("b.txt")}).exitCode,
+                         0);
+            }
+        };
+        if (runsBetween > 0)
+            otherRuns();
+
+        const Run replaced = extractDay();
+        QCOMPARE(replaced.exitCode, 0);
+        otherRuns();
+        QVERIFY2(keptOutsideTheJournal(edited), qPrintable(replaced.lines.join(u'\n')));
+    }
+
+    // The person's version kept among the edits stays as it was kept when the listing it was
+    // taken from is saved again after an undo brought it back.
+    void keptEditStaysAsItWasKept_data()
+    {
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("the listing saved as a new file") << false;
+        QTest::newRow("the listing saved in place") << true;
+    }
+
+    void keptEditStaysAsItWasKept()
+    {
+        QFETCH(bool, inPlace);
+        writeDayArchive();
+        QCOMPARE(extractDay().exitCode, 0);
+        const QString listing = here(QStringLiteral("UT1.TXT"));
+        const QByteArray edited = readBytes(listing) + "edit\r\n";
+        writeBytes(listing, edited);
+        const QString kept = keptAs(extractDay());
+        QVERIFY(!kept.isEmpty());
+        QCOMPARE(lindrel({QStringLiteral("--undo")}).exitCode, 0);
+        QCOMPARE(readBytes(listing), edited);
+
+        if (!inPlace)
+            QVERIFY(QFile::remove(listing));
+        writeBytes(listing, edited + "more\r\n");
+        QCOMPARE(readBytes(kept), edited);
+    }
+
+    // An undo that finds one kept version changed (here the kept edit, which the person saved
+    // again) leaves that listing at its name, and the folder's later runs still to be undone.
+    void undoOfARunWithAKeptVersionChanged()
+    {
+        writeDayArchive();
+        QCOMPARE(extractDay().exitCode, 0);
+        const QString listing = here(QStringLiteral("UT1.TXT"));
+        writeBytes(listing, readBytes(listing) + "edit\r\n");
+        const QString kept = keptAs(extractDay());
+        QVERIFY(!kept.isEmpty());
+        {
+            QFile file(kept);
+            QVERIFY(file.open(QIODevice::Append));
+            QVERIFY(file.write("more\r\n") > 0);
+        }
+        lindrel({QStringLiteral("--undo")});
+        QVERIFY(QFileInfo::exists(listing));
+
+        const QByteArray c = listing866(QStringLiteral("C"));
+        writeBytes(here(QStringLiteral("c.txt")), c);
+        QCOMPARE(lindrel({QStringLiteral("--recode"), QStringLiteral("c.txt")}).exitCode, 0);
+        const Run undone = lindrel({QStringLiteral("--undo")});
+        QVERIFY2(undone.lines.value(0).startsWith(QStringLiteral("undone: the --recode run of ")),
+                 qPrintable(undone.lines.join(u'\n')));
+        QCOMPARE(readBytes(here(QStringLiteral("c.txt"))), c);
+    }
+
+    // Any name the file system takes can be recoded.
+    void longNamesAreRecoded_data()
+    {
+        QTest::addColumn<int>("length"); // bytes, with ".txt"
+        QTest::newRow("200 bytes") << 200;
+        QTest::newRow("249 bytes") << 249;
+        QTest::newRow("255 bytes") << 255;
+    }
+
+    void longNamesAreRecoded()
+    {
+        QFETCH(int, length);
+        const QString name = QString(length - 4, u'a') + QStringLiteral(".txt");
+        writeBytes(here(name), listing866(QStringLiteral("A")));
+        const Run run = lindrel({QStringLiteral("--recode"), name});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(readBytes(here(name)), recodeText(listing866(QStringLiteral("A"))));
     }
 };
 
