@@ -44,6 +44,8 @@ QString reasonText(FileError::Cause cause, int systemError)
         return QStringLiteral("Это папка другого пользователя");
     case FileError::Cause::JournalNotAFolder:
         return QStringLiteral("Это не папка");
+    case FileError::Cause::JournalNotWritten:
+        return QStringLiteral("Журнал Lindrel не удаётся записать: ") + systemReason(systemError);
     case FileError::Cause::KeptVersionLost:
         return QStringLiteral("Прежняя версия, которую Lindrel сохранил, чтобы вернуть её, "
                               "пропала или изменена; файл оставлен как есть");
@@ -535,6 +537,11 @@ QString fileErrorText(const FileError& error)
         if (isUnusableJournal(error.cause))
             return unusableJournal(error.path, error.cause) +
                    QStringLiteral(" Файлы в этой папке не изменены.");
+        if (error.cause == FileError::Cause::JournalNotWritten)
+            return QStringLiteral("Файл «%1» оставлен без изменений: Lindrel не смог записать в "
+                                  "«%2» то, что нужно, чтобы этот запуск можно было отменить. %3.")
+                       .arg(file, shownPath(error.target), systemReason(error.systemError)) +
+                   journalRoomText(error.target.parent_path(), error.journalBytes);
         return cannotCreateFile(error.path, fileErrorReason(error));
     case Step::Read:
         return QStringLiteral("Stream read error: \"%1\". %2").arg(file, fileErrorReason(error));

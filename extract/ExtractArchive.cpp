@@ -73,6 +73,7 @@ struct Placement {
     bool superseded = false;   // a later entry takes the same place
     bool leftAsEdited = false; // a person's edit is there, to be left as it is
     bool replaceEdit = false;  // a person's edit is there, to be replaced as agreed
+    FileState recordedOld;     // the file to replace, as its step was written down
 };
 
 QList<QByteArray> nativeParts(const EntryPath& path)
@@ -738,6 +739,11 @@ bool Extraction::install(std::vector<fs::path>* extracted)
             return fail(Kind::CannotCreateFile, path, kept.systemError);
         }
         step.old = FileState::of(now);
+        place.recordedOld = step.old;
+        // Replaced by other content, a version Lindrel did not write outlives the run (a file
+        // of last month's, one a person made): the journal gives it to the kept edits rather
+        // than remove it with the run.
+        step.keptIsTheirs = !last;
         step.kept = m_journal->keep(old.get(), step.path, &step.keptState, &kept);
         if (step.kept < 0) {
             m_error.cause = kept.cause;
@@ -745,7 +751,7 @@ bool Extraction::install(std::vector<fs::path>* extracted)
         }
         if (edited) {
             const std::optional<fs::path> keptAs =
-                m_journal->keptEdits().linkIn(old.get(), step.path, step.old.modifiedNs);
+                m_journal->keptEdits().copyIn(old.get(), step.path, step.old.modifiedNs);
             if (!keptAs)
                 return fail(Kind::CannotCreateFile, m_target / KeptEdits::kFolderName, errno);
             m_run.noteEdited(path, *keptAs);

@@ -51,6 +51,9 @@ struct FileError {
         // The old version a run kept of `path` is gone, or is no longer the file it kept: the
         // file is left as it is.
         KeptVersionLost,
+        // The journal of the file's folder (`target`, ".lindrel") cannot record the run, which
+        // could then not be undone: `systemError`; `journalBytes` is what it keeps.
+        JournalNotWritten,
     };
 
     Step step = Step::None;
@@ -75,13 +78,13 @@ struct FileError {
     std::vector<Part> parts;
     std::vector<std::filesystem::path> candidates; // Ambiguous: the names that match
     // OutsideFolder: where the link leads. NotInArchive: the file of that name already in the
-    // folder, as it is spelled there; empty when there is none.
+    // folder, as it is spelled there; empty when there is none. JournalNotWritten: the journal.
     std::filesystem::path target;
     qint64 bytes = 0;     // NoRoom: what was to be written,
     qint64 freeBytes = 0; // the disk's free space then,
     qint64 reserve = 0;   // and the free space it must keep
-    // NoRoom: what the journal of the file's folder keeps of old versions (".lindrel"), which
-    // could not be made smaller for it; 0 when it keeps none.
+    // NoRoom, JournalNotWritten: what the journal of the file's folder keeps of old versions
+    // (".lindrel"), which could not be made smaller for it; 0 when it keeps none.
     qint64 journalBytes = 0;
 
     bool failed() const { return step != Step::None; }

@@ -228,6 +228,13 @@ void PutBackReport::add(const PutBackReport& other)
     runs += other.runs;
 }
 
+bool PutBackReport::retryable() const
+{
+    return std::any_of(failures.begin(), failures.end(), [](const FileError& failure) {
+        return failure.cause != FileError::Cause::KeptVersionLost;
+    });
+}
+
 FolderJournal::FolderJournal() = default;
 FolderJournal::~FolderJournal() = default;
 
@@ -430,19 +437,48 @@ fs::path FolderJournal::runPath(const std::string& id) const
 
 void FolderJournal::removeRun(const KeptRun& run)
 {
-    // What an older Lindrel kept of a person's edits in its runs stays among the kept edits.
-    for (const std::string& name : namesIn(run.folder.get()))
-        if (startsWith(name, "edited-")) {
-            struct stat st {};
-            if (::fstatat(run.folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-                S_ISREG(st.st_mode) &&
-                !m_edits.moveIn(run.folder.get(), name, name,
-                                qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec))
-                return; // not set aside: the run stays with it
+    // Only what the run put there goes: its log, its staging, the kept versions it recorded,
+    // as it recorded them. A version Lindrel did not write that only the run still holds (it
+    // replaced it, and was kept), a kept version changed since, an edit an older Lindrel kept
+    // there and anything else that is a file go to the kept edits; what cannot keeps the run's
+    // folder where it is.
+    std::map<std::string, const RunStep*> keptBy;
+    for (const RunStep& step : run.log.steps)
+        if (step.keepsOld())
+            keptBy[keptName(step.kept)] = &step;
+    const int folder = run.folder.get();
+    bool all = true;
+    for (const std::string& name : namesIn(folder)) {
+        if (name == kLogFile)
+            continue;
+        if (name == kScratchFolder) {
+            removeTree(folder, name);
+            continue;
         }
+        struct stat st {};
+        if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        const auto kept = keptBy.find(name);
+        const bool recorded =
+            kept != keptBy.end() && S_ISREG(st.st_mode) && kept->second->keptState.is(st);
+        const bool outlives = recorded && kept->second->keptIsTheirs &&
+                              run.log.state == RunLog::State::Committed && st.st_nlink == 1;
+        if (recorded && !outlives) {
+            ::unlinkat(folder, name.c_str(), 0);
+            continue;
+        }
+        const fs::path original = recorded ? kept->second->path : fs::path(name);
+        if (!S_ISREG(st.st_mode) ||
+            !m_edits.moveIn(folder, name, original,
+                            qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec))
+            all = false;
+    }
+    if (!all)
+        return; // something stays that is no one's to remove
+    ::unlinkat(folder, kLogFile, 0);
     const FileDescriptor runs(openRunsFolder(m_journal.get()));
     if (runs.isOpen())
-        removeTree(runs.get(), run.id);
+        ::unlinkat(runs.get(), run.id.c_str(), AT_REMOVEDIR);
 }
 
 void FolderJournal::recover()
@@ -462,7 +498,7 @@ void FolderJournal::recover()
         // Killed while it worked, or while it was undone: put back, or undone to the end, and
         // closed, so that nothing of it is left for a later start.
         PutBackReport report = putBackSteps(run.folder.get(), run.log.steps);
-        if (!report.failed()) {
+        if (!report.retryable()) {
             const RunLog::State end =
                 state == RunLog::State::Undoing ? RunLog::State::Undone : RunLog::State::PutBack;
             if (!markRun(run.folder.get(), end))
@@ -473,7 +509,7 @@ void FolderJournal::recover()
         }
         m_recovered.add(report);
     }
-    if (m_recovered.runs > 0 && !m_recovered.failed())
+    if (m_recovered.runs > 0 && !m_recovered.retryable())
         forgetJournalIfUnused();
     // Another folder's run left open would have been put back here: it is named instead.
     for (const KeptRun& run : foreign)
@@ -551,7 +587,7 @@ bool FolderJournal::makeRoom(qint64 bytes)
 
 qint64 FolderJournal::keptBytes() const
 {
-    qint64 bytes = m_keptNow;
+    qint64 bytes = 0; // the open run's among them
     for (const KeptRun& run : ownRuns())
         bytes += keptBytesIn(run.folder.get());
     return bytes;
@@ -564,6 +600,7 @@ bool FolderJournal::begin(RunCommand command, FileError* error)
         if (error)
             *error =
                 FileError::system(FileError::Step::Create, m_folderPath / kFolderName, systemError);
+        forgetJournalIfUnused(); // made for this run alone, and of no use now
         return false;
     };
     if (!m_journal.isOpen()) {
@@ -787,14 +824,14 @@ PutBackReport FolderJournal::putBack()
     removeTree(m_run.get(), kScratchFolder);
     const RunLog log = parseRunLog(readAll(m_run.get(), kLogFile));
     report = putBackSteps(m_run.get(), log.steps);
-    const bool closed = !report.failed() && append(stateLine(RunLog::State::PutBack), nullptr);
+    const bool closed = !report.retryable() && append(stateLine(RunLog::State::PutBack), nullptr);
+    KeptRun run{m_runId, FileDescriptor(::fcntl(m_run.get(), F_DUPFD_CLOEXEC, 0)), log, false};
+    run.log.state = RunLog::State::PutBack;
     m_log.reset();
     m_run.reset();
     // A run put back whole keeps nothing worth keeping: the edits it met are set aside.
     if (closed) {
-        const FileDescriptor runs(openRunsFolder(m_journal.get()));
-        if (runs.isOpen())
-            removeTree(runs.get(), m_runId);
+        removeRun(run);
         forgetJournalIfUnused();
     }
     return report;
@@ -809,6 +846,27 @@ PutBackReport FolderJournal::putBackSteps(int runFd, const std::vector<RunStep>&
                             FileError::Step step = FileError::Step::Create) {
         report.failures.push_back(FileError::system(step, shown, systemError));
     };
+    // A file whose old version is lost (gone, or no longer the file kept) is left as it is at
+    // every step, so that the later ones (a recoding after the extraction) do not take away
+    // what stands there without the old version coming back.
+    std::set<fs::path> lost, looked;
+    for (const RunStep& step : steps) {
+        if (step.kind != RunStep::Kind::Replaced || !looked.insert(step.path).second ||
+            !step.keepsOld())
+            continue;
+        const FileDescriptor parent = folderBelow(m_folder.get(), step.path.parent_path());
+        const Found kept = foundAt(runFd, keptName(step.kept));
+        const Found atName = foundAt(parent.get(), step.path.filename().native());
+        const bool backAlready = atName.present && atName.state.device == step.old.device &&
+                                 atName.state.inode == step.old.inode;
+        if (!(kept.present && kept.state == step.keptState) && !backAlready &&
+            decidePutBack(step, atName, kept) == PutBackAction::KeptLost)
+            lost.insert(step.path);
+    }
+    for (const fs::path& path : lost)
+        report.failures.push_back(FileError::because(FileError::Step::Create, m_folderPath / path,
+                                                     FileError::Cause::KeptVersionLost));
+
     for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
         const FileDescriptor parent = folderBelow(m_folder.get(), step->path.parent_path());
         const std::string name = step->path.filename().native();
@@ -819,22 +877,23 @@ PutBackReport FolderJournal::putBackSteps(int runFd, const std::vector<RunStep>&
                 report.removed.push_back(shown);
             continue;
         }
+        if (lost.count(step->path))
+            continue;
         const std::string kept = step->keepsOld() ? keptName(step->kept) : std::string();
         if (!parent.isOpen()) {
             if (step->keepsOld() && foundAt(runFd, kept).present)
                 failed(shown, errno);
             continue;
         }
-        // A new version never swapped in, or an old one swapped out and not yet removed.
-        if (isRunsTemporary(*step, foundAt(parent.get(), step->temporary)))
-            ::unlinkat(parent.get(), step->temporary.c_str(), 0);
 
         // A person's version leaves its name only for the kept edits.
         const auto setAside = [&](int fromFd, const std::string& from, const Found& found) {
             const std::optional<fs::path> keptAs =
                 m_edits.moveIn(fromFd, from, step->path, found.state.modifiedNs);
-            if (!keptAs)
+            if (!keptAs) {
+                failed(m_folderPath / KeptEdits::kFolderName, errno);
                 return false;
+            }
             report.edited.push_back(shown);
             report.keptAs.push_back(*keptAs);
             return true;
@@ -852,9 +911,11 @@ PutBackReport FolderJournal::putBackSteps(int runFd, const std::vector<RunStep>&
         };
 
         // Decided again once, should a file be saved at the name as the old version returns.
+        const Found atTemporary = foundAt(parent.get(), step->temporary);
         for (int look = 0; look < 2; ++look) {
             const Found atName = foundAt(parent.get(), name);
-            const PutBackAction action = decidePutBack(*step, atName, foundAt(runFd, kept));
+            const PutBackAction action = decidePutBack(*step, atName, foundAt(runFd, kept),
+                                                       look == 0 ? atTemporary : Found::nothing());
             bool again = false;
             switch (action) {
             case PutBackAction::Nothing:
@@ -863,14 +924,19 @@ PutBackReport FolderJournal::putBackSteps(int runFd, const std::vector<RunStep>&
                 report.failures.push_back(FileError::because(FileError::Step::Create, shown,
                                                              FileError::Cause::KeptVersionLost));
                 break;
+            case PutBackAction::Blocked:
+                report.failures.push_back(FileError::because(FileError::Step::Create, shown,
+                                                             FileError::Cause::NotRegularFile));
+                break;
             case PutBackAction::Restore: {
+                // Only the run's version, as the run left it, goes for the old one.
                 const SwapOutcome swap =
                     swapIn(runFd, kept.c_str(), parent.get(), name.c_str(),
-                           [&](const struct stat& left) { return step->written.isFile(left); });
+                           [&](const struct stat& left) { return step->written.is(left); });
                 if (swap == SwapOutcome::Swapped) {
                     ::unlinkat(runFd, kept.c_str(), 0); // the run's version
                 } else if (swap == SwapOutcome::SwappedBack) {
-                    again = true; // somebody saved a file there: set aside, then restored
+                    again = true; // somebody saved there: set aside, then restored
                     break;
                 } else if (swap == SwapOutcome::Stuck) {
                     // The old version is back; the file somebody saved is kept as an edit.
@@ -891,10 +957,8 @@ PutBackReport FolderJournal::putBackSteps(int runFd, const std::vector<RunStep>&
             case PutBackAction::SetAsideAndRestore:
             case PutBackAction::RestoreIntoEmpty:
                 if (action == PutBackAction::SetAsideAndRestore &&
-                    !setAside(parent.get(), name, atName)) {
-                    failed(shown, errno);
+                    !setAside(parent.get(), name, atName))
                     break;
-                }
                 changedFolders.insert(step->path.parent_path());
                 if (!restoreIntoEmpty()) {
                     failed(shown, errno);
@@ -903,9 +967,7 @@ PutBackReport FolderJournal::putBackSteps(int runFd, const std::vector<RunStep>&
                 report.restored.push_back(shown);
                 break;
             case PutBackAction::SetAside:
-                if (!setAside(parent.get(), name, atName))
-                    failed(shown, errno);
-                else
+                if (setAside(parent.get(), name, atName))
                     changedFolders.insert(step->path.parent_path());
                 break;
             case PutBackAction::Remove: {
@@ -935,6 +997,10 @@ PutBackReport FolderJournal::putBackSteps(int runFd, const std::vector<RunStep>&
             if (!again)
                 break;
         }
+        // A new version never swapped in, or an old one swapped out and not yet removed: gone
+        // once the step is taken back, so that a crash before this still knows the step undone.
+        if (isRunsTemporary(*step, foundAt(parent.get(), step->temporary)))
+            ::unlinkat(parent.get(), step->temporary.c_str(), 0);
     }
     for (const fs::path& folder : changedFolders)
         flushFolder(folderBelow(m_folder.get(), folder).get());
@@ -1020,7 +1086,7 @@ PutBackReport FolderJournal::undoLast(bool* found, RunCommand* command, qint64* 
         return refused;
     }
     PutBackReport report = putBackSteps(last->folder.get(), last->log.steps);
-    if (!report.failed() && !markRun(last->folder.get(), RunLog::State::Undone))
+    if (!report.retryable() && !markRun(last->folder.get(), RunLog::State::Undone))
         report.failures.push_back(FileError::system(FileError::Step::Write, log, errno));
     return report;
 }

@@ -34,6 +34,9 @@ struct PutBackReport {
     int runs = 0; // how many runs were put back (or tried)
 
     bool failed() const { return !failures.empty(); }
+    // Whether a failure may go away when tried again: all but an old version found lost, which
+    // stays lost however often the run is put back.
+    bool retryable() const;
     bool changedAnything() const { return !restored.empty() || !removed.empty(); }
     void add(const PutBackReport& other);
 };
@@ -162,7 +165,7 @@ public:
     // What the journal's kept old versions take on the disk now, in bytes.
     qint64 keptBytes() const;
 
-    static constexpr const char* kFolderName = ".lindrel";
+    static constexpr const char* kFolderName = kJournalFolderName;
 
 private:
     struct KeptRun;

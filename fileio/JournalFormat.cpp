@@ -1,8 +1,11 @@
 #include "fileio/JournalFormat.h"
 
+#include "fileio/KeptEdits.h"
+
 #include <QList>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace lindrel {
 namespace fs = std::filesystem;
@@ -43,7 +46,7 @@ QByteArray hexOf(const std::string& bytes)
     return bytes.empty() ? QByteArray("-") : QByteArray::fromStdString(bytes).toHex();
 }
 
-// Bytes written as hex, or "-" for none; false when `hex` is neither.
+// Bytes written as hex, or "-" for none; false when `hex` is neither, as Lindrel writes them.
 bool bytesFrom(const QByteArray& hex, std::string* bytes)
 {
     if (hex == "-") {
@@ -52,8 +55,18 @@ bool bytesFrom(const QByteArray& hex, std::string* bytes)
     }
     *bytes = QByteArray::fromHex(hex).toStdString();
     // A NUL would end the name where the system reads it, short of what the log says.
-    return !hex.isEmpty() && hexOf(*bytes) == hex.toLower() &&
-           bytes->find('\0') == std::string::npos;
+    return !hex.isEmpty() && hexOf(*bytes) == hex && bytes->find('\0') == std::string::npos;
+}
+
+// A number as Lindrel writes it: decimal digits, no sign but a minus, no leading zero or blank.
+template <typename Number> bool numberIn(const QByteArray& text, Number* value)
+{
+    bool ok = false;
+    if constexpr (std::is_unsigned_v<Number>)
+        *value = Number(text.toULongLong(&ok));
+    else
+        *value = Number(text.toLongLong(&ok));
+    return ok && QByteArray::number(*value) == text;
 }
 
 QByteArray textOf(const FileState& state)
@@ -62,13 +75,12 @@ QByteArray textOf(const FileState& state)
            QByteArray::number(state.size) + ' ' + QByteArray::number(state.modifiedNs);
 }
 
-// Four numbers from `at` in `f`; false when one is no number.
+// Four numbers from `at` in `f`; false when one is no number, or the size is below zero.
 bool stateFrom(const QList<QByteArray>& f, qsizetype at, FileState* state)
 {
-    bool ok[4] = {};
-    *state = {f[at].toULongLong(&ok[0]), f[at + 1].toULongLong(&ok[1]),
-              f[at + 2].toLongLong(&ok[2]), f[at + 3].toLongLong(&ok[3])};
-    return ok[0] && ok[1] && ok[2] && ok[3];
+    return numberIn(f[at], &state->device) && numberIn(f[at + 1], &state->inode) &&
+           numberIn(f[at + 2], &state->size) && numberIn(f[at + 3], &state->modifiedNs) &&
+           state->size >= 0;
 }
 
 bool pathFrom(const QByteArray& hex, fs::path* path)
@@ -89,11 +101,7 @@ bool nameFrom(const QByteArray& hex, std::string* name)
 
 bool numberFrom(const QList<QByteArray>& f, const char* key, qint64* value)
 {
-    if (f.size() != 2 || f[0] != key)
-        return false;
-    bool ok = false;
-    *value = f[1].toLongLong(&ok);
-    return ok;
+    return f.size() == 2 && f[0] == key && numberIn(f[1], value);
 }
 
 bool headFrom(const QList<QByteArray>& lines, RunHead* head)
@@ -104,10 +112,13 @@ bool headFrom(const QList<QByteArray>& lines, RunHead* head)
     bool ok[2] = {};
     if (folder.size() != 3 || folder[0] != "folder")
         return false;
-    head->folder = {folder[1].toULongLong(&ok[0]), folder[2].toULongLong(&ok[1])};
+    ok[0] = numberIn(folder[1], &head->folder.device);
+    ok[1] = numberIn(folder[2], &head->folder.inode);
     qint64 sequence = 0;
+    // Far below what a number of the log can hold, so that the next run's always can.
+    constexpr qint64 kLargestSequence = qint64(1) << 62;
     if (!ok[0] || !ok[1] || !numberFrom(lines[2].split(' '), "sequence", &sequence) ||
-        sequence <= 0)
+        sequence <= 0 || sequence > kLargestSequence)
         return false;
     head->sequence = quint64(sequence);
     const QList<QByteArray> command = lines[3].split(' ');
@@ -127,17 +138,17 @@ bool stepFrom(const QList<QByteArray>& f, RunStep* step)
     if (f[0] == "made" && f.size() == 7)
         return pathFrom(f[1], &step->path) && nameFrom(f[2], &step->temporary) &&
                stateFrom(f, 3, &step->written) && !step->written.isNone();
-    if (f[0] != "replaced" || f.size() != 16)
+    if (f[0] != "replaced" || f.size() != 17)
         return false;
     if (!pathFrom(f[1], &step->path) || !nameFrom(f[2], &step->temporary) ||
         !stateFrom(f, 3, &step->written) || !stateFrom(f, 7, &step->old) ||
         !stateFrom(f, 12, &step->keptState) || step->written.isNone() || step->old.isNone())
         return false;
     if (f[11] == "-")
-        return step->keptState.isNone();
-    bool ok = false;
-    step->kept = f[11].toInt(&ok);
-    return ok && step->kept >= 0 && !step->keptState.isNone();
+        return step->keptState == FileState() && f[16] == "-";
+    step->keptIsTheirs = f[16] == "theirs";
+    return numberIn(f[11], &step->kept) && step->kept >= 0 && !step->keptState.isNone() &&
+           (f[16] == "ours" || f[16] == "theirs");
 }
 
 } // namespace
@@ -145,6 +156,10 @@ bool stepFrom(const QList<QByteArray>& f, RunStep* step)
 bool isPathInsideFolder(const fs::path& path)
 {
     if (path.empty() || path.is_absolute())
+        return false;
+    // Never the journal itself, nor the person's kept edits: no run writes there.
+    const fs::path first = *path.begin();
+    if (first == kJournalFolderName || first == KeptEdits::kFolderName)
         return false;
     for (const fs::path& part : path)
         if (part.empty() || part == "." || part == "..")
@@ -192,8 +207,9 @@ RunLog parseRunLog(const QByteArray& text)
                 return invalid();
             const auto last = std::find_if(log.steps.rbegin(), log.steps.rend(),
                                            [&](const RunStep& step) { return step.path == path; });
-            if (last != log.steps.rend())
-                log.steps.erase(std::next(last).base());
+            if (last == log.steps.rend())
+                return invalid(); // Lindrel takes back only a step it wrote
+            log.steps.erase(std::next(last).base());
             continue;
         }
         RunStep step;
@@ -227,7 +243,11 @@ QByteArray stepLines(const std::vector<RunStep>& steps)
             lines += "replaced " + path + ' ' + hexOf(step.temporary) + ' ' + textOf(step.written) +
                      ' ' + textOf(step.old) + ' ' +
                      (step.keepsOld() ? QByteArray::number(step.kept) : QByteArray("-")) + ' ' +
-                     textOf(step.keepsOld() ? step.keptState : FileState()) + '\n';
+                     textOf(step.keepsOld() ? step.keptState : FileState()) + ' ' +
+                     (!step.keepsOld()    ? "-"
+                      : step.keptIsTheirs ? "theirs"
+                                          : "ours") +
+                     '\n';
         }
     }
     return lines;

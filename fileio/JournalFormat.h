@@ -28,11 +28,15 @@ namespace lindrel {
 //   step   = "made-folder" PATH          the run makes the empty folder PATH
 //          | "made" PATH NAME STATE      the run puts a new file at PATH, where none was;
 //                                        STATE is the new file, NAME its name before the swap
-//          | "replaced" PATH NAME STATE OLD KEPT KEPTSTATE
+//          | "replaced" PATH NAME STATE OLD KEPT KEPTSTATE WHOSE
 //                                        the run puts the file STATE at PATH over the file OLD;
 //                                        the old version is kept as "kept-KEPT" beside the log,
-//                                        found as KEPTSTATE ("-" and "0 0 0 0" where the run
-//                                        wrote the old version itself and keeps none)
+//                                        found as KEPTSTATE ("-", "0 0 0 0" and "-" where the
+//                                        run wrote the old version itself and keeps none).
+//                                        WHOSE is "ours" where Lindrel wrote the old version,
+//                                        "theirs" where it did not know it: a run removed by the
+//                                        keeping rules gives such a version to the kept edits
+//                                        instead of removing it
 //          | "dropped" PATH              takes back the last step for PATH: it failed before
 //                                        it was done
 //   state-line = "committed" | "put-back" | "undoing" | "undone"
@@ -76,6 +80,9 @@ struct RunStep {
     FileState old;         // the version it replaced (none: the run made the file)
     int kept = -1;         // the number of the kept old version; -1 when none is kept
     FileState keptState;   // the kept old version as it was kept
+    // The kept old version is none Lindrel is known to have written: it outlives the run among
+    // the kept edits.
+    bool keptIsTheirs = false;
 
     bool made() const { return old.isNone(); }
     bool keepsOld() const { return kept >= 0; }
@@ -107,7 +114,11 @@ QByteArray stepLines(const std::vector<RunStep>& steps);
 QByteArray droppedLine(const std::filesystem::path& path);
 QByteArray stateLine(RunLog::State state); // Committed, PutBack, Undoing or Undone
 
-// Whether `path` may be named in a log: relative, below the folder, without "." or "..".
+// The folder of a journal in the folder it belongs to.
+constexpr const char* kJournalFolderName = ".lindrel";
+
+// Whether `path` may be named in a log: relative, below the folder, without "." or "..", and
+// neither in the journal nor among the kept edits.
 bool isPathInsideFolder(const std::filesystem::path& path);
 
 } // namespace lindrel

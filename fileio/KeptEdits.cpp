@@ -107,10 +107,14 @@ std::optional<fs::path> KeptEdits::moveIn(int fromFd, const std::string& name,
     });
 }
 
-std::optional<fs::path> KeptEdits::linkIn(int fd, const fs::path& original, qint64 modifiedNs)
+std::optional<fs::path> KeptEdits::copyIn(int fd, const fs::path& original, qint64 modifiedNs)
 {
     return placeUnderFreeName(original, modifiedNs, [&](int to, const std::string& there) {
-        return linkOrCopy(fd, to, there);
+        FileError copied;
+        if (copyFileAs(fd, to, there, &copied))
+            return true;
+        errno = copied.systemError != 0 ? copied.systemError : EIO;
+        return false;
     });
 }
 

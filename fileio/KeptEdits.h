@@ -30,9 +30,9 @@ public:
     std::optional<std::filesystem::path> moveIn(int fromFd, const std::string& name,
                                                 const std::filesystem::path& original,
                                                 qint64 modifiedNs);
-    // Keeps the open file `fd` there too, as a second name of it (a copy where no link can be
-    // made), named as moveIn() names it.
-    std::optional<std::filesystem::path> linkIn(int fd, const std::filesystem::path& original,
+    // Keeps a copy of the open file `fd` there, named as moveIn() names it: a copy of its own,
+    // never a second name of a file that may go back to its place and be saved over.
+    std::optional<std::filesystem::path> copyIn(int fd, const std::filesystem::path& original,
                                                 qint64 modifiedNs);
 
     // The name a version of `original` last changed at `modifiedNs` gets, the `number`th of that

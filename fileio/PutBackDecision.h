@@ -9,9 +9,14 @@ namespace lindrel {
 // What stands at a name, as a put-back finds it.
 struct Found {
     bool present = false;
+    bool regular = false; // a regular file, not a folder, a link or anything else
     FileState state;
 
-    static Found of(const struct stat& st) { return {true, FileState::of(st)}; }
+    static Found of(const struct stat& st)
+    {
+        return {true, S_ISREG(st.st_mode), FileState::of(st)};
+    }
+    static Found file(const FileState& state) { return {true, true, state}; }
     static Found nothing() { return {}; }
 };
 
@@ -25,11 +30,15 @@ enum class PutBackAction {
     SetAside,           // the run made the file and a person changed it since: set aside
     KeptLost, // the old version was kept, but it is gone or no longer the file kept: the name
               // is left as it is, and the step cannot be taken back
+    Blocked,  // what stands at the name is no regular file (a folder, a link): it is left as it
+              // is, and the old version cannot come back there
 };
 
-// The decision for `step` (a Replaced step), from what stands at its name and at its kept old
-// version's name now. A person's version is never removed: it is set aside, or left.
-PutBackAction decidePutBack(const RunStep& step, const Found& atName, const Found& kept);
+// The decision for `step` (a Replaced step), from what stands at its name, at its kept old
+// version's name and at its temporary name now. A person's version is never removed: it is set
+// aside, or left.
+PutBackAction decidePutBack(const RunStep& step, const Found& atName, const Found& kept,
+                            const Found& atTemporary = Found::nothing());
 
 // Whether what stands at the step's temporary name is the run's (its new version never swapped
 // in, or the old version swapped out), to be removed.

@@ -44,8 +44,11 @@ FolderJournal* Run::enter(int folderFd, const std::filesystem::path& folderPath,
     }
     if (Folder* folder = entered(folderFd))
         return folder->journal.get();
+    // Never waits for one folder while it holds another: two runs that took their folders in
+    // opposite orders would wait for each other for ever. The later folder is then busy.
+    const FolderJournal::Wait wait = m_journals.empty() ? m_wait : FolderJournal::Wait::No;
     std::unique_ptr<FolderJournal> journal =
-        FolderJournal::open(folderFd, folderPath, false, m_wait, error, m_onWait);
+        FolderJournal::open(folderFd, folderPath, false, wait, error, m_onWait);
     if (!journal)
         return nullptr;
     if (journal->recovered().runs > 0 || journal->recovered().failed() ||

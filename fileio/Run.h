@@ -35,7 +35,8 @@ struct EditFound {
 // nothing writes nothing.
 class Run {
 public:
-    // With Wait::Yes, a folder another run holds is waited for, told first to `onWait`.
+    // With Wait::Yes, a folder another run holds is waited for, told first to `onWait`; but
+    // for the first folder only, so that two runs never wait for each other.
     explicit Run(RunCommand command, FolderJournal::Wait wait = FolderJournal::Wait::No,
                  FolderJournal::WaitNotice onWait = {});
     ~Run(); // a run neither committed nor put back is put back

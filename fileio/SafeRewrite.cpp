@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <stdio.h>
 #include <unistd.h>
@@ -19,12 +20,14 @@ constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
 // link, never makes a terminal ours.
 constexpr int kOldFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC;
 
-// "NAME.XXXXXX", the form editors give their temporary names too.
+// "NAME.XXXXXX", the form editors give their temporary names too; a name too long for that
+// is cut short, so that any name the file system takes can be rewritten.
 std::string temporaryName(const std::string& name)
 {
     static constexpr char kLetters[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::string result = name + '.';
+    constexpr std::size_t kSuffix = 7;
+    std::string result = name.substr(0, NAME_MAX - kSuffix) + '.';
     for (int i = 0; i < 6; ++i)
         result += kLetters[QRandomGenerator::system()->bounded(int(sizeof kLetters - 1))];
     return result;
@@ -126,6 +129,12 @@ bool SafeRewrite::writeDown(const std::string& temporary)
 {
     if (!m_journalPlace)
         return true;
+    // What keeps the run from being written down refuses the rewrite, naming the journal.
+    const auto journalFailed = [this](int systemError) {
+        m_error.target = m_journalPlace.folderPath / FolderJournal::kFolderName;
+        m_error.journalBytes = m_journalPlace.run->journalBytes(m_journalPlace.folderFd);
+        return fail(FileError::Step::Create, systemError, FileError::Cause::JournalNotWritten);
+    };
     // The journal is made, and the run begun in it, only now that a file is about to change.
     if (!m_journal) {
         JournalError opened;
@@ -134,8 +143,11 @@ bool SafeRewrite::writeDown(const std::string& temporary)
         if (!m_journal) {
             if (opened.kind == JournalError::Kind::Busy)
                 return fail(FileError::Step::Busy, 0);
-            m_error = opened.file;
-            return fail(opened.file.step, opened.file.systemError, opened.file.cause);
+            if (opened.kind != JournalError::Kind::NoJournal) {
+                m_error = opened.file; // a journal Lindrel may not use, named as such
+                return fail(opened.file.step, opened.file.systemError, opened.file.cause);
+            }
+            return journalFailed(opened.file.systemError);
         }
     }
     RunStep step;
@@ -152,13 +164,13 @@ bool SafeRewrite::writeDown(const std::string& temporary)
         FileError kept;
         m_kept = m_journal->keep(m_oldCopy.get(), m_journalPlace.path, &m_keptState, &kept);
         if (m_kept < 0)
-            return fail(FileError::Step::Create, kept.systemError, kept.cause);
+            return journalFailed(kept.systemError);
     }
     step.kept = m_kept;
     step.keptState = m_keptState;
     FileError recorded;
     if (!m_journal->record(step, &recorded))
-        return fail(FileError::Step::Write, recorded.systemError);
+        return journalFailed(recorded.systemError);
     m_recorded = true;
     return true;
 }

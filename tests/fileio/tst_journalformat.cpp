@@ -31,12 +31,15 @@ std::vector<RunStep> everyKindOfStep()
     replaced.old = {2049, 400, 19, 1767000000000000000};
     replaced.kept = 0;
     replaced.keptState = replaced.old;
+    RunStep ofAnother = replaced; // over a file Lindrel did not write
+    ofAnother.path = "UT2.TXT";
+    ofAnother.keptIsTheirs = true;
     RunStep overOwn = replaced; // recoded over the version the run extracted
     overOwn.old = replaced.written;
     overOwn.written = {2049, 503, 21, 1767225603000000003};
     overOwn.kept = -1;
     overOwn.keptState = {};
-    return {folder, made, replaced, overOwn};
+    return {folder, made, replaced, ofAnother, overOwn};
 }
 
 bool sameSteps(const std::vector<RunStep>& a, const std::vector<RunStep>& b)
@@ -46,7 +49,7 @@ bool sameSteps(const std::vector<RunStep>& a, const std::vector<RunStep>& b)
     for (std::size_t i = 0; i < a.size(); ++i)
         if (a[i].kind != b[i].kind || a[i].path != b[i].path || a[i].temporary != b[i].temporary ||
             a[i].written != b[i].written || a[i].old != b[i].old || a[i].kept != b[i].kept ||
-            a[i].keptState != b[i].keptState)
+            a[i].keptState != b[i].keptState || a[i].keptIsTheirs != b[i].keptIsTheirs)
             return false;
     return true;
 }
@@ -101,11 +104,12 @@ private slots:
         const std::vector<RunStep> steps = everyKindOfStep();
         const RunLog log = parseRunLog(wellFormed() + droppedLine("UT1.TXT"));
         QVERIFY(log.valid);
-        QVERIFY(sameSteps(log.steps, {steps[0], steps[1], steps[2]}));
+        QVERIFY(sameSteps(log.steps, {steps[0], steps[1], steps[2], steps[3]}));
         const RunLog twice =
             parseRunLog(wellFormed() + droppedLine("UT1.TXT") + droppedLine("UT1.TXT"));
-        QVERIFY(sameSteps(twice.steps, {steps[0], steps[1]}));
-        QVERIFY(sameSteps(parseRunLog(wellFormed() + droppedLine("ICTV.TXT")).steps, steps));
+        QVERIFY(sameSteps(twice.steps, {steps[0], steps[1], steps[3]}));
+        // Lindrel takes back only a step it wrote.
+        QVERIFY(!parseRunLog(wellFormed() + droppedLine("ICTV.TXT")).valid);
     }
 
     void invalidLogs_data()
@@ -114,7 +118,7 @@ private slots:
         const QByteArray good = wellFormed();
         const QByteArray h = headLines(head());
         const auto replacing = [](const QByteArray& path, const QByteArray& name) {
-            return "replaced " + path + ' ' + name + " 1 2 3 4 1 5 6 7 0 1 5 6 7\n";
+            return "replaced " + path + ' ' + name + " 1 2 3 4 1 5 6 7 0 1 5 6 7 ours\n";
         };
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("cut in the head") << h.left(20);
@@ -124,6 +128,9 @@ private slots:
                                                       "recode\nstarted 1\n");
         QTest::newRow("sequence zero")
             << QByteArray("lindrel journal 2\nfolder 1 2\nsequence 0\ncommand recode\nstarted 1\n");
+        QTest::newRow("a sequence no next run could follow")
+            << QByteArray("lindrel journal 2\nfolder 1 2\nsequence 9223372036854775807\ncommand "
+                          "recode\nstarted 1\n");
         QTest::newRow("an unknown command")
             << QByteArray("lindrel journal 2\nfolder 1 2\nsequence 1\ncommand rm\nstarted 1\n");
         QTest::newRow("an unknown line") << good + "chmod 777\n";
@@ -148,14 +155,37 @@ private slots:
             << h + replacing(QByteArray("x").toHex(), QByteArray("x\0", 2).toHex());
         QTest::newRow("hex of an odd length") << h + replacing("7", "-");
         QTest::newRow("a kept version without its state")
-            << h + "replaced 78 - 1 2 3 4 1 5 6 7 0 0 0 0 0\n";
+            << h + "replaced 78 - 1 2 3 4 1 5 6 7 0 0 0 0 0 ours\n";
         QTest::newRow("no kept version, yet a state")
-            << h + "replaced 78 - 1 2 3 4 1 5 6 7 - 1 5 6 7\n";
-        QTest::newRow("a negative kept number") << h + "replaced 78 - 1 2 3 4 1 5 6 7 -2 1 5 6 7\n";
-        QTest::newRow("a field missing") << h + "replaced 78 - 1 2 3 4 1 5 6 7 0 1 5 6\n";
+            << h + "replaced 78 - 1 2 3 4 1 5 6 7 - 1 5 6 7 -\n";
+        QTest::newRow("a negative kept number")
+            << h + "replaced 78 - 1 2 3 4 1 5 6 7 -2 1 5 6 7 ours\n";
+        QTest::newRow("a field missing") << h + "replaced 78 - 1 2 3 4 1 5 6 7 0 1 5 6 ours\n";
         QTest::newRow("a number too large")
-            << h + "replaced 78 - 1 2 3 99999999999999999999999 1 5 6 7 0 1 5 6 7\n";
+            << h + "replaced 78 - 1 2 3 99999999999999999999999 1 5 6 7 0 1 5 6 7 ours\n";
+        QTest::newRow("a kept version of no one")
+            << h + "replaced 78 - 1 2 3 4 1 5 6 7 0 1 5 6 7 mine\n";
+        QTest::newRow("whose, where nothing is kept")
+            << h + "replaced 78 - 1 2 3 4 1 5 6 7 - 0 0 0 0 ours\n";
         QTest::newRow("a made file without a state") << h + "made 78 - 0 0 0 0\n";
+        QTest::newRow("hex in capitals") << h + replacing("5554312E545854", "-");
+        QTest::newRow("a number with a plus")
+            << h + "replaced 78 - 1 2 3 +4 1 5 6 7 0 1 5 6 7 ours\n";
+        QTest::newRow("a number with a leading zero")
+            << h + "replaced 78 - 1 2 3 04 1 5 6 7 0 1 5 6 7 ours\n";
+        QTest::newRow("a kept number with a plus")
+            << h + "replaced 78 - 1 2 3 4 1 5 6 7 +0 1 5 6 7 ours\n";
+        QTest::newRow("a line ending in a carriage return")
+            << h + "replaced 78 - 1 2 3 4 1 5 6 7 0 1 5 6 7 ours\r\n";
+        QTest::newRow("a size below zero") << h + "replaced 78 - 1 2 -3 4 1 5 6 7 0 1 5 6 7 ours\n";
+        QTest::newRow("nothing kept, yet a state in part")
+            << h + "replaced 78 - 1 2 3 4 1 5 6 7 - 0 0 6 0 -\n";
+        QTest::newRow("a dropped step never written") << h + "dropped 78\n";
+        QTest::newRow("a path in the journal")
+            << h + replacing(QByteArray(".lindrel/runs/x/kept-0").toHex(), "-");
+        QTest::newRow("the journal itself") << h + replacing(QByteArray(".lindrel").toHex(), "-");
+        QTest::newRow("a path among the kept edits")
+            << h + replacing(QByteArray("Правки, сохранённые Lindrel/UT1.TXT").toHex(), "-");
         QTest::newRow("a dropped path out of the folder")
             << good + "dropped " + QByteArray("../UT1.TXT").toHex() + '\n';
         QTest::newRow("bytes that are no text") << QByteArray("\0\xff\n\x01 \n", 6) + good;

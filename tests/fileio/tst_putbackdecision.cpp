@@ -47,7 +47,13 @@ RunStep made()
 
 Found at(const FileState& state)
 {
-    return {true, state};
+    return Found::file(state);
+}
+
+// Something that is no regular file (a folder, a link) with that state.
+Found notAFile(const FileState& state)
+{
+    return {true, false, state};
 }
 
 const Found kNothing = Found::nothing();
@@ -97,6 +103,12 @@ private slots:
             << keeping << at(kPersons) << kNothing << A::Nothing;
         QTest::newRow("kept version gone, nothing at the name")
             << keeping << kNothing << kNothing << A::Nothing;
+        QTest::newRow("the kept version a link now")
+            << keeping << at(kWritten) << notAFile(kOld) << A::KeptLost;
+        QTest::newRow("a folder at the name")
+            << keeping << notAFile(kPersons) << at(kOld) << A::Blocked;
+        QTest::newRow("a link at the name, the kept version gone")
+            << keeping << notAFile(kWritten) << kNothing << A::Nothing;
 
         // A file the run wrote twice: the later step keeps nothing, the earlier one restores.
         QTest::newRow("over its own version: the run's version there")
@@ -116,6 +128,8 @@ private slots:
         QTest::newRow("made: someone else's file there")
             << fresh << at(kPersons) << kNothing << A::Nothing;
         QTest::newRow("made: nothing at the name") << fresh << kNothing << kNothing << A::Nothing;
+        QTest::newRow("made: a folder there")
+            << fresh << notAFile(kWritten) << kNothing << A::Nothing;
     }
 
     void decision()
@@ -139,6 +153,8 @@ private slots:
         QTest::newRow("the old version, swapped out") << replaced(true) << at(kOld) << true;
         QTest::newRow("another file of that name") << replaced(true) << at(kPersons) << false;
         QTest::newRow("nothing") << replaced(true) << kNothing << false;
+        QTest::newRow("a folder of the new version's inode")
+            << replaced(true) << notAFile(kWritten) << false;
         QTest::newRow("a made file's new version") << made() << at(kWritten) << false;
         RunStep named = made();
         named.temporary = "UT1.TXT.Zz9Yy8";

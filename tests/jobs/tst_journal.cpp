@@ -357,16 +357,22 @@ private slots:
         const QByteArray head = thisFolder ? headFor(scene.work) : headFor(scene.outside);
         writeBytes(run + u"/journal"_qs, head + "replaced " + hex("UT1.TXT") + " - " +
                                              stateOf(scene.listing) + " 1 2 3 4 0 " +
-                                             stateOf(scene.victim) + '\n');
+                                             stateOf(scene.victim) + " ours\n");
 
         const PutBackReport recovered = recoverInterruptedRuns(scene.folder());
         QCOMPARE(readBytes(scene.listing), listing);
-        QCOMPARE(readBytes(run + u"/kept-0"_qs), QByteArray("planted\n"));
         QVERIFY(!recovered.changedAnything());
         if (thisFolder) {
             QCOMPARE(recovered.failures.size(), std::size_t(1));
             QCOMPARE(int(recovered.failures[0].cause), int(FileError::Cause::KeptVersionLost));
+            // The run is over, and the file in its folder that is not the one it kept is no
+            // one's to remove: it is among the kept edits.
+            const QDir edits(scene.work + u'/' + QString::fromUtf8(KeptEdits::kFolderName));
+            const QStringList kept = edits.entryList(QDir::Files);
+            QCOMPARE(kept.size(), 1);
+            QCOMPARE(readBytes(edits.filePath(kept[0])), QByteArray("planted\n"));
         } else {
+            QCOMPARE(readBytes(run + u"/kept-0"_qs), QByteArray("planted\n"));
             QVERIFY(!recovered.failed());
             QCOMPARE(test::fromNative(recovered.foreign), QStringList{run});
             QVERIFY2(recoveredText(recovered, scene.folder()).contains(run),
