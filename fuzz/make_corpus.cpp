@@ -300,6 +300,8 @@ void journalInputs()
     put("path-up", head() + "made @H{../outside/VICTIM.TXT} - @T{out/VICTIM.TXT}\n");
     put("path-absolute",
         head() + "made @H{/tmp/UT1.TXT} - 1 2 3 4\nmade-folder @H{/tmp}\ncommitted\n");
+    // Taken up to the NUL byte by the system.
+    put("path-with-nul", head() + "made @H{UT1.TXT" + QByteArray(1, '\0') + "} - @U1\n");
     put("path-dot", head() + "made @H{./UT1.TXT} - @U1\nmade @H{news/../UT1.TXT} - @U1\n");
     put("path-through-link",
         head() + "replaced @H{out/VICTIM.TXT} - @T{out/VICTIM.TXT} 1 999998 3 4 0 @S0\n"
