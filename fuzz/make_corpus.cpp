@@ -258,7 +258,7 @@ void journalInputs()
     // What a run writes, each kind of step, with what stands at its name now.
     const QByteArray made = "made @H{UT1.TXT} @H{.UT1.TXT.lindrel} @U1\n";
     const QByteArray replaced =
-        "replaced @H{UT2.TXT} @H{.UT2.TXT.lindrel} @U2 @I{UT2.TXT} 1 2 0 @S0\n";
+        "replaced @H{UT2.TXT} @H{.UT2.TXT.lindrel} @U2 1 999990 1 2 0 @S0\n";
     const QByteArray steps = "made-folder @H{tv}\n" + made + replaced +
                              "made @H{tv/UT3.TXT} - 1 999999 3 4\n" +
                              "replaced @H{news/TV.TXT} - 1 999998 3 4 1 999997 3 4 1 @S1\n";
@@ -274,6 +274,8 @@ void journalInputs()
         head() + "replaced @H{UT1.TXT} - @I{UT1.TXT} 5 6 1 999997 3 4 0 @S0\ncommitted\n");
     put("edited-made", head() + "made @H{UT1.TXT} - @I{UT1.TXT} 5 6\n");
     put("into-empty", head() + "replaced @H{UT9.TXT} - 1 999999 3 4 1 999998 3 4 1 @S1\n");
+    // The old version is still at its name: nothing to do.
+    put("old-never-left", head() + "replaced @H{UT2.TXT} - 1 999999 3 4 @I{UT2.TXT} 1 2 0 @S0\n");
     put("kept-lost", head() + "replaced @H{UT1.TXT} - @U1 1 999998 3 4 0 1 2 3 4\n");
     put("kept-not-kept", head() + "replaced @H{UT1.TXT} - @U1 1 999998 3 4 - 0 0 0 0\n");
     put("kept-missing", head() + "replaced @H{UT9.TXT} - 1 999999 3 4 1 999998 3 4 7 @S1\n");

@@ -9,7 +9,8 @@
 # The run works on a copy of the target's corpus in build/fuzz/corpus/fuzz_TARGET, which keeps
 # what earlier runs found. An input that breaks a check is saved in build/fuzz/findings/fuzz_TARGET/
 # (crash-*, timeout-*, oom-*, leak-*) and ends the run; once it is fixed, copy it into
-# fuzz/corpus/fuzz_TARGET/ so that every normal build replays it.
+# fuzz/corpus/fuzz_TARGET/ so that every normal build replays it. Until the program is fixed, it
+# waits in fuzz/faults/fuzz_TARGET/, where the normal build checks that it still fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
