@@ -14,7 +14,7 @@ target_compile_options(lindrel_core PRIVATE
     -fsanitize=fuzzer-no-link,address,undefined ${lindrel_fuzz_sanitizers})
 target_link_options(lindrel_core INTERFACE -fsanitize=address,undefined)
 
-foreach(name recoder profile extract guard)
+foreach(name recoder profile extract guard journal)
     add_executable(fuzz_${name} ${CMAKE_CURRENT_LIST_DIR}/fuzz_${name}.cpp)
     target_link_libraries(fuzz_${name} PRIVATE lindrel_core LibArchive::LibArchive)
     target_compile_options(fuzz_${name} PRIVATE

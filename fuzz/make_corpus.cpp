@@ -4,7 +4,8 @@
 //   lindrel_fuzz_corpus CORPUS
 //
 // The archives come from the test writers of stored ZIP and RAR 5 archives, plus tar archives
-// written by libarchive; some are cut short on purpose.
+// written by libarchive; some are cut short on purpose. The journal's logs are written with the
+// tokens fuzz_journal replaces (its header comment tells them).
 
 #include "archives/Rar5Writer.h"
 #include "archives/ZipWriter.h"
@@ -244,6 +245,88 @@ void extractInputs()
                    true));
 }
 
+// fuzz_journal: a run's log, tokens in it; "@RUN" begins a second run's.
+void journalInputs()
+{
+    const auto head = [](const char* sequence = "1", const char* folder = "@F") {
+        return "lindrel journal 2\nfolder " + QByteArray(folder) + "\nsequence " + sequence +
+               "\ncommand one-click\nstarted 1798416000\n";
+    };
+    const auto put = [](const char* name, const QByteArray& log) {
+        ::put("fuzz_journal", name, log);
+    };
+    // What a run writes, each kind of step, with what stands at its name now.
+    const QByteArray made = "made @H{UT1.TXT} @H{.UT1.TXT.lindrel} @U1\n";
+    const QByteArray replaced =
+        "replaced @H{UT2.TXT} @H{.UT2.TXT.lindrel} @U2 1 999990 1 2 0 @S0\n";
+    const QByteArray steps = "made-folder @H{tv}\n" + made + replaced +
+                             "made @H{tv/UT3.TXT} - 1 999999 3 4\n" +
+                             "replaced @H{news/TV.TXT} - 1 999998 3 4 1 999997 3 4 1 @S1\n";
+    put("open-made", head() + made);
+    put("open-replaced", head() + replaced);
+    put("open-steps", head() + steps);
+    put("committed", head() + steps + "committed\n");
+    put("undoing", head() + steps + "committed\nundoing\n");
+    put("put-back", head() + steps + "put-back\n");
+    put("undone", head() + steps + "committed\nundoing\nundone\n");
+    // A person's file at the name: set aside before the old version returns.
+    put("edited-replaced",
+        head() + "replaced @H{UT1.TXT} - @I{UT1.TXT} 5 6 1 999997 3 4 0 @S0\ncommitted\n");
+    put("edited-made", head() + "made @H{UT1.TXT} - @I{UT1.TXT} 5 6\n");
+    put("into-empty", head() + "replaced @H{UT9.TXT} - 1 999999 3 4 1 999998 3 4 1 @S1\n");
+    // The old version is still at its name: nothing to do.
+    put("old-never-left", head() + "replaced @H{UT2.TXT} - 1 999999 3 4 @I{UT2.TXT} 1 2 0 @S0\n");
+    put("kept-lost", head() + "replaced @H{UT1.TXT} - @U1 1 999998 3 4 0 1 2 3 4\n");
+    put("kept-not-kept", head() + "replaced @H{UT1.TXT} - @U1 1 999998 3 4 - 0 0 0 0\n");
+    put("kept-missing", head() + "replaced @H{UT9.TXT} - 1 999999 3 4 1 999998 3 4 7 @S1\n");
+    put("temporary", head() + "made @H{UT9.TXT} @H{UT2.TXT} @U2\n");
+    put("temporary-old",
+        head() + "replaced @H{news/UT9.TXT} @H{TV.TXT} 1 999999 3 4 @U3 0 @S0\ncommitted\n");
+    put("dropped", head() + made + replaced + "dropped @H{UT1.TXT}\ndropped @H{UT2.TXT}\n");
+    put("dropped-twice", head() + made + made + "dropped @H{UT1.TXT}\ncommitted\n");
+    put("dropped-unknown", head() + made + "dropped @H{UT7.TXT}\n");
+    // Orders no run writes.
+    put("committed-twice", head() + made + "committed\ncommitted\n");
+    put("step-after-committed", head() + "committed\n" + made);
+    put("undoing-open", head() + made + "undoing\n");
+    put("undone-committed", head() + made + "committed\nundone\n");
+    put("put-back-committed", head() + made + "committed\nput-back\n");
+    put("head-out-of-order", "lindrel journal 2\nsequence 1\nfolder @F\ncommand one-click\n"
+                             "started 1798416000\n" +
+                                 made);
+    put("cut-last-line", head() + made + "committed");
+    put("older-format", "lindrel journal 1\n" + head().mid(18) + made);
+    put("other-folder", head("1", "1 2") + made);
+    put("sequence-zero", head("0") + made);
+    // Paths out of the folder, or through its links, and names that are paths.
+    put("path-up", head() + "made @H{../outside/VICTIM.TXT} - @T{out/VICTIM.TXT}\n");
+    put("path-absolute",
+        head() + "made @H{/tmp/UT1.TXT} - 1 2 3 4\nmade-folder @H{/tmp}\ncommitted\n");
+    // Taken up to the NUL byte by the system.
+    put("path-with-nul", head() + "made @H{UT1.TXT" + QByteArray(1, '\0') + "} - @U1\n");
+    put("path-dot", head() + "made @H{./UT1.TXT} - @U1\nmade @H{news/../UT1.TXT} - @U1\n");
+    put("path-through-link",
+        head() + "replaced @H{out/VICTIM.TXT} - @T{out/VICTIM.TXT} 1 999998 3 4 0 @S0\n"
+                 "made-folder @H{out/sub}\ncommitted\n");
+    put("path-is-link", head() + "replaced @H{INTER.TXT} - 1 999999 3 4 1 999998 3 4 0 @S0\n"
+                                 "made @H{out} - @T{out}\n");
+    put("name-with-slash", head() + "made @H{UT1.TXT} @H{../UT2.TXT} @U1\n");
+    put("path-in-kept-edits", head() + "replaced @H{Правки, сохранённые Lindrel/UT1.TXT} - 1 "
+                                       "999999 3 4 1 999998 3 4 0 @S0\n");
+    put("huge-numbers", head("99999999999999999999") +
+                            "made @H{UT1.TXT} - 18446744073709551615 1 2 3\n" +
+                            "replaced @H{UT2.TXT} - @U2 1 2 3 4 99999999999 @S0\n" +
+                            "replaced @H{UT2.TXT} - @U2 -1 2 3 4 -1 @S0\n");
+    put("uppercase-hex", head() + "made 5554312E545854 - @U1\n");
+    // Two runs, undone newest first.
+    put("two-runs",
+        head() + replaced + "committed\n@RUN" + head("2") + "made @H{UT1.TXT} - @U1\ncommitted\n");
+    put("two-runs-crossed",
+        head("2") + "replaced @H{UT9.TXT} - 1 999999 3 4 1 999998 3 4 0 @S0\ncommitted\n@RUN" +
+            head("1") + "made @H{.lindrel/runs/20270104-101500-000-0001/kept-0} - " +
+            "@T{.lindrel/runs/20270104-101500-000-0001/kept-0}\ncommitted\n");
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -257,5 +340,6 @@ int main(int argc, char* argv[])
     profileInputs();
     guardInputs();
     extractInputs();
+    journalInputs();
     return 0;
 }
