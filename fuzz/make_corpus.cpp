@@ -258,10 +258,10 @@ void journalInputs()
     // What a run writes, each kind of step, with what stands at its name now.
     const QByteArray made = "made @H{UT1.TXT} @H{.UT1.TXT.lindrel} @U1\n";
     const QByteArray replaced =
-        "replaced @H{UT2.TXT} @H{.UT2.TXT.lindrel} @U2 1 999990 1 2 0 @S0\n";
+        "replaced @H{UT2.TXT} @H{.UT2.TXT.lindrel} @U2 1 999990 1 2 0 @S0 ours\n";
     const QByteArray steps = "made-folder @H{tv}\n" + made + replaced +
                              "made @H{tv/UT3.TXT} - 1 999999 3 4\n" +
-                             "replaced @H{news/TV.TXT} - 1 999998 3 4 1 999997 3 4 1 @S1\n";
+                             "replaced @H{news/TV.TXT} - 1 999998 3 4 1 999997 3 4 1 @S1 theirs\n";
     put("open-made", head() + made);
     put("open-replaced", head() + replaced);
     put("open-steps", head() + steps);
@@ -271,17 +271,17 @@ void journalInputs()
     put("undone", head() + steps + "committed\nundoing\nundone\n");
     // A person's file at the name: set aside before the old version returns.
     put("edited-replaced",
-        head() + "replaced @H{UT1.TXT} - @I{UT1.TXT} 5 6 1 999997 3 4 0 @S0\ncommitted\n");
+        head() + "replaced @H{UT1.TXT} - @I{UT1.TXT} 5 6 1 999997 3 4 0 @S0 ours\ncommitted\n");
     put("edited-made", head() + "made @H{UT1.TXT} - @I{UT1.TXT} 5 6\n");
-    put("into-empty", head() + "replaced @H{UT9.TXT} - 1 999999 3 4 1 999998 3 4 1 @S1\n");
+    put("into-empty", head() + "replaced @H{UT9.TXT} - 1 999999 3 4 1 999998 3 4 1 @S1 ours\n");
     // The old version is still at its name: nothing to do.
-    put("old-never-left", head() + "replaced @H{UT2.TXT} - 1 999999 3 4 @I{UT2.TXT} 1 2 0 @S0\n");
-    put("kept-lost", head() + "replaced @H{UT1.TXT} - @U1 1 999998 3 4 0 1 2 3 4\n");
-    put("kept-not-kept", head() + "replaced @H{UT1.TXT} - @U1 1 999998 3 4 - 0 0 0 0\n");
-    put("kept-missing", head() + "replaced @H{UT9.TXT} - 1 999999 3 4 1 999998 3 4 7 @S1\n");
+    put("old-never-left", head() + "replaced @H{UT2.TXT} - 1 999999 3 4 @I{UT2.TXT} 1 2 0 @S0 ours\n");
+    put("kept-lost", head() + "replaced @H{UT1.TXT} - @U1 1 999998 3 4 0 1 2 3 4 ours\n");
+    put("kept-not-kept", head() + "replaced @H{UT1.TXT} - @U1 1 999998 3 4 - 0 0 0 0 -\n");
+    put("kept-missing", head() + "replaced @H{UT9.TXT} - 1 999999 3 4 1 999998 3 4 7 @S1 ours\n");
     put("temporary", head() + "made @H{UT9.TXT} @H{UT2.TXT} @U2\n");
     put("temporary-old",
-        head() + "replaced @H{news/UT9.TXT} @H{TV.TXT} 1 999999 3 4 @U3 0 @S0\ncommitted\n");
+        head() + "replaced @H{news/UT9.TXT} @H{TV.TXT} 1 999999 3 4 @U3 0 @S0 ours\ncommitted\n");
     put("dropped", head() + made + replaced + "dropped @H{UT1.TXT}\ndropped @H{UT2.TXT}\n");
     put("dropped-twice", head() + made + made + "dropped @H{UT1.TXT}\ncommitted\n");
     put("dropped-unknown", head() + made + "dropped @H{UT7.TXT}\n");
@@ -306,23 +306,23 @@ void journalInputs()
     put("path-with-nul", head() + "made @H{UT1.TXT" + QByteArray(1, '\0') + "} - @U1\n");
     put("path-dot", head() + "made @H{./UT1.TXT} - @U1\nmade @H{news/../UT1.TXT} - @U1\n");
     put("path-through-link",
-        head() + "replaced @H{out/VICTIM.TXT} - @T{out/VICTIM.TXT} 1 999998 3 4 0 @S0\n"
+        head() + "replaced @H{out/VICTIM.TXT} - @T{out/VICTIM.TXT} 1 999998 3 4 0 @S0 ours\n"
                  "made-folder @H{out/sub}\ncommitted\n");
-    put("path-is-link", head() + "replaced @H{INTER.TXT} - 1 999999 3 4 1 999998 3 4 0 @S0\n"
+    put("path-is-link", head() + "replaced @H{INTER.TXT} - 1 999999 3 4 1 999998 3 4 0 @S0 ours\n"
                                  "made @H{out} - @T{out}\n");
     put("name-with-slash", head() + "made @H{UT1.TXT} @H{../UT2.TXT} @U1\n");
     put("path-in-kept-edits", head() + "replaced @H{Правки, сохранённые Lindrel/UT1.TXT} - 1 "
-                                       "999999 3 4 1 999998 3 4 0 @S0\n");
+                                       "999999 3 4 1 999998 3 4 0 @S0 ours\n");
     put("huge-numbers", head("99999999999999999999") +
                             "made @H{UT1.TXT} - 18446744073709551615 1 2 3\n" +
-                            "replaced @H{UT2.TXT} - @U2 1 2 3 4 99999999999 @S0\n" +
-                            "replaced @H{UT2.TXT} - @U2 -1 2 3 4 -1 @S0\n");
+                            "replaced @H{UT2.TXT} - @U2 1 2 3 4 99999999999 @S0 ours\n" +
+                            "replaced @H{UT2.TXT} - @U2 -1 2 3 4 -1 @S0 ours\n");
     put("uppercase-hex", head() + "made 5554312E545854 - @U1\n");
     // Two runs, undone newest first.
     put("two-runs",
         head() + replaced + "committed\n@RUN" + head("2") + "made @H{UT1.TXT} - @U1\ncommitted\n");
     put("two-runs-crossed",
-        head("2") + "replaced @H{UT9.TXT} - 1 999999 3 4 1 999998 3 4 0 @S0\ncommitted\n@RUN" +
+        head("2") + "replaced @H{UT9.TXT} - 1 999999 3 4 1 999998 3 4 0 @S0 ours\ncommitted\n@RUN" +
             head("1") + "made @H{.lindrel/runs/20270104-101500-000-0001/kept-0} - " +
             "@T{.lindrel/runs/20270104-101500-000-0001/kept-0}\ncommitted\n");
 }
