@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <pwd.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -44,6 +45,8 @@ QString reasonText(FileError::Cause cause, int systemError)
         return QStringLiteral("Это папка другого пользователя");
     case FileError::Cause::JournalNotAFolder:
         return QStringLiteral("Это не папка");
+    case FileError::Cause::InterruptedRunOfAnotherUser:
+        return QStringLiteral("Здесь прервалась работа Lindrel другого пользователя");
     case FileError::Cause::JournalNotWritten:
         return QStringLiteral("Журнал Lindrel не удаётся записать: ") + systemReason(systemError);
     case FileError::Cause::KeptVersionLost:
@@ -93,10 +96,21 @@ QString cannotOpenFile(const fs::path& path, const QString& reason)
 
 // ".lindrel" in a folder that Lindrel may not keep its journal in: why, and that it was left
 // alone. `journal` is the path of ".lindrel".
-QString unusableJournal(const fs::path& journal, FileError::Cause cause)
+QString unusableJournal(const fs::path& journal, FileError::Cause cause,
+                        const fs::path& otherRun = {}, quint32 ownerUid = 0)
 {
     const QString name = QLatin1String(FolderJournal::kFolderName);
     const QString folder = shownPath(journal.parent_path());
+    if (cause == FileError::Cause::InterruptedRunOfAnotherUser) {
+        const passwd* user = ::getpwuid(ownerUid);
+        const QString who = user ? QString::fromLocal8Bit(user->pw_name)
+                                 : QStringLiteral("с номером %1").arg(ownerUid);
+        return QStringLiteral("В папке «%1» прервалась работа Lindrel пользователя %2, и файлы "
+                              "в ней остались наполовину изменёнными. Вернуть их может только "
+                              "он сам, запустив Lindrel в этой папке; до тех пор Lindrel ничего "
+                              "в ней не меняет. (Запуск записан в «%3».)")
+            .arg(folder, who, shownPath(otherRun));
+    }
     if (cause == FileError::Cause::JournalOfAnotherUser)
         return QStringLiteral("Папка %1 в «%2» принадлежит другому пользователю: Lindrel ведёт "
                               "там журнал своих запусков, а в чужой журнал не пишет.")
@@ -109,7 +123,8 @@ QString unusableJournal(const fs::path& journal, FileError::Cause cause)
 bool isUnusableJournal(FileError::Cause cause)
 {
     return cause == FileError::Cause::JournalOfAnotherUser ||
-           cause == FileError::Cause::JournalNotAFolder;
+           cause == FileError::Cause::JournalNotAFolder ||
+           cause == FileError::Cause::InterruptedRunOfAnotherUser;
 }
 
 QString cannotCreateFile(const fs::path& path, const QString& reason)
@@ -507,7 +522,7 @@ QString extractionText(const ExtractionError& e)
     case Kind::NoJournal:
         if (isUnusableJournal(e.cause))
             return QStringLiteral("Не удаётся извлечь файлы из архива \"%1\". %2")
-                .arg(archive, unusableJournal(e.path, e.cause));
+                .arg(archive, unusableJournal(e.path, e.cause, e.otherRun, e.ownerUid));
         return QStringLiteral("Не удаётся извлечь файлы из архива \"%1\": нельзя записать журнал "
                               "Lindrel \"%2\". %3")
             .arg(archive, shownPath(e.path), reasonText(e.cause, e.systemError));
@@ -535,7 +550,7 @@ QString fileErrorText(const FileError& error)
         return cannotOpenFile(error.path, fileErrorReason(error));
     case Step::Create:
         if (isUnusableJournal(error.cause))
-            return unusableJournal(error.path, error.cause) +
+            return unusableJournal(error.path, error.cause, error.target, error.ownerUid) +
                    QStringLiteral(" Файлы в этой папке не изменены.");
         if (error.cause == FileError::Cause::JournalNotWritten)
             return QStringLiteral("Файл «%1» оставлен без изменений: Lindrel не смог записать в "

@@ -83,6 +83,7 @@ private:
     FileError* m_error;
     const CancelToken* m_cancel;
     const JournalPlace m_journal;
+    bool m_ascii = false; // the text is plain ASCII: its recoding may be the file itself
     FileDescriptor m_fd;
     struct stat m_start {};
     std::optional<DiskSpace> m_space; // of the file's disk, once it is open
@@ -230,7 +231,13 @@ RecodeOutcome Rewrite::install(SafeRewrite& out, const char* end)
         return fail(FileError::Step::Cancelled);
     if (!roomFor(end - m_out.get()))
         return RecodeOutcome::Failed;
-    if (!out.write(m_out.get(), end - m_out.get()) || !out.commit())
+    if (!out.write(m_out.get(), end - m_out.get()))
+        return fail(out.error());
+    // Plain ASCII with CR LF already: recoded, it is what it was, and nothing is written (nor a
+    // run journalled for it).
+    if (m_ascii && out.sameAs(m_fd.get()))
+        return RecodeOutcome::Recoded;
+    if (!out.commit())
         return fail(out.error());
     return RecodeOutcome::Recoded;
 }
@@ -280,6 +287,8 @@ RecodeOutcome Rewrite::recodeFromCp866(TextDetector* detector, TextKind* source)
     }
     switch (kind) {
     case TextKind::Ascii:
+        m_ascii = true;
+        break;
     case TextKind::Cp866:
         break;
     case TextKind::Cp1251:

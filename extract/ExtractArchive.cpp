@@ -279,6 +279,8 @@ bool Extraction::openJournal()
         if (failure.kind == JournalError::Kind::Busy)
             return fail(Kind::Busy);
         m_error.cause = failure.file.cause;
+        m_error.otherRun = failure.file.target;
+        m_error.ownerUid = failure.file.ownerUid;
         return fail(Kind::NoJournal, failure.file.path, failure.file.systemError);
     }
     m_scratch.reset(m_journal->scratchFolder());

@@ -76,6 +76,9 @@ struct ExtractionError {
     // smaller for it; 0 when it keeps none.
     qint64 journalBytes = 0;
     std::filesystem::path journalFolder;
+    // NoJournal, cause InterruptedRunOfAnotherUser: that run's folder and whose it is.
+    std::filesystem::path otherRun;
+    quint32 ownerUid = 0;
     QList<QByteArray> candidates;
     bool rar = false; // Encrypted: a RAR archive, whose encryption libarchive cannot undo
     std::vector<EditFound> edits;

@@ -54,6 +54,10 @@ struct FileError {
         // The journal of the file's folder (`target`, ".lindrel") cannot record the run, which
         // could then not be undone: `systemError`; `journalBytes` is what it keeps.
         JournalNotWritten,
+        // `path` is the journal of a folder where a run of another user (`ownerUid`) was cut
+        // short (its folder `target`): only they can put it back, and nothing is changed there
+        // until they have.
+        InterruptedRunOfAnotherUser,
     };
 
     Step step = Step::None;
@@ -86,6 +90,7 @@ struct FileError {
     // NoRoom, JournalNotWritten: what the journal of the file's folder keeps of old versions
     // (".lindrel"), which could not be made smaller for it; 0 when it keeps none.
     qint64 journalBytes = 0;
+    quint32 ownerUid = 0; // InterruptedRunOfAnotherUser: whose run
 
     bool failed() const { return step != Step::None; }
 

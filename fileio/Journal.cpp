@@ -48,16 +48,16 @@ bool startsWith(const std::string& text, const char* prefix)
     return text.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
-// The whole of a log of ours: a regular file of this user's, of a size a log has. Anything else
-// (a FIFO, a link, a file someone else planted) reads as nothing.
-QByteArray readAll(int folderFd, const char* name)
+// The whole of a log: a regular file of `owner`'s (this user's unless told), of a size a log
+// has. Anything else (a FIFO, a link, a file someone else planted) reads as nothing.
+QByteArray readAll(int folderFd, const char* name, uid_t owner = ::geteuid())
 {
     constexpr qint64 kLargestLog = 256 << 20;
     const FileDescriptor fd(
         ::openat(folderFd, name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
     struct stat st {};
-    if (!fd.isOpen() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_uid != ::geteuid() || st.st_size > kLargestLog)
+    if (!fd.isOpen() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != owner ||
+        st.st_size > kLargestLog)
         return {};
     QByteArray text;
     text.reserve(qsizetype(st.st_size));
@@ -204,6 +204,7 @@ struct FolderJournal::KeptRun {
     FileDescriptor folder;
     RunLog log;
     bool older = false; // a run an older Lindrel wrote: never acted on
+    uid_t owner = 0;    // another member's run: whose
 
     // Only what no undo needs may go: a run put back, undone or committed, never one still
     // open or half undone, which holds the only old versions.
@@ -263,7 +264,7 @@ std::unique_ptr<FolderJournal> FolderJournal::open(int folderFd, const fs::path&
         error->file = FileError::system(FileError::Step::Create, folderPath / kFolderName, errno);
         return nullptr;
     }
-    journal->m_folderId = FolderId::of(folder);
+    journal->m_folderId = FolderId::ofFolder(folderFd);
     journal->m_wait = wait;
     journal->m_onWait = onWait;
     journal->m_edits = KeptEdits(folderFd, folderPath);
@@ -271,6 +272,18 @@ std::unique_ptr<FolderJournal> FolderJournal::open(int folderFd, const fs::path&
         return nullptr;
     if (journal->m_needsLockFile && journal->exists() && !journal->lockFile(wait, onWait, error))
         return nullptr;
+    // Another member's run cut short here left the folder half done: only they can put it back
+    // (its old versions are theirs), and no run of this user's may work over it meanwhile.
+    std::vector<KeptRun> othersOpen;
+    journal->ownRuns(nullptr, &othersOpen);
+    if (!othersOpen.empty()) {
+        error->kind = JournalError::Kind::OtherUsersRun;
+        error->file = FileError::because(FileError::Step::Create, folderPath / kFolderName,
+                                         FileError::Cause::InterruptedRunOfAnotherUser);
+        error->file.target = journal->runPath(othersOpen.front().id);
+        error->file.ownerUid = othersOpen.front().owner;
+        return nullptr;
+    }
     journal->recover();
     return journal;
 }
@@ -356,8 +369,10 @@ bool FolderJournal::openJournal(bool create, JournalError* error)
     struct stat parent {};
     if (::fstat(m_folder.get(), &parent) != 0)
         return fail(JournalError::Kind::NoJournal, errno);
-    // Shared with the folder's group when the folder is, never with everybody.
-    const mode_t mode = 0700 | ((parent.st_mode & S_IWGRP) ? 02070 : 0);
+    // Shared with the folder's group when the folder is (not where everybody may write, as in
+    // /tmp), never with everybody.
+    const bool groupFolder = (parent.st_mode & S_IWGRP) && !(parent.st_mode & S_IWOTH);
+    const mode_t mode = 0700 | (groupFolder ? 02070 : 0);
     if (create && ::mkdirat(m_folder.get(), kFolderName, mode) == 0) {
         const FileDescriptor made(
             ::openat(m_folder.get(), kFolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -393,19 +408,33 @@ bool FolderJournal::openJournal(bool create, JournalError* error)
     return true;
 }
 
-std::vector<FolderJournal::KeptRun> FolderJournal::ownRuns(std::vector<KeptRun>* foreign) const
+std::vector<FolderJournal::KeptRun> FolderJournal::ownRuns(std::vector<KeptRun>* foreign,
+                                                           std::vector<KeptRun>* othersOpen) const
 {
     std::vector<KeptRun> runs;
     const FileDescriptor runsFolder(openRunsFolder(m_journal.get()));
     if (!runsFolder.isOpen())
         return runs;
-    // In a folder shared with a group, another member's runs are theirs alone.
+    // In a folder shared with a group, another member's runs are theirs alone: only looked at,
+    // where they let the group read them, for one cut short here.
     for (std::string& id : namesIn(runsFolder.get())) {
         FileDescriptor folder(::openat(runsFolder.get(), id.c_str(),
                                        O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         struct stat st {};
-        if (!folder.isOpen() || ::fstat(folder.get(), &st) != 0 || st.st_uid != ::geteuid())
+        if (!folder.isOpen() || ::fstat(folder.get(), &st) != 0)
             continue;
+        if (st.st_uid != ::geteuid()) {
+            if (!othersOpen)
+                continue;
+            KeptRun other{std::move(id), std::move(folder), {}, false};
+            other.log = parseRunLog(readAll(other.folder.get(), kLogFile, st.st_uid));
+            other.owner = st.st_uid;
+            const RunLog::State state = other.log.state;
+            if (other.log.valid && other.log.head.folder == m_folderId &&
+                (state == RunLog::State::Open || state == RunLog::State::Undoing))
+                othersOpen->push_back(std::move(other));
+            continue;
+        }
         const QByteArray text = readAll(folder.get(), kLogFile);
         KeptRun run{std::move(id), std::move(folder), parseRunLog(text), false};
         if (!run.log.valid) {
@@ -487,11 +516,9 @@ void FolderJournal::recover()
     for (const KeptRun& run : ownRuns(&foreign)) {
         if (run.older)
             continue;
+        // A run put back and cut short before its folder went holds nothing to do: the keeping
+        // rules remove it in their time.
         const RunLog::State state = run.log.state;
-        if (state == RunLog::State::PutBack) {
-            removeRun(run); // put back, and cut short before its folder went
-            continue;
-        }
         if (state != RunLog::State::Open && state != RunLog::State::Undoing)
             continue;
         removeTree(run.folder.get(), kScratchFolder);
@@ -615,6 +642,7 @@ bool FolderJournal::begin(RunCommand command, FileError* error)
     struct stat journal {};
     if (::fstat(m_journal.get(), &journal) != 0)
         return fail(errno);
+    const bool groupShared = (journal.st_mode & (S_ISGID | S_IRWXG)) == (S_ISGID | S_IRWXG);
     if (::mkdirat(m_journal.get(), kRunsFolder, journal.st_mode & 07777) == 0)
         flushFolder(m_journal.get());
     else if (errno != EEXIST)
@@ -650,11 +678,18 @@ bool FolderJournal::begin(RunCommand command, FileError* error)
         m_run.reset(
             ::openat(runs.get(), id.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         m_runId = id;
+        // In a journal the folder's group shares, the others may read the run's log (never
+        // change it, nor take its old versions): they must know of a run of this user's cut
+        // short.
+        if (m_run.isOpen() && groupShared)
+            ::fchmod(m_run.get(), 0750);
     }
     if (!m_run.isOpen())
         return fail(errno);
     m_log.reset(::openat(m_run.get(), kLogFile,
                          O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (m_log.isOpen() && groupShared)
+        ::fchmod(m_log.get(), 0640);
     if (!m_log.isOpen()) {
         const int failure = errno;
         m_run.reset();

@@ -51,6 +51,9 @@ struct JournalError {
         // link is followed. `file` has the cause of the same name.
         OtherUsers, // another user's folder (a folder shared by all, as /tmp)
         NotAFolder, // a symbolic link, a file, a pipe...
+        // A run of another member of the folder's group was cut short there, and only they can
+        // put it back: `file` has the cause of that name.
+        OtherUsersRun,
     };
     Kind kind = Kind::None;
     FileError file;
@@ -176,7 +179,10 @@ private:
     bool lockFile(Wait wait, const WaitNotice& onWait, JournalError* error);
     bool openJournal(bool create, JournalError* error);
     void recover();
-    std::vector<KeptRun> ownRuns(std::vector<KeptRun>* foreign = nullptr) const;
+    // The runs of this user for this folder, in their order; those of another folder in
+    // `foreign`, and other members' runs cut short here in `othersOpen`.
+    std::vector<KeptRun> ownRuns(std::vector<KeptRun>* foreign = nullptr,
+                                 std::vector<KeptRun>* othersOpen = nullptr) const;
     std::filesystem::path runPath(const std::string& id) const;
     void removeRun(const KeptRun& run);
     void prune(qint64 adding);

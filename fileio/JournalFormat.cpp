@@ -110,7 +110,7 @@ bool headFrom(const QList<QByteArray>& lines, RunHead* head)
         return false;
     const QList<QByteArray> folder = lines[1].split(' ');
     bool ok[2] = {};
-    if (folder.size() != 3 || folder[0] != "folder")
+    if (folder.size() != 4 || folder[0] != "folder" || !numberIn(folder[3], &head->folder.bornNs))
         return false;
     ok[0] = numberIn(folder[1], &head->folder.device);
     ok[1] = numberIn(folder[2], &head->folder.inode);
@@ -224,9 +224,9 @@ RunLog parseRunLog(const QByteArray& text)
 QByteArray headLines(const RunHead& head)
 {
     return QByteArray(kMagic) + "\nfolder " + QByteArray::number(head.folder.device) + ' ' +
-           QByteArray::number(head.folder.inode) + "\nsequence " +
-           QByteArray::number(head.sequence) + "\ncommand " + commandName(head.command) +
-           "\nstarted " + QByteArray::number(head.started) + '\n';
+           QByteArray::number(head.folder.inode) + ' ' + QByteArray::number(head.folder.bornNs) +
+           "\nsequence " + QByteArray::number(head.sequence) + "\ncommand " +
+           commandName(head.command) + "\nstarted " + QByteArray::number(head.started) + '\n';
 }
 
 QByteArray stepLines(const std::vector<RunStep>& steps)

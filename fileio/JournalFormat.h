@@ -20,7 +20,8 @@ namespace lindrel {
 //
 //   log    = head step* state-line*
 //   head   = "lindrel journal 2"
-//            "folder" DEV INO            the folder the journal belongs to (FolderId)
+//            "folder" DEV INO BORN_NS    the folder the journal belongs to (FolderId; BORN_NS 0
+//                                        where the file system keeps no birth time)
 //            "sequence" N                the run's place among the folder's runs: 1, 2, ...
 //            "command" COMMAND           one-click | extract | list | chosen-file |
 //                                        dropped-files | recode

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <fcntl.h>
 #include <stdio.h>
 #include <unistd.h>
@@ -181,13 +182,14 @@ bool SafeRewrite::createNew(int oldFd)
     // Unnamed until commit(), so that a failure or a kill leaves nothing behind. Private until
     // the old file's permissions are copied; a new file gets what the umask allows.
     const mode_t mode = oldFd >= 0 ? 0600 : 0666;
-    m_new.reset(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+    // Readable too, so that a new version the same as the old can be told (sameAs()).
+    m_new.reset(::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
     if (!m_new.isOpen() && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         // A file system without unnamed files.
         for (int attempt = 0; attempt < 100 && !m_new.isOpen(); ++attempt) {
             m_tempName = temporaryName(m_place.name().native());
             m_new.reset(::openat(folder, m_tempName.c_str(),
-                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+                                 O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
             if (!m_new.isOpen() && errno != EEXIST)
                 break;
         }
@@ -209,6 +211,24 @@ bool SafeRewrite::write(const char* data, qint64 size)
         return fail(FileError::Step::Write, EBADF);
     if (const int failure = writeAll(m_new.get(), data, std::size_t(size)); failure != 0)
         return fail(FileError::Step::Write, failure);
+    return true;
+}
+
+bool SafeRewrite::sameAs(int fd) const
+{
+    struct stat mine {
+    }, theirs{};
+    if (!m_new.isOpen() || ::fstat(m_new.get(), &mine) != 0 || ::fstat(fd, &theirs) != 0 ||
+        mine.st_size != theirs.st_size)
+        return false;
+    char a[1 << 16], b[1 << 16];
+    for (off_t at = 0; at < mine.st_size;) {
+        const ssize_t got = ::pread(m_new.get(), a, sizeof a, at);
+        if (got <= 0 || ::pread(fd, b, std::size_t(got), at) != got ||
+            std::memcmp(a, b, std::size_t(got)) != 0)
+            return false;
+        at += got;
+    }
     return true;
 }
 

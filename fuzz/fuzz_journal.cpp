@@ -20,7 +20,7 @@
 // So that the logs get past the checks of what the files are, these tokens in a log are replaced
 // before it is planted (a token that does not close is left as it is):
 //   @R          the id of the run whose log it is (replaced first, so it may stand in the others)
-//   @F          "DEV INO" of work/: the folder the journal belongs to
+//   @F          "DEV INO BORN_NS" of work/: the folder the journal belongs to
 //   @S0 @S1 @S2 "DEV INO SIZE MTIME_NS" of this run's kept-0, kept-1, kept-2 (lstat)
 //   @U1 @U2 @U3 the same of UT1.TXT, UT2.TXT, news/TV.TXT
 //   @T{path}    the same of work/path, "0 0 0 0" where nothing is (path: up to 255 bytes)
@@ -296,6 +296,15 @@ Sandbox& sandbox()
     return s;
 }
 
+// The identity of work/ as a journal records it.
+FolderId workId(const Sandbox& box)
+{
+    const int fd = ::open(box.work.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const FolderId id = FolderId::ofFolder(fd);
+    ::close(fd);
+    return id;
+}
+
 // One run planted in the journal.
 struct PlantedRun {
     std::string id;
@@ -334,7 +343,9 @@ QByteArray expand(QByteArray text, const Sandbox& box, const PlantedRun& run)
             }
         }
         if (text.mid(i, 2) == "@F") {
-            out += idText(statOf(box.work));
+            const FolderId work = workId(box);
+            out += QByteArray::number(work.device) + ' ' + QByteArray::number(work.inode) + ' ' +
+                   QByteArray::number(work.bornNs);
             i += 2;
             continue;
         }
@@ -458,7 +469,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     struct stat workStat {};
     FUZZ_CHECK(::stat(box.work.c_str(), &workStat) == 0);
-    const FolderId folder = FolderId::of(workStat);
+    const FolderId folder = workId(box);
     // What the logs that count claim as the run's: a new version at a path, and temporaries.
     bool anyCounts = false;
     std::set<std::tuple<std::string, quint64, quint64, qint64, qint64>> runsVersions;

@@ -275,7 +275,8 @@ void journalInputs()
     put("edited-made", head() + "made @H{UT1.TXT} - @I{UT1.TXT} 5 6\n");
     put("into-empty", head() + "replaced @H{UT9.TXT} - 1 999999 3 4 1 999998 3 4 1 @S1 ours\n");
     // The old version is still at its name: nothing to do.
-    put("old-never-left", head() + "replaced @H{UT2.TXT} - 1 999999 3 4 @I{UT2.TXT} 1 2 0 @S0 ours\n");
+    put("old-never-left",
+        head() + "replaced @H{UT2.TXT} - 1 999999 3 4 @I{UT2.TXT} 1 2 0 @S0 ours\n");
     put("kept-lost", head() + "replaced @H{UT1.TXT} - @U1 1 999998 3 4 0 1 2 3 4 ours\n");
     put("kept-not-kept", head() + "replaced @H{UT1.TXT} - @U1 1 999998 3 4 - 0 0 0 0 -\n");
     put("kept-missing", head() + "replaced @H{UT9.TXT} - 1 999999 3 4 1 999998 3 4 7 @S1 ours\n");
@@ -296,7 +297,7 @@ void journalInputs()
                                  made);
     put("cut-last-line", head() + made + "committed");
     put("older-format", "lindrel journal 1\n" + head().mid(18) + made);
-    put("other-folder", head("1", "1 2") + made);
+    put("other-folder", head("1", "1 2 0") + made);
     put("sequence-zero", head("0") + made);
     // Paths out of the folder, or through its links, and names that are paths.
     put("path-up", head() + "made @H{../outside/VICTIM.TXT} - @T{out/VICTIM.TXT}\n");

@@ -12,7 +12,7 @@ namespace {
 
 RunHead head()
 {
-    return {{2049, 77}, 3, RunCommand::OneClick, 1767225600};
+    return {{2049, 77, 1767000000123456789}, 3, RunCommand::OneClick, 1767225600};
 }
 
 std::vector<RunStep> everyKindOfStep()
@@ -92,6 +92,7 @@ private slots:
         QCOMPARE(int(log.state), state);
         QCOMPARE(log.head.folder.device, head().folder.device);
         QCOMPARE(log.head.folder.inode, head().folder.inode);
+        QCOMPARE(log.head.folder.bornNs, head().folder.bornNs);
         QCOMPARE(log.head.sequence, head().sequence);
         QCOMPARE(int(log.head.command), int(head().command));
         QCOMPARE(log.head.started, head().started);
@@ -124,15 +125,17 @@ private slots:
         QTest::newRow("cut in the head") << h.left(20);
         QTest::newRow("an older journal's head")
             << QByteArray("lindrel journal 1\ncommand recode\nstarted 1\n");
+        QTest::newRow("a folder without its birth time")
+            << QByteArray("lindrel journal 2\nfolder 1 2\nsequence 1\ncommand recode\nstarted 1\n");
         QTest::newRow("no folder line") << QByteArray("lindrel journal 2\nsequence 1\ncommand "
                                                       "recode\nstarted 1\n");
-        QTest::newRow("sequence zero")
-            << QByteArray("lindrel journal 2\nfolder 1 2\nsequence 0\ncommand recode\nstarted 1\n");
+        QTest::newRow("sequence zero") << QByteArray(
+            "lindrel journal 2\nfolder 1 2 0\nsequence 0\ncommand recode\nstarted 1\n");
         QTest::newRow("a sequence no next run could follow")
-            << QByteArray("lindrel journal 2\nfolder 1 2\nsequence 9223372036854775807\ncommand "
+            << QByteArray("lindrel journal 2\nfolder 1 2 0\nsequence 9223372036854775807\ncommand "
                           "recode\nstarted 1\n");
         QTest::newRow("an unknown command")
-            << QByteArray("lindrel journal 2\nfolder 1 2\nsequence 1\ncommand rm\nstarted 1\n");
+            << QByteArray("lindrel journal 2\nfolder 1 2 0\nsequence 1\ncommand rm\nstarted 1\n");
         QTest::newRow("an unknown line") << good + "chmod 777\n";
         QTest::newRow("an empty line") << good + "\n";
         QTest::newRow("a step after the commit")

@@ -145,12 +145,14 @@ QByteArray stateOf(const QString& path)
 // The head of a log written for the folder `folder`, as a run of this folder's writes it.
 QByteArray headFor(const QString& folder, int sequence = 1)
 {
-    struct stat st {};
-    if (::stat(local(folder).constData(), &st) != 0)
+    const int fd = ::open(local(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const FolderId id = FolderId::ofFolder(fd);
+    ::close(fd);
+    if (id.device == 0)
         qFatal("cannot look at %s", qPrintable(folder));
-    return "lindrel journal 2\nfolder " + QByteArray::number(quint64(st.st_dev)) + ' ' +
-           QByteArray::number(quint64(st.st_ino)) + "\nsequence " + QByteArray::number(sequence) +
-           "\ncommand recode\nstarted 1577836800\n";
+    return "lindrel journal 2\nfolder " + QByteArray::number(id.device) + ' ' +
+           QByteArray::number(id.inode) + ' ' + QByteArray::number(id.bornNs) + "\nsequence " +
+           QByteArray::number(sequence) + "\ncommand recode\nstarted 1577836800\n";
 }
 
 // A log of the scene's folder whose one step says the run made the file at `step`, found now
@@ -254,6 +256,80 @@ private slots:
         QVERIFY2(messages.section(u'\n', 2).startsWith(u"Отменён запуск"_qs), qPrintable(messages));
         QVERIFY(undoLastRun(scene.folder()).found); // the recoding, before the extraction
         QCOMPARE(readBytes(scene.listing), before);
+    }
+
+    // In a folder a group shares, a run of one member cut short leaves the folder half done:
+    // another member's run is refused there, naming whose it is, and changes nothing, until the
+    // first member's next start puts the run back.
+    void interruptedRunOfAnotherMemberIsTheirs()
+    {
+        if (::geteuid() != 0)
+            QSKIP("two members of a group need root to be made");
+        constexpr uid_t kMember = 65533;
+        Scene scene;
+        QVERIFY(::chown(local(scene.work).constData(), 0, kOtherUser) == 0);
+        QVERIFY(::chmod(local(scene.work).constData(), 02775) == 0);
+        const QString other = scene.work + u"/UT2.TXT"_qs;
+        writeBytes(other, test::cp866(u"Погода\r\n"_qs));
+        for (const QString& file : {scene.listing, other}) {
+            QVERIFY(::chown(local(file).constData(), 0, kOtherUser) == 0);
+            QVERIFY(::chmod(local(file).constData(), 0664) == 0);
+        }
+        const QByteArray listing = readBytes(scene.listing);
+        const QByteArray weather = readBytes(other);
+        // Nobody's run, cut short: it never ends.
+        QCOMPARE(test::runInChild(
+                     [&] {
+                         ::umask(002);
+                         auto* run = new Run(RunCommand::ChosenFile);
+                         return outcomeErrorText(recodeEach({scene.folder() / "UT1.TXT"},
+                                                            OnFailure::Stop, {},
+                                                            SourceEncoding::Detect, nullptr, run)
+                                                     .outcomes.value(0));
+                     },
+                     {RLIM_INFINITY, true}),
+                 QString()); // no error: recoded
+        const QByteArray halfDone = readBytes(scene.listing);
+        QVERIFY(halfDone != listing);
+
+        const QString refused = test::runInChild(
+            [&] {
+                ::umask(002);
+                Run run(RunCommand::ChosenFile);
+                const RecodeReport report = recodeEach({test::native(other)}, OnFailure::Stop, {},
+                                                       SourceEncoding::Detect, nullptr, &run);
+                finishRun(run, false);
+                return outcomeErrorText(report.outcomes.value(0)) + u'\n' +
+                       undoMessage(undoLastRun(scene.folder(), FolderJournal::Wait::No),
+                                   scene.folder())
+                           .text;
+            },
+            {RLIM_INFINITY, false, kMember});
+        QVERIFY2(refused.count(u"прервалась работа Lindrel пользователя nobody"_qs) == 2,
+                 qPrintable(refused));
+        QCOMPARE(readBytes(other), weather);
+        QCOMPARE(readBytes(scene.listing), halfDone);
+
+        // Nobody starts again: their run is put back, and the folder is the others' again.
+        QCOMPARE(test::runInChild(
+                     [&] { return QString::number(recoverInterruptedRuns(scene.folder()).runs); },
+                     {RLIM_INFINITY, true}),
+                 u"1"_qs);
+        QCOMPARE(readBytes(scene.listing), listing);
+        QCOMPARE(test::runInChild(
+                     [&] {
+                         ::umask(002);
+                         Run run(RunCommand::ChosenFile);
+                         const RecodeReport report =
+                             recodeEach({test::native(other)}, OnFailure::Stop, {},
+                                        SourceEncoding::Detect, nullptr, &run);
+                         finishRun(run, false);
+                         return report.failed() ? outcomeErrorText(report.outcomes.value(0))
+                                                : QString();
+                     },
+                     {RLIM_INFINITY, false, kMember}),
+                 QString());
+        QVERIFY(readBytes(other) != weather);
     }
 
     // Run folders that no run of this user's wrote, or wrote and lost: recovery and undo act on

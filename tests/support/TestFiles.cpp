@@ -87,9 +87,14 @@ QString runInChild(const std::function<QString()>& work, ChildLimits limits)
     if (child == 0) {
         ::close(pipeFds[0]);
         QByteArray report;
+        const gid_t nogroup = 65534;
         if (limits.asNobody && ::geteuid() == 0 &&
             (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
             report = "cannot become nobody";
+        } else if (limits.asMember != 0 && ::geteuid() == 0 &&
+                   (::setgroups(1, &nogroup) != 0 || ::setgid(limits.asMember) != 0 ||
+                    ::setuid(limits.asMember) != 0)) {
+            report = "cannot become another member";
         } else {
             if (limits.fileSize != RLIM_INFINITY) {
                 std::signal(SIGXFSZ, SIG_IGN);
