@@ -785,6 +785,16 @@ bool FolderJournal::record(const std::vector<RunStep>& steps, FileError* error)
     return true;
 }
 
+bool FolderJournal::recordTemporary(const fs::path& path, const std::string& name, FileError* error)
+{
+    checkState(State::RunOpen);
+    RunStep step;
+    step.kind = RunStep::Kind::Temporary;
+    step.path = path;
+    step.temporary = name;
+    return append(stepLines({step}), error);
+}
+
 void FolderJournal::drop(const fs::path& path)
 {
     checkState(State::RunOpen);
@@ -910,6 +920,20 @@ PutBackReport FolderJournal::putBackSteps(int runFd, const std::vector<RunStep>&
             // Only as the run left it: empty. A folder someone put files in stays.
             if (parent.isOpen() && ::unlinkat(parent.get(), name.c_str(), AT_REMOVEDIR) == 0)
                 report.removed.push_back(shown);
+            continue;
+        }
+        if (step->kind == RunStep::Kind::Temporary) {
+            // A new version cut short while it was written: the run's own file, unless a later
+            // step names it (then that step knows the new version, and whose file it is).
+            const bool named = std::any_of(steps.begin(), steps.end(), [&](const RunStep& later) {
+                return later.kind == RunStep::Kind::Replaced && later.path == step->path &&
+                       later.temporary == step->temporary;
+            });
+            struct stat st {};
+            if (!named && parent.isOpen() &&
+                ::fstatat(parent.get(), step->temporary.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1)
+                ::unlinkat(parent.get(), step->temporary.c_str(), 0);
             continue;
         }
         if (lost.count(step->path))

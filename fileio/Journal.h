@@ -137,6 +137,11 @@ public:
     // Writes the steps down, flushed, before they are done.
     bool record(const std::vector<RunStep>& steps, FileError* error);
     bool record(const RunStep& step, FileError* error);
+    // Writes down, flushed, that a new version of `path` is about to be written as the file
+    // `name` beside it (a file system without unnamed files), so that a crash leaves nothing of
+    // it behind. Not a change of the run's.
+    bool recordTemporary(const std::filesystem::path& path, const std::string& name,
+                         FileError* error);
     // Takes back the last step written down for `path`: it failed before it was done.
     void drop(const std::filesystem::path& path);
     // Whether the open run has a step written down (and not taken back).

@@ -134,6 +134,11 @@ bool stepFrom(const QList<QByteArray>& f, RunStep* step)
         step->kind = RunStep::Kind::FolderMade;
         return pathFrom(f[1], &step->path);
     }
+    if (f[0] == "temporary" && f.size() == 3) {
+        step->kind = RunStep::Kind::Temporary;
+        return pathFrom(f[1], &step->path) && nameFrom(f[2], &step->temporary) &&
+               !step->temporary.empty();
+    }
     step->kind = RunStep::Kind::Replaced;
     if (f[0] == "made" && f.size() == 7)
         return pathFrom(f[1], &step->path) && nameFrom(f[2], &step->temporary) &&
@@ -236,6 +241,8 @@ QByteArray stepLines(const std::vector<RunStep>& steps)
         const QByteArray path = hexOf(step.path.native());
         if (step.kind == RunStep::Kind::FolderMade) {
             lines += "made-folder " + path + '\n';
+        } else if (step.kind == RunStep::Kind::Temporary) {
+            lines += "temporary " + path + ' ' + hexOf(step.temporary) + '\n';
         } else if (step.made()) {
             lines +=
                 "made " + path + ' ' + hexOf(step.temporary) + ' ' + textOf(step.written) + '\n';

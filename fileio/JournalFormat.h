@@ -38,6 +38,10 @@ namespace lindrel {
 //                                        "theirs" where it did not know it: a run removed by the
 //                                        keeping rules gives such a version to the kept edits
 //                                        instead of removing it
+//          | "temporary" PATH NAME       the run is about to write a new version of PATH as the
+//                                        file NAME beside it, on a file system without unnamed
+//                                        files: put back, that file goes unless a later step
+//                                        names it
 //          | "dropped" PATH              takes back the last step for PATH: it failed before
 //                                        it was done
 //   state-line = "committed" | "put-back" | "undoing" | "undone"
@@ -73,6 +77,7 @@ struct RunStep {
     enum class Kind {
         FolderMade, // the run made this folder
         Replaced,   // the run put a new version at `path`, over an old one or where none was
+        Temporary,  // the run writes a new version of `path` as `temporary`, a name beside it
     };
     Kind kind = Kind::Replaced;
     std::filesystem::path path;

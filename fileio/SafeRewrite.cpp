@@ -126,31 +126,39 @@ bool SafeRewrite::open(int oldFd, const struct stat& readState)
 
 // Keeps the old version in the run's journal (once) and writes the step down, flushed, before the
 // new version gets a name in the folder: a crash at any later moment is put back from it.
+bool SafeRewrite::journalFailed(int systemError)
+{
+    m_error.target = m_journalPlace.folderPath / FolderJournal::kFolderName;
+    m_error.journalBytes = m_journalPlace.run->journalBytes(m_journalPlace.folderFd);
+    return fail(FileError::Step::Create, systemError, FileError::Cause::JournalNotWritten);
+}
+
+bool SafeRewrite::openJournal()
+{
+    // The journal is made, and the run begun in it, only once a file is about to change.
+    if (m_journal)
+        return true;
+    JournalError opened;
+    m_journal =
+        m_journalPlace.run->journal(m_journalPlace.folderFd, m_journalPlace.folderPath, &opened);
+    if (m_journal)
+        return true;
+    if (opened.kind == JournalError::Kind::Busy)
+        return fail(FileError::Step::Busy, 0);
+    if (opened.kind != JournalError::Kind::NoJournal) {
+        m_error = opened.file; // a journal Lindrel may not use, named as such
+        return fail(opened.file.step, opened.file.systemError, opened.file.cause);
+    }
+    // What keeps the run from being written down refuses the rewrite, naming the journal.
+    return journalFailed(opened.file.systemError);
+}
+
 bool SafeRewrite::writeDown(const std::string& temporary)
 {
     if (!m_journalPlace)
         return true;
-    // What keeps the run from being written down refuses the rewrite, naming the journal.
-    const auto journalFailed = [this](int systemError) {
-        m_error.target = m_journalPlace.folderPath / FolderJournal::kFolderName;
-        m_error.journalBytes = m_journalPlace.run->journalBytes(m_journalPlace.folderFd);
-        return fail(FileError::Step::Create, systemError, FileError::Cause::JournalNotWritten);
-    };
-    // The journal is made, and the run begun in it, only now that a file is about to change.
-    if (!m_journal) {
-        JournalError opened;
-        m_journal = m_journalPlace.run->journal(m_journalPlace.folderFd, m_journalPlace.folderPath,
-                                                &opened);
-        if (!m_journal) {
-            if (opened.kind == JournalError::Kind::Busy)
-                return fail(FileError::Step::Busy, 0);
-            if (opened.kind != JournalError::Kind::NoJournal) {
-                m_error = opened.file; // a journal Lindrel may not use, named as such
-                return fail(opened.file.step, opened.file.systemError, opened.file.cause);
-            }
-            return journalFailed(opened.file.systemError);
-        }
-    }
+    if (!openJournal())
+        return false;
     RunStep step;
     step.path = m_journalPlace.path;
     step.temporary = temporary;
@@ -185,9 +193,17 @@ bool SafeRewrite::createNew(int oldFd)
     // Readable too, so that a new version the same as the old can be told (sameAs()).
     m_new.reset(::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
     if (!m_new.isOpen() && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-        // A file system without unnamed files.
+        // A file system without unnamed files: a run writes the name down first, so that a
+        // crash while the new version is written leaves nothing behind either.
         for (int attempt = 0; attempt < 100 && !m_new.isOpen(); ++attempt) {
             m_tempName = temporaryName(m_place.name().native());
+            FileError recorded;
+            if (m_journalPlace &&
+                (!openJournal() ||
+                 !m_journal->recordTemporary(m_journalPlace.path, m_tempName, &recorded))) {
+                m_tempName.clear();
+                return m_error.failed() ? false : journalFailed(recorded.systemError);
+            }
             m_new.reset(::openat(folder, m_tempName.c_str(),
                                  O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
             if (!m_new.isOpen() && errno != EEXIST)

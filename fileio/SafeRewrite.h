@@ -68,6 +68,8 @@ private:
     bool installAsNew();
     bool stillTheOld(const std::string& name);
     bool writeDown(const std::string& temporary);
+    bool openJournal();
+    bool journalFailed(int systemError);
     bool fail(FileError::Step step, int systemError,
               FileError::Cause cause = FileError::Cause::System);
     void discard();

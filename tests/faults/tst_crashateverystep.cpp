@@ -367,6 +367,24 @@ class TestCrashAtEveryStep : public QObject {
     }
 
     // The undo of today's one-click run, a listing edited after it.
+    // lindrel --recode of three listings in 866 on a file system without unnamed files: each
+    // new version is written under a temporary name beside its file.
+    static Fixture withoutUnnamedFilesFixture(const QString& root)
+    {
+        Fixture fixture;
+        fixture.work = work(root);
+        QStringList names;
+        for (int i = 0; i < 3; ++i) {
+            names << DefaultFileList()[i];
+            writeBytes(QDir(fixture.work).filePath(names.back()), todays(i));
+        }
+        fixture.start = command(fixture.work, QStringList(QStringLiteral("--recode")) + names);
+        fixture.start.environment.insert(QStringLiteral("LD_PRELOAD"),
+                                         QStringLiteral(LINDREL_NO_UNNAMED_FILES));
+        fixture.before = userFiles(fixture.work);
+        return fixture;
+    }
+
     static Fixture undoFixture(const QString& root)
     {
         Fixture fixture = lastWeeksListings(root);
@@ -542,6 +560,20 @@ private slots:
     void listConversion()
     {
         const Fixture fixture = listFixture(m_root->path());
+        killAndStartAgain(fixture, beforeOrAfter(fixture, QStringLiteral("run")));
+    }
+
+    void withoutUnnamedFiles_data()
+    {
+        addColumns();
+        const QTemporaryDir root;
+        addRows(withoutUnnamedFilesFixture(root.path()));
+    }
+
+    // A crash while a new version is written under its temporary name leaves nothing of it.
+    void withoutUnnamedFiles()
+    {
+        const Fixture fixture = withoutUnnamedFilesFixture(m_root->path());
         killAndStartAgain(fixture, beforeOrAfter(fixture, QStringLiteral("run")));
     }
 
