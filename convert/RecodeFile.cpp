@@ -7,6 +7,7 @@
 #include "fileio/SafeRewrite.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
@@ -32,6 +33,36 @@ UnicodeRecoder::Source unicodeSourceOf(TextKind kind)
         return UnicodeRecoder::Source::Utf8;
     }
 }
+
+// Whether a recoding gives back the very bytes it read (plain ASCII with CR LF already). The
+// output keeps up with the input but for a CR held back at a block's end, so each output chunk
+// is compared with the input at the same place: the held byte, then the current block.
+class SameBytes {
+public:
+    void add(const char* in, std::size_t inSize, const char* out, std::size_t outSize)
+    {
+        if (m_same && outSize > 0 && m_out < m_in) { // the byte held back from the last block
+            m_same = m_out == m_in - 1 && *out == m_last;
+            ++out;
+            --outSize;
+            ++m_out;
+        }
+        if (m_same && outSize > 0)
+            m_same = m_out >= m_in && std::size_t(m_out - m_in) + outSize <= inSize &&
+                     std::memcmp(in + (m_out - m_in), out, outSize) == 0;
+        m_out += qint64(outSize);
+        if (inSize > 0)
+            m_last = in[inSize - 1];
+        m_in += qint64(inSize);
+    }
+    bool same() const { return m_same && m_out == m_in; }
+
+private:
+    bool m_same = true;
+    qint64 m_in = 0;  // bytes read so far
+    qint64 m_out = 0; // bytes given out so far
+    char m_last = 0;  // the last byte read
+};
 
 // One rewrite of one file: reads it block by block, once for the verdict and the 866 recoding
 // together, again for the other encodings, and again for a look at its lines when the verdict
@@ -68,12 +99,17 @@ private:
     // Reads the next block into m_in; 0 at the end, -1 on failure (reported).
     qint64 readBlock();
     bool rewind();
+    // Why the disk would not keep its reserve after `bytes` more of the new version, or
+    // nothing; with `makeRoom`, the journal's oldest runs are removed first for the room.
+    std::optional<FileError> noRoomFor(qint64 bytes, bool makeRoom);
     // Whether the disk keeps its reserve after `bytes` more of the new version (reported).
     bool roomFor(qint64 bytes);
     // Whether the file is still as it was when it was opened.
     bool unchanged();
+    // With `judging`, what keeps the new version from being written (a folder that is not
+    // writable, a full disk) is kept for later instead of failing: the verdict may need none.
     template <typename Recode, typename Stopped>
-    RecodeOutcome stream(SafeRewrite& out, Recode recode, Stopped stopped);
+    RecodeOutcome stream(SafeRewrite& out, Recode recode, Stopped stopped, bool judging = false);
     RecodeOutcome install(SafeRewrite& out, const char* end);
     RecodeOutcome recodeFromCp866(TextDetector* detector, TextKind* source);
     RecodeOutcome convert(UnicodeRecoder::Source from);
@@ -84,6 +120,9 @@ private:
     const CancelToken* m_cancel;
     const JournalPlace m_journal;
     bool m_ascii = false; // the text is plain ASCII: its recoding may be the file itself
+    // Why the new version could not be written while the verdict was not yet known.
+    std::optional<FileError> m_cannotWrite;
+    SameBytes m_same; // whether the 866 recoding gives back the file's own bytes
     FileDescriptor m_fd;
     struct stat m_start {};
     std::optional<DiskSpace> m_space; // of the file's disk, once it is open
@@ -129,15 +168,15 @@ bool Rewrite::open()
     return true;
 }
 
-bool Rewrite::roomFor(qint64 bytes)
+std::optional<FileError> Rewrite::noRoomFor(qint64 bytes, bool makeRoom)
 {
     qint64 freeBytes = 0;
     if (m_space->allows(bytes, &freeBytes))
-        return true;
+        return std::nullopt;
     // The oldest runs in the folder's journal make room first, as far as its rules allow.
-    if (m_journal && m_journal.run->makeRoom(m_journal.folderFd, bytes) &&
+    if (makeRoom && m_journal && m_journal.run->makeRoom(m_journal.folderFd, bytes) &&
         m_space->allows(bytes, &freeBytes))
-        return true;
+        return std::nullopt;
     FileError error =
         FileError::because(FileError::Step::Write, {}, FileError::Cause::NoRoom, ENOSPC);
     error.bytes = bytes;
@@ -145,8 +184,15 @@ bool Rewrite::roomFor(qint64 bytes)
     error.reserve = m_space->reserve();
     if (m_journal)
         error.journalBytes = m_journal.run->journalBytes(m_journal.folderFd);
-    fail(std::move(error));
-    return false;
+    return error;
+}
+
+bool Rewrite::roomFor(qint64 bytes)
+{
+    std::optional<FileError> noRoom = noRoomFor(bytes, true);
+    if (noRoom)
+        fail(std::move(*noRoom));
+    return !noRoom;
 }
 
 qint64 Rewrite::readBlock()
@@ -197,11 +243,15 @@ bool Rewrite::unchanged()
 // is installed here; the outcome is Recoded when every block went through and the file did not
 // change meanwhile.
 template <typename Recode, typename Stopped>
-RecodeOutcome Rewrite::stream(SafeRewrite& out, Recode recode, Stopped stopped)
+RecodeOutcome Rewrite::stream(SafeRewrite& out, Recode recode, Stopped stopped, bool judging)
 {
     out.setJournal(m_journal);
-    if (!out.open(m_fd.get(), m_start))
-        return fail(out.error());
+    bool writing = out.open(m_fd.get(), m_start);
+    if (!writing) {
+        if (!judging)
+            return fail(out.error());
+        m_cannotWrite = out.error();
+    }
     bool first = true;
     for (;;) {
         const qint64 got = readBlock();
@@ -212,14 +262,29 @@ RecodeOutcome Rewrite::stream(SafeRewrite& out, Recode recode, Stopped stopped)
         const char* end = recode(m_in.get(), std::size_t(got));
         if (!end)
             return stopped();
-        // The new version is about as long as the old one: a disk without room for it is found
-        // before anything is written (once the first block has shown that it is a text).
         const qint64 size = end - m_out.get();
-        if (!roomFor(first ? qMax<qint64>(size, m_start.st_size) : size))
-            return RecodeOutcome::Failed;
+        if (judging)
+            m_same.add(m_in.get(), std::size_t(got), m_out.get(), std::size_t(size));
+        if (!writing)
+            continue;
+        // The new version is about as long as the old one: a disk without room for it is found
+        // before anything is written (once the first block has shown that it is a text). While
+        // the verdict is still out, no run is pruned for the room.
+        if (std::optional<FileError> noRoom =
+                noRoomFor(first ? qMax<qint64>(size, m_start.st_size) : size, !judging)) {
+            if (!judging)
+                return fail(std::move(*noRoom));
+            m_cannotWrite = std::move(*noRoom);
+            writing = false;
+            continue;
+        }
         first = false;
-        if (!out.write(m_out.get(), size))
-            return fail(out.error());
+        if (!out.write(m_out.get(), size)) {
+            if (!judging)
+                return fail(out.error());
+            m_cannotWrite = out.error();
+            writing = false;
+        }
     }
     return unchanged() ? RecodeOutcome::Recoded : RecodeOutcome::Failed;
 }
@@ -229,15 +294,16 @@ RecodeOutcome Rewrite::install(SafeRewrite& out, const char* end)
 {
     if (isCancelled(m_cancel))
         return fail(FileError::Step::Cancelled);
+    // Plain ASCII with CR LF already: recoded, it is what it was, and nothing is written (nor a
+    // run journalled for it), wherever it lies.
+    m_same.add(nullptr, 0, m_out.get(), std::size_t(end - m_out.get()));
+    if (m_ascii && m_same.same())
+        return RecodeOutcome::Recoded;
+    if (m_cannotWrite)
+        return fail(std::move(*m_cannotWrite));
     if (!roomFor(end - m_out.get()))
         return RecodeOutcome::Failed;
-    if (!out.write(m_out.get(), end - m_out.get()))
-        return fail(out.error());
-    // Plain ASCII with CR LF already: recoded, it is what it was, and nothing is written (nor a
-    // run journalled for it).
-    if (m_ascii && out.sameAs(m_fd.get()))
-        return RecodeOutcome::Recoded;
-    if (!out.commit())
+    if (!out.write(m_out.get(), end - m_out.get()) || !out.commit())
         return fail(out.error());
     return RecodeOutcome::Recoded;
 }
@@ -263,7 +329,8 @@ RecodeOutcome Rewrite::recodeFromCp866(TextDetector* detector, TextKind* source)
             if (source)
                 *source = TextKind::NotText;
             return fail(FileError::Step::NotText);
-        });
+        },
+        detector != nullptr);
     if (read != RecodeOutcome::Recoded)
         return read;
     const TextDetector::Judgement judged =
@@ -285,6 +352,14 @@ RecodeOutcome Rewrite::recodeFromCp866(TextDetector* detector, TextKind* source)
             return fail(std::move(error));
         }
     }
+    // What kept the new version from being written refuses the file, unless it needs no new
+    // version (already in 1251, or ASCII as it is), or the conversion's own pass finds room.
+    const bool convertible = kind == TextKind::Utf8 || kind == TextKind::Koi8r ||
+                             kind == TextKind::Cp1125 || kind == TextKind::Koi8u;
+    if (m_cannotWrite && kind != TextKind::Cp1251 && kind != TextKind::Ascii &&
+        kind != TextKind::Cp866 &&
+        !(convertible && m_cannotWrite->cause == FileError::Cause::NoRoom))
+        return fail(std::move(*m_cannotWrite));
     switch (kind) {
     case TextKind::Ascii:
         m_ascii = true;
@@ -308,6 +383,13 @@ RecodeOutcome Rewrite::recodeFromCp866(TextDetector* detector, TextKind* source)
         return fail(FileError::Step::NotText);
     case TextKind::Unsure:
         return fail(FileError::Step::Undecided);
+    }
+    // A disk that had no room while the verdict was out gets it now, as far as the journal's
+    // rules allow, and the recoding is written in a second pass.
+    if (m_cannotWrite && m_cannotWrite->cause == FileError::Cause::NoRoom && !m_ascii &&
+        m_journal && m_journal.run->makeRoom(m_journal.folderFd, m_start.st_size)) {
+        m_cannotWrite.reset();
+        return rewind() ? recodeFromCp866(nullptr, source) : RecodeOutcome::Failed;
     }
     return install(out, recoder.finish(m_out.get()));
 }

@@ -19,10 +19,17 @@ bool copyFileAs(int fromFd, int folderFd, const std::string& name, FileError* er
         error->systemError = errno;
         return false;
     }
+    if (copyInto(fromFd, to.get(), error))
+        return true;
+    ::unlinkat(folderFd, name.c_str(), 0);
+    return false;
+}
+
+bool copyInto(int fromFd, int toFd, FileError* error)
+{
     const auto failed = [&](int systemError) {
         if (error->systemError == 0)
             error->systemError = systemError;
-        ::unlinkat(folderFd, name.c_str(), 0);
         return false;
     };
     char block[1 << 16];
@@ -34,7 +41,7 @@ bool copyFileAs(int fromFd, int folderFd, const std::string& name, FileError* er
             return failed(errno);
         if (got == 0)
             break;
-        if (const int failure = writeAll(to.get(), block, std::size_t(got)); failure != 0)
+        if (const int failure = writeAll(toFd, block, std::size_t(got)); failure != 0)
             return failed(failure);
         at += got;
     }
@@ -43,8 +50,8 @@ bool copyFileAs(int fromFd, int folderFd, const std::string& name, FileError* er
     if (::fstat(fromFd, &from) != 0)
         return failed(errno);
     const timespec times[2] = {from.st_atim, from.st_mtim};
-    if (::futimens(to.get(), times) != 0 || !keepFileAttributes(fromFd, to.get(), error) ||
-        ::fdatasync(to.get()) != 0)
+    if (::futimens(toFd, times) != 0 || !keepFileAttributes(fromFd, toFd, error) ||
+        ::fdatasync(toFd) != 0)
         return failed(errno);
     return true;
 }

@@ -231,8 +231,11 @@ void PutBackReport::add(const PutBackReport& other)
 
 bool PutBackReport::retryable() const
 {
+    // A lost old version, or something that is no file where it would go back, stays so
+    // however often the run is put back: the file is named and left.
     return std::any_of(failures.begin(), failures.end(), [](const FileError& failure) {
-        return failure.cause != FileError::Cause::KeptVersionLost;
+        return failure.cause != FileError::Cause::KeptVersionLost &&
+               failure.cause != FileError::Cause::NotRegularFile;
     });
 }
 
@@ -472,9 +475,13 @@ void FolderJournal::removeRun(const KeptRun& run)
     // there and anything else that is a file go to the kept edits; what cannot keeps the run's
     // folder where it is.
     std::map<std::string, const RunStep*> keptBy;
-    for (const RunStep& step : run.log.steps)
+    std::vector<FileState> written; // the run's own new versions, wherever a put-back left them
+    for (const RunStep& step : run.log.steps) {
         if (step.keepsOld())
             keptBy[keptName(step.kept)] = &step;
+        if (step.kind == RunStep::Kind::Replaced)
+            written.push_back(step.written);
+    }
     const int folder = run.folder.get();
     bool all = true;
     for (const std::string& name : namesIn(folder)) {
@@ -490,9 +497,15 @@ void FolderJournal::removeRun(const KeptRun& run)
         const auto kept = keptBy.find(name);
         const bool recorded =
             kept != keptBy.end() && S_ISREG(st.st_mode) && kept->second->keptState.is(st);
-        const bool outlives = recorded && kept->second->keptIsTheirs &&
-                              run.log.state == RunLog::State::Committed && st.st_nlink == 1;
-        if (recorded && !outlives) {
+        const bool outlives =
+            recorded && kept->second->keptIsTheirs && run.log.state == RunLog::State::Committed;
+        // A second name of a file that lives on elsewhere (an old version kept before its step
+        // was written down, and never replaced) takes nothing with it, nor does a version the
+        // run wrote itself (taken back, and cut short before it went).
+        const bool runsOwn =
+            S_ISREG(st.st_mode) && std::any_of(written.begin(), written.end(),
+                                               [&st](const FileState& w) { return w.is(st); });
+        if ((recorded && !outlives) || runsOwn || (S_ISREG(st.st_mode) && st.st_nlink > 1)) {
             ::unlinkat(folder, name.c_str(), 0);
             continue;
         }
@@ -643,13 +656,18 @@ bool FolderJournal::begin(RunCommand command, FileError* error)
     if (::fstat(m_journal.get(), &journal) != 0)
         return fail(errno);
     const bool groupShared = (journal.st_mode & (S_ISGID | S_IRWXG)) == (S_ISGID | S_IRWXG);
-    if (::mkdirat(m_journal.get(), kRunsFolder, journal.st_mode & 07777) == 0)
-        flushFolder(m_journal.get());
-    else if (errno != EEXIST)
+    const bool madeRuns = ::mkdirat(m_journal.get(), kRunsFolder, journal.st_mode & 07777) == 0;
+    if (!madeRuns && errno != EEXIST)
         return fail(errno);
     const FileDescriptor runs(openRunsFolder(m_journal.get()));
     if (!runs.isOpen())
         return fail(errno);
+    if (madeRuns) {
+        // As the journal is, whatever the umask took: the other members of a group write there.
+        ::fchmod(runs.get(), journal.st_mode & 07777);
+        flushFolder(m_journal.get());
+    }
+    m_groupShared = groupShared;
 
     m_writtenNow.clear();
     m_writtenBefore.reset();
@@ -680,9 +698,9 @@ bool FolderJournal::begin(RunCommand command, FileError* error)
         m_runId = id;
         // In a journal the folder's group shares, the others may read the run's log (never
         // change it, nor take its old versions): they must know of a run of this user's cut
-        // short.
+        // short. What is made in it keeps the folder's group (set-group-ID).
         if (m_run.isOpen() && groupShared)
-            ::fchmod(m_run.get(), 0750);
+            ::fchmod(m_run.get(), 02750);
     }
     if (!m_run.isOpen())
         return fail(errno);
@@ -718,7 +736,12 @@ int FolderJournal::scratchFolder()
     }
     if (::mkdirat(m_run.get(), kScratchFolder, 0700) != 0 && errno != EEXIST)
         return -1;
-    return ::openat(m_run.get(), kScratchFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int scratch =
+        ::openat(m_run.get(), kScratchFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // Staged entries get the group files made in the folder get, set-group-ID as it is.
+    if (scratch >= 0 && m_groupShared)
+        ::fchmod(scratch, 02700);
+    return scratch;
 }
 
 fs::path FolderJournal::scratchPath() const
@@ -882,10 +905,58 @@ PutBackReport FolderJournal::putBack()
     return report;
 }
 
+bool FolderJournal::editsCanBeSetAside(int runFd, const std::vector<RunStep>& steps,
+                                       PutBackReport* report)
+{
+    // Each file's steps as the put-back takes them, newest first, each on what the one before
+    // leaves at the name.
+    std::map<fs::path, Found> atNames;
+    bool needed = false;
+    for (auto step = steps.rbegin(); step != steps.rend() && !needed; ++step) {
+        if (step->kind != RunStep::Kind::Replaced)
+            continue;
+        const FileDescriptor parent = folderBelow(m_folder.get(), step->path.parent_path());
+        auto atName = atNames.find(step->path);
+        if (atName == atNames.end())
+            atName =
+                atNames.emplace(step->path, foundAt(parent.get(), step->path.filename().native()))
+                    .first;
+        const Found kept =
+            step->keepsOld() ? foundAt(runFd, keptName(step->kept)) : Found::nothing();
+        switch (
+            decidePutBack(*step, atName->second, kept, foundAt(parent.get(), step->temporary))) {
+        case PutBackAction::SetAside:
+        case PutBackAction::SetAsideAndRestore:
+            needed = true;
+            break;
+        case PutBackAction::Remove:
+            atName->second = Found::nothing();
+            break;
+        case PutBackAction::Restore:
+        case PutBackAction::RestoreIntoEmpty:
+            atName->second = kept;
+            break;
+        case PutBackAction::Nothing:
+        case PutBackAction::KeptLost:
+        case PutBackAction::Blocked:
+            break;
+        }
+    }
+    if (!needed || m_edits.ready())
+        return true;
+    report->failures.push_back(FileError::system(
+        FileError::Step::Create, m_edits.parentPath() / KeptEdits::kFolderName, errno));
+    return false;
+}
+
 PutBackReport FolderJournal::putBackSteps(int runFd, const std::vector<RunStep>& steps)
 {
     PutBackReport report;
     report.runs = 1;
+    // Nothing is taken back where a person's version could not be set aside: the run stays
+    // whole, to be put back once the folder of the kept edits can be written.
+    if (!editsCanBeSetAside(runFd, steps, &report))
+        return report;
     std::set<fs::path> changedFolders;
     const auto failed = [&](const fs::path& shown, int systemError,
                             FileError::Step step = FileError::Step::Create) {
@@ -1137,10 +1208,13 @@ PutBackReport FolderJournal::undoLast(bool* found, RunCommand* command, qint64* 
         *command = last->log.head.command;
     if (started)
         *started = last->log.head.started;
-    // Written down first, so that a crash halfway is undone to the end by the next start.
+    // Written down first, so that a crash halfway is undone to the end by the next start; not
+    // begun where a person's version could not be set aside.
     const fs::path log = runPath(last->id) / kLogFile;
+    PutBackReport refused;
+    if (!editsCanBeSetAside(last->folder.get(), last->log.steps, &refused))
+        return refused;
     if (!markRun(last->folder.get(), RunLog::State::Undoing)) {
-        PutBackReport refused;
         refused.failures.push_back(FileError::system(FileError::Step::Write, log, errno));
         return refused;
     }

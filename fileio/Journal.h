@@ -34,8 +34,9 @@ struct PutBackReport {
     int runs = 0; // how many runs were put back (or tried)
 
     bool failed() const { return !failures.empty(); }
-    // Whether a failure may go away when tried again: all but an old version found lost, which
-    // stays lost however often the run is put back.
+    // Whether a failure may go away when tried again: all but an old version found lost, or a
+    // folder or link standing where it would go back, which stay so however often the run is
+    // put back.
     bool retryable() const;
     bool changedAnything() const { return !restored.empty() || !removed.empty(); }
     void add(const PutBackReport& other);
@@ -192,6 +193,7 @@ private:
     void removeRun(const KeptRun& run);
     void prune(qint64 adding);
     PutBackReport putBackSteps(int runFd, const std::vector<RunStep>& steps);
+    bool editsCanBeSetAside(int runFd, const std::vector<RunStep>& steps, PutBackReport* report);
     bool append(const QByteArray& lines, FileError* error);
     void forgetJournalIfUnused();
     void checkState(State expected) const;
@@ -202,6 +204,7 @@ private:
     FileDescriptor m_journal;    // .lindrel, when the folder has one
     FileDescriptor m_lockFile;   // .lindrel/lock, where the folder cannot be locked
     bool m_needsLockFile = false;
+    bool m_groupShared = false; // the journal is shared with the folder's group
     Wait m_wait = Wait::No;
     WaitNotice m_onWait;
     FileDescriptor m_run; // .lindrel/runs/<id>, while a run is open

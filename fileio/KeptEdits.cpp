@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <stdio.h>
@@ -17,6 +18,17 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kLongestName = 255; // bytes, as most file systems take
+
+// `text` cut to at most `bytes`, between letters of UTF-8.
+std::string cut(std::string text, std::size_t bytes)
+{
+    if (text.size() <= bytes)
+        return text;
+    while (bytes > 0 && (uchar(text[bytes]) & 0xC0) == 0x80)
+        --bytes;
+    text.resize(bytes);
+    return text;
+}
 
 } // namespace
 
@@ -55,17 +67,23 @@ int KeptEdits::folder()
 
 std::string KeptEdits::nameFor(const fs::path& original, qint64 modifiedNs, int number)
 {
-    const std::string stem = original.stem().native();
-    const std::string extension = original.extension().native();
+    const std::string extension =
+        original.extension().native().size() < 32 ? original.extension().native() : std::string();
+    std::string stem = original.filename().native();
+    stem.resize(stem.size() - extension.size());
     const QDateTime changed = QDateTime::fromMSecsSinceEpoch(modifiedNs / 1000000);
     std::string tag =
         "правка " + changed.toString(QStringLiteral("yyyy-MM-dd HH.mm")).toStdString();
+    // A file in a folder below names it, so that two of one name stay apart.
+    std::string below = original.parent_path().native();
+    std::replace(below.begin(), below.end(), '/', ' ');
+    if (!below.empty())
+        tag += ", " + below;
     if (number > 1)
         tag += ", " + std::to_string(number);
-    std::string name = stem + " (" + tag + ")" + extension;
-    if (name.size() > kLongestName)
-        name = "(" + tag + ")" + (extension.size() < 32 ? extension : std::string());
-    return name;
+    const std::string suffix = " (" + cut(tag, kLongestName / 2) + ")" + extension;
+    // A long name keeps its beginning.
+    return cut(stem, kLongestName - suffix.size()) + suffix;
 }
 
 template <typename Place>
@@ -109,9 +127,29 @@ std::optional<fs::path> KeptEdits::moveIn(int fromFd, const std::string& name,
 
 std::optional<fs::path> KeptEdits::copyIn(int fd, const fs::path& original, qint64 modifiedNs)
 {
-    return placeUnderFreeName(original, modifiedNs, [&](int to, const std::string& there) {
+    const int to = folder();
+    if (to < 0)
+        return std::nullopt;
+    // Written whole, unnamed, before it gets its name: a crash halfway leaves no part of a copy
+    // among the person's versions.
+    FileDescriptor copy(::openat(to, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    if (copy.isOpen()) {
         FileError copied;
-        if (copyFileAs(fd, to, there, &copied))
+        if (!copyInto(fd, copy.get(), &copied)) {
+            errno = copied.systemError != 0 ? copied.systemError : EIO;
+            return std::nullopt;
+        }
+        const std::string self = "/proc/self/fd/" + std::to_string(copy.get());
+        return placeUnderFreeName(original, modifiedNs,
+                                  [&](int folderFd, const std::string& there) {
+                                      return ::linkat(AT_FDCWD, self.c_str(), folderFd,
+                                                      there.c_str(), AT_SYMLINK_FOLLOW) == 0;
+                                  });
+    }
+    // A file system without unnamed files: copied under its name straight away.
+    return placeUnderFreeName(original, modifiedNs, [&](int folderFd, const std::string& there) {
+        FileError copied;
+        if (copyFileAs(fd, folderFd, there, &copied))
             return true;
         errno = copied.systemError != 0 ? copied.systemError : EIO;
         return false;

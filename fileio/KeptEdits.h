@@ -35,6 +35,11 @@ public:
     std::optional<std::filesystem::path> copyIn(int fd, const std::filesystem::path& original,
                                                 qint64 modifiedNs);
 
+    // Whether versions can be put there now: their folder made where there is none, and one
+    // this user may write in; false with errno.
+    bool ready() { return folder() >= 0; }
+    const std::filesystem::path& parentPath() const { return m_parentPath; }
+
     // The name a version of `original` last changed at `modifiedNs` gets, the `number`th of that
     // name (1 for the first).
     static std::string nameFor(const std::filesystem::path& original, qint64 modifiedNs,

@@ -190,8 +190,7 @@ bool SafeRewrite::createNew(int oldFd)
     // Unnamed until commit(), so that a failure or a kill leaves nothing behind. Private until
     // the old file's permissions are copied; a new file gets what the umask allows.
     const mode_t mode = oldFd >= 0 ? 0600 : 0666;
-    // Readable too, so that a new version the same as the old can be told (sameAs()).
-    m_new.reset(::openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
+    m_new.reset(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
     if (!m_new.isOpen() && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         // A file system without unnamed files: a run writes the name down first, so that a
         // crash while the new version is written leaves nothing behind either.
@@ -205,7 +204,7 @@ bool SafeRewrite::createNew(int oldFd)
                 return m_error.failed() ? false : journalFailed(recorded.systemError);
             }
             m_new.reset(::openat(folder, m_tempName.c_str(),
-                                 O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
             if (!m_new.isOpen() && errno != EEXIST)
                 break;
         }
@@ -227,24 +226,6 @@ bool SafeRewrite::write(const char* data, qint64 size)
         return fail(FileError::Step::Write, EBADF);
     if (const int failure = writeAll(m_new.get(), data, std::size_t(size)); failure != 0)
         return fail(FileError::Step::Write, failure);
-    return true;
-}
-
-bool SafeRewrite::sameAs(int fd) const
-{
-    struct stat mine {
-    }, theirs{};
-    if (!m_new.isOpen() || ::fstat(m_new.get(), &mine) != 0 || ::fstat(fd, &theirs) != 0 ||
-        mine.st_size != theirs.st_size)
-        return false;
-    char a[1 << 16], b[1 << 16];
-    for (off_t at = 0; at < mine.st_size;) {
-        const ssize_t got = ::pread(m_new.get(), a, sizeof a, at);
-        if (got <= 0 || ::pread(fd, b, std::size_t(got), at) != got ||
-            std::memcmp(a, b, std::size_t(got)) != 0)
-            return false;
-        at += got;
-    }
     return true;
 }
 

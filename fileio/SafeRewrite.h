@@ -51,9 +51,6 @@ public:
     // Adds an execute bit to the new version wherever it can be read (rw-r--r-- becomes
     // rwxr-xr-x), so that it appears under the file's name with them already.
     bool addExecuteBits();
-    // Whether the new version written so far holds exactly the bytes of the file `fd`: then
-    // installing it would change nothing.
-    bool sameAs(int fd) const;
     // Installs the new version. Until then nothing of it is visible under the file's name.
     bool commit();
 

@@ -1104,6 +1104,62 @@ private slots:
         QCOMPARE(readBytes(here(QStringLiteral("c.txt"))), c);
     }
 
+    // An undo that meets something that is no file where a listing goes back (a folder, a
+    // link) names it and leaves it, and ends: the next undo goes on to the run before.
+    void undoPastAFolderAtAListingsName()
+    {
+        writeDayArchive();
+        QCOMPARE(extractDay().exitCode, 0);
+        QCOMPARE(extractDay().exitCode, 0); // the same day's archive again, over the first
+        QVERIFY(QFile::remove(here(QStringLiteral("UT1.TXT"))));
+        QVERIFY(QDir().mkdir(here(QStringLiteral("UT1.TXT"))));
+
+        const Run undone = lindrel({QStringLiteral("--undo")});
+        QCOMPARE(undone.exitCode, 1);
+        QVERIFY2(undone.lines.value(0).startsWith(u"undone: the one-click run"_qs) &&
+                     undone.lines.filter(u"UT1.TXT"_qs).size() == 1,
+                 qPrintable(undone.lines.join(u'\n')));
+        QVERIFY(QFileInfo(here(QStringLiteral("UT1.TXT"))).isDir());
+        // The run before is undone next: its listings, made by it, go; the folder stays.
+        const Run earlier = lindrel({QStringLiteral("--undo")});
+        QVERIFY2(earlier.lines.value(0).startsWith(u"undone: the one-click run"_qs),
+                 qPrintable(earlier.lines.join(u'\n')));
+        QVERIFY(!QFileInfo::exists(here(QStringLiteral("UT2.TXT"))));
+        QVERIFY(QFileInfo(here(QStringLiteral("UT1.TXT"))).isDir());
+        QCOMPARE(lindrel({QStringLiteral("--undo")}).exitCode, 1); // nothing more
+    }
+
+    // Where a person's version cannot be set aside (the kept edits' name taken by a file), the
+    // undo changes nothing and says why; once the name is free, it undoes the run whole.
+    void undoWaitsForTheKeptEditsToBeWritable()
+    {
+        writeDayArchive();
+        QCOMPARE(extractDay().exitCode, 0);
+        QCOMPARE(extractDay().exitCode, 0);
+        const QString listing = here(QStringLiteral("UT1.TXT"));
+        const QByteArray edited = readBytes(listing) + "edit\r\n";
+        writeBytes(listing, edited);
+        const QString kept = here(QStringLiteral("Правки, сохранённые Lindrel"));
+        writeBytes(kept, "in the way\n");
+        const QList<QByteArray> names = nativeNames(QFile::encodeName(m_dir.path()));
+        QByteArrayList bytes;
+        for (const QByteArray& name : names)
+            bytes << readNative(nativeHere(name));
+
+        const Run refused = lindrel({QStringLiteral("--undo")});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.out.contains(QFile::encodeName(kept)), refused.out.constData());
+        QByteArrayList now;
+        for (const QByteArray& name : nativeNames(QFile::encodeName(m_dir.path())))
+            now << readNative(nativeHere(name));
+        QCOMPARE(now, bytes);
+
+        QVERIFY(QFile::remove(kept));
+        const Run undone = lindrel({QStringLiteral("--undo")});
+        QCOMPARE(undone.exitCode, 0);
+        QVERIFY(keptOutsideTheJournal(edited));
+    }
+
     // Any name the file system takes can be recoded.
     void longNamesAreRecoded_data()
     {

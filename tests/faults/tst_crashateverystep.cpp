@@ -489,6 +489,20 @@ class TestCrashAtEveryStep : public QObject {
             const QString lost = editLost(fixture, now);
             QVERIFY2(lost.isEmpty(), qPrintable(killed + QStringLiteral("; ") + lost));
         }
+        // The kept edits hold the person's versions only: no old version of Lindrel's, no
+        // second name of a listing.
+        const QDir kept(QDir(fixture.work).filePath(kEditsFolder));
+        for (const QFileInfo& file : kept.entryInfoList(QDir::Files | QDir::Hidden)) {
+            QVERIFY2(!fixture.edited.isEmpty() && readBytes(file.filePath()) == fixture.edit,
+                     qPrintable(killed + QStringLiteral("; the kept edits hold ") +
+                                file.fileName() +
+                                QStringLiteral(", which is no version of the person's")));
+            struct stat st {};
+            QVERIFY2(::lstat(QFile::encodeName(file.filePath()).constData(), &st) == 0 &&
+                         st.st_nlink == 1,
+                     qPrintable(killed + QStringLiteral("; the kept ") + file.fileName() +
+                                QStringLiteral(" is a second name of another file")));
+        }
     }
 
     // Where the person's edit is, when it is neither at its name nor in the folder of kept

@@ -6,6 +6,7 @@
 #include "faults/ChildProgram.h"
 #include "faults/SmallFileSystem.h"
 #include "faults/UserFiles.h"
+#include "support/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -146,6 +147,34 @@ private slots:
         job.start.environment.remove(QStringLiteral("LINDREL_TEST_DISK_RESERVE"));
         runFull(job, kEntry * 17 / 2, 1, {QStringLiteral("0,8 МиБ свободного места")},
                 states("old*8"));
+    }
+
+    // Files that need no new version are judged without writing one: a full disk leaves them
+    // as they are, as it would a disk with room.
+    void filesThatNeedNoChangeOnAFullDisk()
+    {
+        const QString folder = m_disk.path() + QStringLiteral("/listings");
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray windows =
+            test::cp1251(QStringLiteral("Понедельник, 20:00 Новости. Программа передач\r\n"))
+                .repeated(4000);
+        writeBytes(folder + QStringLiteral("/windows.txt"), windows);
+        const QByteArray ascii = QByteArray("20:00 News, then a film\r\n").repeated(4000);
+        writeBytes(folder + QStringLiteral("/ascii.txt"), ascii);
+        QVERIFY(m_disk.fill(16 * KiB));
+        ProgramStart start;
+        start.program = QStringLiteral(LINDREL_PROGRAM);
+        start.folder = folder;
+        start.arguments = {QStringLiteral("--recode"), QStringLiteral("windows.txt"),
+                           QStringLiteral("ascii.txt")};
+        const ProgramRun run = runProgram(start);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.lines, QStringList({QStringLiteral("left as it was, already in code page "
+                                                        "1251: windows.txt"),
+                                         QStringLiteral("recoded: ascii.txt")}));
+        QCOMPARE(readBytes(folder + QStringLiteral("/windows.txt")), windows);
+        QCOMPARE(readBytes(folder + QStringLiteral("/ascii.txt")), ascii);
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/.lindrel")));
     }
 
     // A large listing renewed every day and recoded for two weeks on a small disk: the journal

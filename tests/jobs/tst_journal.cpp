@@ -258,14 +258,18 @@ private slots:
         QCOMPARE(readBytes(scene.listing), before);
     }
 
-    // In a folder a group shares, a run of one member cut short leaves the folder half done:
-    // another member's run is refused there, naming whose it is, and changes nothing, until the
-    // first member's next start puts the run back.
-    void interruptedRunOfAnotherMemberIsTheirs()
+    // In a folder a group shares, members with groups of their own each: what one extracts gets
+    // the folder's group, the journal one made with the usual umask takes the other's runs, and
+    // a run of one member cut short leaves the folder half done: the other's runs are refused
+    // there, naming whose it is, and change nothing, until the first member's next start puts
+    // the run back.
+    void runsOfTwoMembersOfAGroup()
     {
         if (::geteuid() != 0)
             QSKIP("two members of a group need root to be made");
-        constexpr uid_t kMember = 65533;
+        constexpr uid_t kFirst = 65532, kSecond = 65533;
+        const test::ChildLimits first{RLIM_INFINITY, false, kFirst};
+        const test::ChildLimits second{RLIM_INFINITY, false, kSecond};
         Scene scene;
         QVERIFY(::chown(local(scene.work).constData(), 0, kOtherUser) == 0);
         QVERIFY(::chmod(local(scene.work).constData(), 02775) == 0);
@@ -275,19 +279,52 @@ private slots:
             QVERIFY(::chown(local(file).constData(), 0, kOtherUser) == 0);
             QVERIFY(::chmod(local(file).constData(), 0664) == 0);
         }
-        const QByteArray listing = readBytes(scene.listing);
+        const auto recode = [](const QString& file) {
+            Run run(RunCommand::ChosenFile);
+            const RecodeReport report = recodeEach({test::native(file)}, OnFailure::Stop, {},
+                                                   SourceEncoding::Detect, nullptr, &run);
+            finishRun(run, false);
+            return report.failed() ? outcomeErrorText(report.outcomes.value(0)) : QString();
+        };
+        // The first member extracts a note with the usual umask; the second recodes after.
+        writeBytes(
+            scene.archive,
+            test::ZipWriter().addFile(u"NOTE.TXT"_qs, test::cp866(u"Записка\r\n"_qs)).archive());
+        QCOMPARE(test::runInChild(
+                     [&] {
+                         ::umask(022);
+                         ExtractionError error;
+                         return extractTextFiles(test::native(scene.archive), scene.folder(),
+                                                 &error)
+                                    ? QString()
+                                    : extractionErrorText(error);
+                     },
+                     first),
+                 QString());
+        struct stat note {};
+        QVERIFY(::stat(local(scene.work + u"/NOTE.TXT"_qs).constData(), &note) == 0);
+        QCOMPARE(note.st_gid, gid_t(kOtherUser));
+        QCOMPARE(test::runInChild(
+                     [&] {
+                         ::umask(002);
+                         return recode(other);
+                     },
+                     second),
+                 QString());
         const QByteArray weather = readBytes(other);
-        // Nobody's run, cut short: it never ends.
+
+        // The first member's run, cut short: it never ends.
+        const QByteArray listing = readBytes(scene.listing);
         QCOMPARE(test::runInChild(
                      [&] {
                          ::umask(002);
                          auto* run = new Run(RunCommand::ChosenFile);
-                         return outcomeErrorText(recodeEach({scene.folder() / "UT1.TXT"},
+                         return outcomeErrorText(recodeEach({test::native(scene.listing)},
                                                             OnFailure::Stop, {},
                                                             SourceEncoding::Detect, nullptr, run)
                                                      .outcomes.value(0));
                      },
-                     {RLIM_INFINITY, true}),
+                     first),
                  QString()); // no error: recoded
         const QByteArray halfDone = readBytes(scene.listing);
         QVERIFY(halfDone != listing);
@@ -295,40 +332,31 @@ private slots:
         const QString refused = test::runInChild(
             [&] {
                 ::umask(002);
-                Run run(RunCommand::ChosenFile);
-                const RecodeReport report = recodeEach({test::native(other)}, OnFailure::Stop, {},
-                                                       SourceEncoding::Detect, nullptr, &run);
-                finishRun(run, false);
-                return outcomeErrorText(report.outcomes.value(0)) + u'\n' +
+                return recode(other) + u'\n' +
                        undoMessage(undoLastRun(scene.folder(), FolderJournal::Wait::No),
                                    scene.folder())
                            .text;
             },
-            {RLIM_INFINITY, false, kMember});
-        QVERIFY2(refused.count(u"прервалась работа Lindrel пользователя nobody"_qs) == 2,
+            second);
+        QVERIFY2(refused.count(u"прервалась работа Lindrel пользователя"_qs) == 2,
                  qPrintable(refused));
         QCOMPARE(readBytes(other), weather);
         QCOMPARE(readBytes(scene.listing), halfDone);
 
-        // Nobody starts again: their run is put back, and the folder is the others' again.
+        // The first member starts again: their run is put back, and the folder is the others'.
         QCOMPARE(test::runInChild(
                      [&] { return QString::number(recoverInterruptedRuns(scene.folder()).runs); },
-                     {RLIM_INFINITY, true}),
+                     first),
                  u"1"_qs);
         QCOMPARE(readBytes(scene.listing), listing);
         QCOMPARE(test::runInChild(
                      [&] {
                          ::umask(002);
-                         Run run(RunCommand::ChosenFile);
-                         const RecodeReport report =
-                             recodeEach({test::native(other)}, OnFailure::Stop, {},
-                                        SourceEncoding::Detect, nullptr, &run);
-                         finishRun(run, false);
-                         return report.failed() ? outcomeErrorText(report.outcomes.value(0))
-                                                : QString();
+                         return QString::number(
+                             undoLastRun(scene.folder(), FolderJournal::Wait::No).found);
                      },
-                     {RLIM_INFINITY, false, kMember}),
-                 QString());
+                     second),
+                 u"1"_qs); // the second member's own recoding, undone
         QVERIFY(readBytes(other) != weather);
     }
 
@@ -560,6 +588,42 @@ private slots:
         QVERIFY(!undone.files.changedAnything() && !undone.recovered.changedAnything());
         QVERIFY(!undone.recovered.failed());
         QCOMPARE(readBytes(scene.listing), before);
+    }
+
+    // In a folder this user may not write in, files that need no new version are judged all
+    // the same and left; only one that needs one is refused, for the folder.
+    void filesThatNeedNoChangeInAReadOnlyFolder()
+    {
+        if (::geteuid() != 0)
+            QSKIP("a folder of another user's needs root to be made");
+        Scene scene;
+        writeBytes(scene.work + u"/windows.txt"_qs, test::cp1251(u"Новости дня\r\nПогода\r\n"_qs));
+        writeBytes(scene.work + u"/ascii.txt"_qs, "News\r\nWeather\r\n");
+        QVERIFY(::chmod(local(scene.work).constData(), 0555) == 0);
+        const Tree before = snapshot(scene.work);
+        const QString verdicts = test::runInChild(
+            [&] {
+                Run run(RunCommand::DroppedFiles);
+                const RecodeReport report =
+                    recodeEach({scene.folder() / "windows.txt", scene.folder() / "ascii.txt",
+                                test::native(scene.listing)},
+                               OnFailure::GoOn, {}, SourceEncoding::Detect, nullptr, &run);
+                finishRun(run, false);
+                QStringList lines;
+                for (const FileOutcome& outcome : report.outcomes)
+                    lines << QString::number(int(outcome.verdict)) + u' ' +
+                                 QString::number(int(outcome.error.step)) + u' ' +
+                                 QString::number(outcome.error.systemError);
+                return lines.join(u'\n');
+            },
+            {RLIM_INFINITY, true});
+        QCOMPARE(verdicts, QStringLiteral("%1 0 0\n%2 0 0\n%3 %4 %5")
+                               .arg(int(RecodeOutcome::AlreadyCp1251))
+                               .arg(int(RecodeOutcome::Recoded))
+                               .arg(int(RecodeOutcome::Failed))
+                               .arg(int(FileError::Step::Create))
+                               .arg(EACCES));
+        QCOMPARE(snapshot(scene.work), before);
     }
 
     // A run that changed nothing takes no place in the journal and leaves nothing to undo.

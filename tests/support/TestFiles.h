@@ -30,8 +30,8 @@ QStringList strayFiles(const QString& folder, const QStringList& expected);
 struct ChildLimits {
     rlim_t fileSize = RLIM_INFINITY; // writes past it fail with EFBIG instead of killing the child
     bool asNobody = false;           // drop root's rights, so that permissions bind
-    // Or, where not 0, become this user, with this group and the group of nobody besides: a
-    // second member of a folder nobody's group shares.
+    // Or, where not 0, become this user, with a group of the same number and nobody's group
+    // besides: a member of a folder nobody's group shares, with a group of their own.
     uid_t asMember = 0;
 };
 
