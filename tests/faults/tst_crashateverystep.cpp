@@ -381,6 +381,10 @@ class TestCrashAtEveryStep : public QObject {
         fixture.start = command(fixture.work, QStringList(QStringLiteral("--recode")) + names);
         fixture.start.environment.insert(QStringLiteral("LD_PRELOAD"),
                                          QStringLiteral(LINDREL_NO_UNNAMED_FILES));
+        // Under AddressSanitizer the library comes before its runtime, which is then told so.
+        fixture.start.environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                                         qEnvironmentVariable("ASAN_OPTIONS") +
+                                             QStringLiteral(":verify_asan_link_order=0"));
         fixture.before = userFiles(fixture.work);
         return fixture;
     }
