@@ -1,8 +1,8 @@
 #include "app/Application.h"
 
-#include "app/AppInfo.h"
-#include "app/BuildConfig.h"
 #include "app/WindowFonts.h"
+#include "config/BuildConfig.h"
+#include "words/AppInfo.h"
 
 #include <QApplication>
 #include <QIcon>

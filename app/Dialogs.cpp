@@ -1,6 +1,6 @@
 #include "app/Dialogs.h"
 
-#include "app/AppInfo.h"
+#include "words/AppInfo.h"
 
 #include <QApplication>
 #include <QInputDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/FullStop.h"
+#include "words/FullStop.h"
 
 #include <QString>
 

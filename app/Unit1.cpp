@@ -1,15 +1,12 @@
 #include "app/Unit1.h"
 
-#include "app/AppInfo.h"
 #include "app/BackgroundJob.h"
-#include "app/BuildConfig.h"
 #include "app/Dialogs.h"
 #include "app/EnterPressesButton.h"
-#include "app/Messages.h"
 #include "app/ShellLaunch.h"
-#include "app/ShownNames.h"
 #include "app/Unit2.h"
-#include "app/WindowLoader.h"
+#include "app/WindowEntry.h"
+#include "config/BuildConfig.h"
 #include "extract/ArchiveLayout.h"
 #include "extract/ExtractArchive.h"
 #include "jobs/DefaultFileList.h"
@@ -20,6 +17,9 @@
 #include "settings/SettingsFile.h"
 #include "shortcut/DesktopLauncher.h"
 #include "ui_Unit1.h"
+#include "words/AppInfo.h"
+#include "words/Messages.h"
+#include "words/ShownNames.h"
 
 #include <QAction>
 #include <QCloseEvent>

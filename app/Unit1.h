@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Messages.h"
+#include "words/Messages.h"
 
 #include <QList>
 #include <QPointer>

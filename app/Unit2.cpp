@@ -1,9 +1,9 @@
 #include "app/Unit2.h"
 
-#include "app/AppInfo.h"
-#include "app/BuildConfig.h"
 #include "app/EnterPressesButton.h"
+#include "config/BuildConfig.h"
 #include "ui_Unit2.h"
+#include "words/AppInfo.h"
 
 #include <QApplication>
 #include <QIcon>

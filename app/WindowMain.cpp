@@ -1,9 +1,9 @@
 // The window module's entry: everything that needs Qt Widgets starts here.
 
 #include "app/Application.h"
-#include "app/DisplayCheck.h"
 #include "app/Unit1.h"
-#include "app/WindowLoader.h"
+#include "app/WindowEntry.h"
+#include "cli/DisplayCheck.h"
 
 #include <QApplication>
 

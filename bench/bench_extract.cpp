@@ -8,8 +8,8 @@
 //
 //   build/default/bench/bench_extract --benchmark_counters_tabular=true
 
-#include "app/Messages.h"
 #include "extract/ExtractArchive.h"
+#include "words/Messages.h"
 
 #include <QByteArray>
 #include <QDir>

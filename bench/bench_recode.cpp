@@ -4,12 +4,12 @@
 //
 //   build/default/bench/bench_recode --benchmark_counters_tabular=true
 
-#include "app/Messages.h"
 #include "convert/CodePages.h"
 #include "convert/RecodeFile.h"
 #include "convert/TextDetector.h"
 #include "convert/TextRecoder.h"
 #include "convert/UnicodeRecoder.h"
+#include "words/Messages.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,10 +1,10 @@
 // The about window: its controls, its keys, and what it keeps from one showing to the next.
 
-#include "app/AppInfo.h"
 #include "app/Application.h"
 #include "app/Unit2.h"
 #include "support/ModalHelper.h"
 #include "support/WindowFixture.h"
+#include "words/AppInfo.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,7 +2,6 @@
 // only, the one-click extract-and-convert run, and the desktop launcher; the journal as the window
 // meets it: the check of the working folder, and the undo.
 
-#include "app/AppInfo.h"
 #include "app/Application.h"
 #include "app/Dialogs.h"
 #include "app/ShellLaunch.h"
@@ -25,6 +24,7 @@
 #include "support/ModalHelper.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
+#include "words/AppInfo.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,4 +1,3 @@
-#include "app/AppInfo.h"
 #include "app/Application.h"
 #include "app/Dialogs.h"
 #include "app/Unit1.h"
@@ -7,6 +6,7 @@
 #include "support/ModalHelper.h"
 #include "support/TestFiles.h"
 #include "support/WindowFixture.h"
+#include "words/AppInfo.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,7 +1,7 @@
-#include "app/Messages.h"
 #include "convert/RecodeFile.h"
 #include "convert/TextRecoder.h"
 #include "support/TestFiles.h"
+#include "words/Messages.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,3 @@
-#include "app/FullStop.h"
-#include "app/Messages.h"
 #include "archives/Rar4Writer.h"
 #include "archives/Rar5Writer.h"
 #include "archives/ZipWriter.h"
@@ -7,6 +5,8 @@
 #include "faults/SmallFileSystem.h"
 #include "support/BlockedWriter.h"
 #include "support/TestFiles.h"
+#include "words/FullStop.h"
+#include "words/Messages.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,11 +1,11 @@
 #include "faults/UserFiles.h"
 
-#include "app/Messages.h"
 #include "archives/Rar5Writer.h"
 #include "convert/TextRecoder.h"
 #include "jobs/DefaultFileList.h"
 #include "settings/SettingsFile.h"
 #include "support/TestFiles.h"
+#include "words/Messages.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,10 +4,10 @@
 // at a name found in a folder is refused, and anything that takes the name meanwhile (a newer
 // file, a link, a folder) is left as it is.
 
-#include "app/Messages.h"
 #include "fileio/FileDescriptor.h"
 #include "fileio/SafeRewrite.h"
 #include "support/TestFiles.h"
+#include "words/Messages.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,7 +2,6 @@
 // no folder at all is left alone and named in the message; run folders and journals planted or
 // damaged are never acted on; and what a run writes down is what it undoes, no more.
 
-#include "app/Messages.h"
 #include "archives/ZipWriter.h"
 #include "extract/ExtractArchive.h"
 #include "jobs/DefaultFileList.h"
@@ -11,6 +10,7 @@
 #include "jobs/RunEnding.h"
 #include "jobs/Undo.h"
 #include "support/TestFiles.h"
+#include "words/Messages.h"
 
 #include <QDir>
 #include <QDirIterator>

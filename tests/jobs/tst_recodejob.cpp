@@ -1,11 +1,11 @@
 // The jobs that recode several files: listed names found in the working folder, the order, the
 // stop at a failure, and a job stopped by the user.
 
-#include "app/Messages.h"
 #include "jobs/RecodeJob.h"
 #include "jobs/RunEnding.h"
 #include "support/BlockedWriter.h"
 #include "support/TestFiles.h"
+#include "words/Messages.h"
 
 #include <QDir>
 #include <QFile>

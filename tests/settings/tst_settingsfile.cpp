@@ -1,9 +1,9 @@
-#include "app/Messages.h"
 #include "convert/CodePages.h"
 #include "jobs/DefaultFileList.h"
 #include "settings/ProfileText.h"
 #include "settings/SettingsFile.h"
 #include "support/TestFiles.h"
+#include "words/Messages.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "app/Messages.h"
 #include "shortcut/DesktopLauncher.h"
 #include "support/TestFiles.h"
+#include "words/Messages.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "app/WindowLoader.h"
+#include "cli/WindowLoader.h"
 
-#include "app/BuildConfig.h"
-#include "app/DisplayCheck.h"
+#include "cli/DisplayCheck.h"
+#include "config/BuildConfig.h"
 
 #include <QByteArray>
 #include <QFile>

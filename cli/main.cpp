@@ -1,6 +1,6 @@
-#include "app/BuildConfig.h"
-#include "app/CommandLine.h"
-#include "app/WindowLoader.h"
+#include "cli/CommandLine.h"
+#include "cli/WindowLoader.h"
+#include "config/BuildConfig.h"
 
 #include <QCoreApplication>
 

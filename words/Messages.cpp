@@ -1,7 +1,7 @@
-#include "app/Messages.h"
+#include "words/Messages.h"
 
-#include "app/FullStop.h"
-#include "app/ShownNames.h"
+#include "words/FullStop.h"
+#include "words/ShownNames.h"
 
 #include <QDateTime>
 #include <QDir>

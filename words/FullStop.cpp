@@ -1,4 +1,4 @@
-#include "app/FullStop.h"
+#include "words/FullStop.h"
 
 namespace lindrel {
 

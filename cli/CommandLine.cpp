@@ -1,13 +1,13 @@
-#include "app/CommandLine.h"
+#include "cli/CommandLine.h"
 
-#include "app/Messages.h"
-#include "app/ShownNames.h"
-#include "app/WindowLoader.h"
+#include "app/WindowEntry.h"
 #include "convert/Utf8.h"
 #include "jobs/DefaultFileList.h"
 #include "jobs/OneClickJob.h"
 #include "jobs/RunEnding.h"
 #include "jobs/Undo.h"
+#include "words/Messages.h"
+#include "words/ShownNames.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

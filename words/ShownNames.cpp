@@ -1,4 +1,4 @@
-#include "app/ShownNames.h"
+#include "words/ShownNames.h"
 
 #include "convert/Utf8.h"
 

@@ -1,4 +1,4 @@
-#include "app/DisplayCheck.h"
+#include "cli/DisplayCheck.h"
 
 #include <algorithm>
 #include <arpa/inet.h>

@@ -2,8 +2,8 @@
 // whatever its command had done, what a crash's put-back says, and the sentences that join a
 // reason to what follows it.
 
-#include "app/Messages.h"
 #include "support/ClosingTexts.h"
+#include "words/Messages.h"
 
 #include <QTest>
 

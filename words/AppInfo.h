@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/BuildConfig.h"
+#include "config/BuildConfig.h"
 
 #include <QString>
 
