@@ -9,6 +9,7 @@
 #include "config/BuildConfig.h"
 #include "extract/ArchiveLayout.h"
 #include "extract/ExtractArchive.h"
+#include "jobs/Commands.h"
 #include "jobs/DefaultFileList.h"
 #include "jobs/OneClickJob.h"
 #include "jobs/RecodeJob.h"
@@ -171,6 +172,9 @@ TForm1::TForm1(StartFolder start, QWidget* parent)
 {
     ui->setupUi(this);
     setFixedSize(473, 280);
+    m_runner = new CommandRunner(this);
+    connect(m_runner, &CommandRunner::busyChanged, this, &TForm1::updateCommands);
+    connect(m_runner, &CommandRunner::ended, this, &TForm1::sayEnded);
     setAcceptDrops(true);
     ui->Panel3->hide();
     ui->Panel4->hide();
@@ -246,7 +250,7 @@ void TForm1::checkWorkFolder(const QString& startProblem)
             result.undoLeft = check.canUndo;
             return result;
         },
-        Stop::No);
+        CommandRunner::Stop::No);
 }
 
 void TForm1::LoadSettings(FileError* problem)
@@ -602,7 +606,7 @@ void TForm1::dropEvent(QDropEvent* event)
 void TForm1::takeDroppedFiles(const std::vector<fs::path>& paths)
 {
     if (isBusy()) {
-        m_waiting.push_back([this, paths] { takeDroppedFiles(paths); });
+        m_runner->whenIdle([this, paths] { takeDroppedFiles(paths); });
         return;
     }
     std::vector<fs::path> texts = paths;
@@ -633,7 +637,7 @@ std::optional<fs::path> TForm1::takeArchive(std::vector<fs::path>& paths)
 void TForm1::extractArchive(const fs::path& archive)
 {
     if (isBusy()) {
-        m_waiting.push_back([this, archive] { extractArchive(archive); });
+        m_runner->whenIdle([this, archive] { extractArchive(archive); });
         return;
     }
     runOneClick(fs::absolute(archive));
@@ -652,10 +656,9 @@ void TForm1::Button1Click()
     const QStringList names = fileListNames();
     const fs::path folder = m_workFolder;
     runFileCommand([names, folder](const CancelToken* cancel) {
-        Run run(RunCommand::ListConversion);
-        const RecodeReport report = recodeListed(folder, names, OnFailure::Stop, {}, cancel, &run);
-        const RunEnding ending = finishRun(run, isCancelled(cancel));
-        return resultOf(listConversionMessage(report, ending), ending.undoable);
+        const RecodedFiles done = convertList(folder, names, cancel);
+        return CommandResult::of(listConversionMessage(done.report, done.ending),
+                                 done.ending.undoable);
     });
 }
 
@@ -680,28 +683,26 @@ void TForm1::Button4Click()
     dialog->selectFile(chosen); // offered again next time
     const fs::path path = nativePathOf(chosen);
     runFileCommand([path](const CancelToken* cancel) {
-        Run run(RunCommand::ChosenFile);
-        const RecodeReport report =
-            recodeEach({path}, OnFailure::Stop, {}, SourceEncoding::Detect, cancel, &run);
-        const RunEnding ending = finishRun(run, isCancelled(cancel));
-        FileOutcome outcome = report.outcomes.value(0);
+        const RecodedFiles done = lindrel::recodeFiles(
+            RecodeFilesCommand(RunCommand::ChosenFile, RecodeRequest({path}).cancelledBy(cancel)));
+        FileOutcome outcome = done.report.outcomes.value(0);
         outcome.name = path;
-        return resultOf(chosenFileMessage(outcome, ending), ending.undoable);
+        return CommandResult::of(chosenFileMessage(outcome, done.ending), done.ending.undoable);
     });
 }
 
 void TForm1::recodeFiles(const std::vector<fs::path>& paths)
 {
     if (isBusy()) {
-        m_waiting.push_back([this, paths] { recodeFiles(paths); });
+        m_runner->whenIdle([this, paths] { recodeFiles(paths); });
         return;
     }
     runFileCommand([paths](const CancelToken* cancel) {
-        Run run(RunCommand::DroppedFiles);
-        const RecodeReport report =
-            recodeEach(paths, OnFailure::GoOn, {}, SourceEncoding::Detect, cancel, &run);
-        const RunEnding ending = finishRun(run, isCancelled(cancel));
-        return resultOf(droppedFilesMessage(report, ending), ending.undoable);
+        const RecodedFiles done = lindrel::recodeFiles(RecodeFilesCommand(
+            RunCommand::DroppedFiles,
+            RecodeRequest(paths).onFailure(OnFailure::GoOn).cancelledBy(cancel)));
+        return CommandResult::of(droppedFilesMessage(done.report, done.ending),
+                                 done.ending.undoable);
     });
 }
 
@@ -713,49 +714,41 @@ void TForm1::undoLastRun()
             // A folder another run holds is said to be busy; the window never waits for it.
             const UndoReport report = lindrel::undoLastRun(folder, FolderJournal::Wait::No);
             const JobMessage message = undoMessage(report, folder);
-            CommandResult result = resultOf(message);
+            CommandResult result = CommandResult::of(message);
             // The run before the one undone may be undone in its turn; an undo that failed may be
             // tried again. A journal that could not be opened tells nothing.
             if (!report.journal.failed())
                 result.undoLeft = report.more || (report.found && report.files.failed());
             return result;
         },
-        Stop::No);
+        CommandRunner::Stop::No);
 }
 
 void TForm1::stopRun()
 {
-    if (m_cancel)
-        m_cancel->cancel();
+    m_runner->stop();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    if (!isBusy() && !m_asking) {
+    // The program never goes while it changes files: it stops and puts them back, or waits.
+    switch (m_runner->close()) {
+    case CommandRunner::Close::Now:
         QWidget::closeEvent(event);
         return;
+    case CommandRunner::Close::Later:
+        event->ignore();
+        return;
+    case CommandRunner::Close::Ask:
+        break;
     }
-    // The program never goes while it changes files: it stops and puts them back, or waits.
     event->ignore();
-    if (m_asking)
-        return;
-    // Files being put back (the check of the folder, an undo) are put back to the end.
-    if (!m_stoppable) {
-        m_closeWhenDone = true;
-        return;
-    }
-    m_asking = true;
     const bool stop = Dialogs::askYesNo(stopQuestion());
-    m_asking = false;
-    m_closeWhenDone = true;
-    if (stop)
-        stopRun();
     // A run that ended while the question was open stays as it ended: its message says how,
     // and the window goes now (a close() from inside this event would be lost).
-    if (m_ended) {
-        const CommandResult ended = *m_ended;
-        m_ended.reset();
-        sayEnding(ended);
+    if (const std::optional<CommandResult> ended = m_runner->answer(stop)) {
+        afterRun(*ended);
+        sayEnding(*ended, true);
         QWidget::closeEvent(event);
     }
 }
@@ -764,7 +757,7 @@ void TForm1::recodeHandedFiles(const std::vector<fs::path>& paths)
 {
     // Asked once the job under way has ended: the check of the folder at the start.
     if (isBusy()) {
-        m_waiting.push_back([this, paths] { recodeHandedFiles(paths); });
+        m_runner->whenIdle([this, paths] { recodeHandedFiles(paths); });
         return;
     }
     // A file manager's "Open with" or a mistyped command must not rewrite files unasked.
@@ -808,10 +801,10 @@ EditChoices TForm1::askAboutEdits()
 
 bool TForm1::askAboutEdits(const ExtractionError& error, EditChoices* choices)
 {
-    if (error.kind != ExtractionError::Kind::EditsToReplace || m_closeWhenDone || m_asking)
+    if (error.kind != ExtractionError::Kind::EditsToReplace || !m_runner->mayGoOn())
         return false;
     // The run is over and changed nothing: the window is idle while the person decides.
-    endRun(CommandResult());
+    endRun();
     const bool replace = Dialogs::askReplaceEdits(editsQuestion(error.edits, m_workFolder));
     for (const EditFound& edit : error.edits)
         (replace ? choices->replace : choices->keep)[edit.path] = edit.state;
@@ -822,29 +815,24 @@ void TForm1::extractOnly(const fs::path& archive, EditChoices choices)
 {
     const fs::path folder = m_workFolder;
     const std::shared_ptr<CancelToken> cancel = startRun();
-    runJob<NoStep, std::pair<ExtractionError, RunEnding>>(
+    runJob<NoStep, Extracted>(
         this,
         [archive, folder, cancel, choices](const std::function<void(const NoStep&)>&) {
-            Run run(RunCommand::ExtractOnly);
-            run.setEditChoices(choices);
-            ExtractionError error;
-            const bool done =
-                extractTextFiles(archive, folder, &error, nullptr, cancel.get(), &run);
-            return std::make_pair(error, finishRun(run, !done));
+            return lindrel::extractOnly(archive, folder, choices, cancel.get());
         },
         {},
-        [this, archive, choices](const std::pair<ExtractionError, RunEnding>& result) {
+        [this, archive, choices](const Extracted& result) {
             EditChoices answered = choices;
-            if (askAboutEdits(result.first, &answered)) {
+            if (askAboutEdits(result.error, &answered)) {
                 extractOnly(archive, answered);
                 return;
             }
             // Silent when it worked; a failure is reported.
-            finishFileCommand(
-                resultOf(extractionMessage(result.first, result.second), result.second.undoable));
+            finishFileCommand(CommandResult::of(extractionMessage(result.error, result.ending),
+                                                result.ending.undoable));
         },
         [this](const QString& failure) {
-            finishFileCommand(resultOf({true, failure}));
+            finishFileCommand(CommandResult::of({true, failure}));
         });
 }
 
@@ -865,18 +853,16 @@ void TForm1::runOneClick(const fs::path& archive, const QByteArray& passphrase, 
     const fs::path folder = m_workFolder;
     const std::shared_ptr<CancelToken> cancel = startRun();
     ui->ButtonStop->show();
-    runJob<OneClickStep, OneClickResult>(
+    runJob<OneClickStep, OneClickDone>(
         this,
         [archive, folder, cancel, passphrase,
          choices](const std::function<void(const OneClickStep&)>& report) {
-            Run run(RunCommand::OneClick);
-            run.setEditChoices(choices);
-            OneClickResult result;
-            result.report =
-                extractAndConvert(archive, folder, run, report, cancel.get(), passphrase);
-            result.ending =
-                finishRun(run, result.report.extraction.failed() || result.report.cancelled());
-            return result;
+            OneClickCommand command(archive, folder);
+            command.choices = choices;
+            command.onStep = report;
+            command.cancel = cancel.get();
+            command.passphrase = passphrase;
+            return lindrel::runOneClick(command);
         },
         [this](const OneClickStep& step) {
             // While the archive is read the bar names the entry it is at; then it is bare.
@@ -889,7 +875,7 @@ void TForm1::runOneClick(const fs::path& archive, const QByteArray& passphrase, 
                 step.outcome.verdict != RecodeOutcome::Failed)
                 ui->ProgressBar1->setValue(progressAfter(step));
         },
-        [this, archive, passphrase, choices](const OneClickResult& result) {
+        [this, archive, passphrase, choices](const OneClickDone& result) {
             ui->ButtonStop->hide();
             ui->ProgressBar1->setTextVisible(false);
             if (retryWithPassword(archive, result.report.extraction))
@@ -900,7 +886,7 @@ void TForm1::runOneClick(const fs::path& archive, const QByteArray& passphrase, 
                 return;
             }
             const JobMessage message = oneClickMessage(result.report, result.ending);
-            CommandResult ending = resultOf(message, result.ending.undoable);
+            CommandResult ending = CommandResult::of(message, result.ending.undoable);
             // A run that worked hands its first four listings to the desktop and ends the
             // program; after any other the panel stays up with the bar where the run stopped.
             if (!message.error && !result.ending.putBack) {
@@ -917,25 +903,25 @@ void TForm1::runOneClick(const fs::path& archive, const QByteArray& passphrase, 
         [this](const QString& failure) {
             ui->ButtonStop->hide();
             ui->ProgressBar1->setTextVisible(false);
-            finishFileCommand(resultOf({true, failure}));
+            finishFileCommand(CommandResult::of({true, failure}));
         });
 }
 
 bool TForm1::retryWithPassword(const fs::path& archive, const ExtractionError& error)
 {
     const bool wrong = error.kind == ExtractionError::Kind::WrongPassword;
-    if ((!wrong && !error.takesPassword()) || m_closeWhenDone || m_asking)
+    if ((!wrong && !error.takesPassword()) || !m_runner->mayGoOn())
         return false;
     // The run is over and put back: the window is idle while the password is asked.
-    endRun(CommandResult());
+    endRun();
     if (wrong)
         Dialogs::reportError(wrongPasswordText(archive));
     const std::optional<QString> password = Dialogs::askPassword(passwordPrompt(archive));
     if (!password || password->isEmpty()) {
-        // Cancelled: nothing was changed, and nothing more is said.
+        // Cancelled: nothing was changed, and nothing more is said (the run ended already).
         ui->Panel3->hide();
         ui->ProgressBar1->setValue(0);
-        finishFileCommand(resultOf({false, QString()}));
+        sayEnded(CommandResult::of({false, QString()}), false);
         return true;
     }
     runOneClick(archive, password->toUtf8());
@@ -959,18 +945,20 @@ int TForm1::progressAfter(const OneClickStep& step)
     return 100;
 }
 
-std::shared_ptr<CancelToken> TForm1::startRun(Stop stop)
+std::shared_ptr<CancelToken> TForm1::startRun(CommandRunner::Stop stop)
 {
-    m_cancel = std::make_shared<CancelToken>();
-    m_stoppable = stop == Stop::Yes;
     m_focusBefore = focusWidget();
-    updateCommands();
-    return m_cancel;
+    return m_runner->start(stop);
 }
 
-void TForm1::endRun(const CommandResult& result)
+void TForm1::endRun()
 {
-    m_cancel.reset();
+    m_runner->endQuietly();
+    afterRun(CommandResult());
+}
+
+void TForm1::afterRun(const CommandResult& result)
+{
     // A run that changed nothing, or was refused, leaves an earlier run to undo as it was.
     m_undoable = result.undoLeft.value_or(m_undoable || result.undoable);
     updateCommands();
@@ -979,15 +967,8 @@ void TForm1::endRun(const CommandResult& result)
         m_focusBefore->setFocus();
 }
 
-TForm1::CommandResult TForm1::resultOf(const JobMessage& message, bool undoable)
-{
-    CommandResult result;
-    result.messages.push_back(message);
-    result.undoable = undoable;
-    return result;
-}
-
-void TForm1::runFileCommand(std::function<CommandResult(const CancelToken*)> work, Stop stop)
+void TForm1::runFileCommand(std::function<CommandResult(const CancelToken*)> work,
+                            CommandRunner::Stop stop)
 {
     if (isBusy())
         return;
@@ -999,25 +980,25 @@ void TForm1::runFileCommand(std::function<CommandResult(const CancelToken*)> wor
         },
         {}, [this](const CommandResult& result) { finishFileCommand(result); },
         [this](const QString& failure) {
-            finishFileCommand(resultOf({true, failure}));
+            finishFileCommand(CommandResult::of({true, failure}));
         });
 }
 
 void TForm1::finishFileCommand(const CommandResult& result)
 {
-    endRun(result);
-    // Nothing opens over the stop question: the end is said once it is answered.
-    if (m_asking) {
-        m_ended = result;
-        return;
-    }
-    if (sayEnding(result))
-        close();
-    else
-        takeUpWaitingFiles();
+    m_runner->finish(result); // said now (sayEnded), or once the stop question is answered
 }
 
-bool TForm1::sayEnding(const CommandResult& result)
+void TForm1::sayEnded(const CommandResult& result, bool closeAfter)
+{
+    afterRun(result);
+    if (sayEnding(result, closeAfter))
+        close();
+    else
+        m_runner->takeUpWaiting();
+}
+
+bool TForm1::sayEnding(const CommandResult& result, bool closing)
 {
     for (const JobMessage& message : result.messages) {
         if (message.error)
@@ -1028,23 +1009,14 @@ bool TForm1::sayEnding(const CommandResult& result)
     // A window asked to close opens nothing more. Files the desktop would not open are said,
     // and the window stays for the user to open them another way.
     std::vector<fs::path> notOpened;
-    if (!m_closeWhenDone)
+    if (!closing)
         for (const QUrl& url : result.open)
             if (!ShellLaunch(url))
                 notOpened.push_back(nativePathOf(url.toLocalFile()));
     if (!notOpened.empty())
         Dialogs::reportError(listingsNotOpenedText(notOpened));
     emit commandFinished();
-    return m_closeWhenDone || (result.closeWindow && notOpened.empty());
-}
-
-// Files handed over while a job worked, taken up in turn: each that starts a run makes the next
-// wait for its end.
-void TForm1::takeUpWaitingFiles()
-{
-    const std::vector<std::function<void()>> waiting = std::exchange(m_waiting, {});
-    for (const std::function<void()>& take : waiting)
-        take();
+    return closing || (result.closeWindow && notOpened.empty());
 }
 
 } // namespace lindrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CommandRunner.h"
 #include "words/Messages.h"
 
 #include <QList>
@@ -61,7 +62,7 @@ public:
     // True while a job works on the files: a file command, or the check of the working folder
     // when the window first shows and when the folder changes. No file command can start
     // meanwhile.
-    bool isBusy() const { return m_cancel != nullptr; }
+    bool isBusy() const { return m_runner->isBusy(); }
 
     // Recodes the given files like the chosen-file command, with one closing message for all:
     // for files dropped on the window. Files given while a job works wait for its end.
@@ -151,37 +152,22 @@ private:
 
     // The texts of Edit2 … Edit9, in list order.
     QStringList fileListNames() const;
-    // The one-click run's report, and how its run ended.
-    struct OneClickResult {
-        OneClickReport report;
-        RunEnding ending;
-    };
-    // What a job left: the messages to show, in order, and what the undo can do now.
-    struct CommandResult {
-        std::vector<JobMessage> messages; // an empty text shows nothing
-        bool undoable = false;            // the job made a run that can be undone
-        // What the journal says remains to be undone, where the job asked it; otherwise a
-        // run that changed nothing leaves an earlier run to undo as it was.
-        std::optional<bool> undoLeft;
-        QList<QUrl> open;         // handed to the desktop after the messages
-        bool closeWindow = false; // the window goes after the messages
-    };
-    // A job's one message, and whether it made a run that can be undone.
-    static CommandResult resultOf(const JobMessage& message, bool undoable = false);
-    // Whether Esc, Стоп and closing the window may stop a job.
-    enum class Stop { No, Yes };
     // Runs `work` off the GUI thread with the file commands disabled, then shows its message.
     void runFileCommand(std::function<CommandResult(const CancelToken* cancel)> work,
-                        Stop stop = Stop::Yes);
+                        CommandRunner::Stop stop = CommandRunner::Stop::Yes);
     void finishFileCommand(const CommandResult& result);
-    // Says how a job ended; true when the window is to go.
-    bool sayEnding(const CommandResult& result);
-    std::shared_ptr<CancelToken> startRun(Stop stop = Stop::Yes);
-    void endRun(const CommandResult& result);
+    // Says how a command ended (the runner's `ended`), then goes or takes up what waited.
+    void sayEnded(const CommandResult& result, bool closeAfter);
+    // Says how a command ended; true when the window is to go.
+    bool sayEnding(const CommandResult& result, bool closing);
+    std::shared_ptr<CancelToken> startRun(CommandRunner::Stop stop = CommandRunner::Stop::Yes);
+    // Ends the command under way without a word, as it goes on as another.
+    void endRun();
+    // The commands and the undo line as a command's end leaves them.
+    void afterRun(const CommandResult& result);
     // Puts back a run a crash left open in the working folder and finds whether a run can be
     // undone there, as a job; `startProblem` is said first.
     void checkWorkFolder(const QString& startProblem = QString());
-    void takeUpWaitingFiles();
     // The progress bar's value once the one-click run has reached `step`.
     static int progressAfter(const OneClickStep& step);
 
@@ -201,15 +187,10 @@ private:
 
     std::unique_ptr<Ui::TForm1> ui;
     std::vector<Command> m_commands;
-    QAction* m_undo = nullptr;             // ActionUndo
-    std::shared_ptr<CancelToken> m_cancel; // of the job under way; none while the window is idle
-    bool m_undoable = false;               // a run here can be undone
-    bool m_stoppable = false;              // the job under way may be stopped
-    QPointer<QWidget> m_focusBefore;       // the focus when the job started
-    bool m_closeWhenDone = false;          // closing was asked while a run worked
-    bool m_asking = false;                 // the stop question is open
-    std::optional<CommandResult> m_ended;  // a job's end, waiting for that question's answer
-    std::vector<std::function<void()>> m_waiting; // files handed over while a job worked
+    QAction* m_undo = nullptr;         // ActionUndo
+    CommandRunner* m_runner = nullptr; // the command under way
+    bool m_undoable = false;           // a run here can be undone
+    QPointer<QWidget> m_focusBefore;   // the focus when the command started
     QString m_startProblem; // the settings file could not be read: said once the window shows
     std::array<QLineEdit*, 8> FileListFields{};
     QFileDialog* OpenDialog1 = nullptr;  // the chosen file

@@ -95,8 +95,9 @@ void BM_ExtractTextFiles(benchmark::State& state)
     ArchiveFixture fixture(state.range(0), int(state.range(1)));
     for (auto _ : state) {
         ExtractionError error;
-        if (!extractTextFiles(QFile::encodeName(fixture.archive).toStdString(),
-                              QFile::encodeName(fixture.out).toStdString(), &error))
+        if (!extractTextFiles(ExtractRequest(QFile::encodeName(fixture.archive).toStdString(),
+                                             QFile::encodeName(fixture.out).toStdString()),
+                              &error))
             state.SkipWithError(qPrintable(extractionErrorText(error)));
     }
     state.SetBytesProcessed(state.iterations() * state.range(1) * state.range(0));

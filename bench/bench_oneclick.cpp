@@ -47,9 +47,10 @@ void BM_OneClickRun(benchmark::State& state)
     for (auto _ : state) {
         // One run, as the window makes it: journal, extraction, recoding, commit.
         Run run(RunCommand::OneClick);
-        const bool failed = extractAndConvert(QFile::encodeName(archive.fileName()).toStdString(),
-                                              QFile::encodeName(dir.path()).toStdString(), run)
-                                .failed();
+        const bool failed =
+            extractAndConvert(OneClickRequest(QFile::encodeName(archive.fileName()).toStdString(),
+                                              QFile::encodeName(dir.path()).toStdString(), run))
+                .failed();
         finishRun(run, failed);
         if (failed)
             state.SkipWithError("the one-click run failed");

@@ -2,6 +2,7 @@
 
 #include "app/WindowEntry.h"
 #include "convert/Utf8.h"
+#include "jobs/Commands.h"
 #include "jobs/DefaultFileList.h"
 #include "jobs/OneClickJob.h"
 #include "jobs/RunEnding.h"
@@ -244,11 +245,9 @@ void announceWait(const fs::path& folder)
           << Qt::endl;
 }
 
-// The run's end: committed, or put back; what it replaced of a person's edits. Returns the
-// ending, which fails the command when it was put back.
-RunEnding finish(Run& run, bool putBack)
+// The run's end: committed, or put back; what it replaced of a person's edits.
+void sayEnding(const RunEnding& ending)
 {
-    const RunEnding ending = finishRun(run, putBack);
     if (hasNews(ending.recovered))
         printRecovered(ending.recovered, ending.recoveredIn);
     for (std::size_t i = 0; i < ending.edited.size() && i < ending.editsKeptAs.size(); ++i)
@@ -264,7 +263,12 @@ RunEnding finish(Run& run, bool putBack)
         for (std::size_t i = 0; i < back.edited.size() && i < back.keptAs.size(); ++i)
             print({Report::Kind::KeptEdit, back.edited[i], {}, shownPath(back.keptAs[i])});
     }
-    return ending;
+}
+
+// Another run in a file's folder is waited for: a script's runs follow one another.
+Waiting waitingAndSayingSo()
+{
+    return {FolderJournal::Wait::Yes, announceWait};
 }
 
 int recode(const QStringList& names, SourceEncoding from)
@@ -273,19 +277,21 @@ int recode(const QStringList& names, SourceEncoding from)
     std::vector<fs::path> paths;
     for (const QString& name : names)
         paths.push_back(nativeArgument(name).toStdString());
-    // Another run in a file's folder is waited for: a script's runs follow one another.
-    Run run(RunCommand::Recode, FolderJournal::Wait::Yes, announceWait);
-    const RecodeReport report = recodeEach(
-        paths, OnFailure::GoOn,
-        [](const FileOutcome& outcome) {
-            print({Report::Kind::File, outcome.name, outcome, {}});
-            // What a refused file holds that cannot be recoded, for the person reading along.
-            if (outcome.error.step == FileError::Step::Unconvertible)
-                err() << "lindrel: " << printable(fileErrorText(outcome.error)) << Qt::endl;
-        },
-        from, nullptr, &run);
-    const RunEnding ending = finish(run, false);
-    return report.failed() || ending.putBack ? kFailed : 0;
+    RecodeFilesCommand command(
+        RunCommand::Recode,
+        RecodeRequest(paths)
+            .onFailure(OnFailure::GoOn)
+            .from(from)
+            .reporting([](const FileOutcome& outcome) {
+                print({Report::Kind::File, outcome.name, outcome, {}});
+                // What a refused file holds that cannot be recoded, for the person reading along.
+                if (outcome.error.step == FileError::Step::Unconvertible)
+                    err() << "lindrel: " << printable(fileErrorText(outcome.error)) << Qt::endl;
+            }));
+    command.waiting = waitingAndSayingSo();
+    const RecodedFiles done = recodeFiles(command);
+    sayEnding(done.ending);
+    return done.report.failed() || done.ending.putBack ? kFailed : 0;
 }
 
 int extractAndConvert(const fs::path& archive)
@@ -300,9 +306,13 @@ int extractAndConvert(const fs::path& archive)
                  step.outcome.verdict != RecodeOutcome::Failed)
             print({Report::Kind::File, step.outcome.name.filename(), step.outcome, {}});
     };
-    Run run(RunCommand::OneClick, FolderJournal::Wait::Yes, announceWait);
-    const OneClickReport report = lindrel::extractAndConvert(archive, folder, run, onStep);
-    const RunEnding ending = finish(run, report.extraction.failed());
+    OneClickCommand command(archive, folder);
+    command.waiting = waitingAndSayingSo();
+    command.onStep = onStep;
+    const OneClickDone done = runOneClick(command);
+    const OneClickReport& report = done.report;
+    const RunEnding& ending = done.ending;
+    sayEnding(ending);
     if (report.extraction.failed()) {
         print({Report::Kind::Error, {}, {}, extractionErrorText(report.extraction, ending)});
         return kFailed;

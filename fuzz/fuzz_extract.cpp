@@ -288,7 +288,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     ExtractionError error;
     std::vector<std::filesystem::path> extractedPaths;
-    const bool ok = extractTextFiles(box.archive, box.target, &error, &extractedPaths);
+    const bool ok =
+        extractTextFiles(ExtractRequest(box.archive, box.target), &error, &extractedPaths);
     FUZZ_CHECK(ok || error.failed());
     FUZZ_CHECK(!ok || !extractedPaths.empty());
     QStringList extracted;

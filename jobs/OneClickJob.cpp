@@ -111,13 +111,13 @@ bool OneClickReport::cancelled() const
     return false;
 }
 
-OneClickReport extractAndConvert(const fs::path& archive, const fs::path& folder, Run& run,
-                                 const std::function<void(const OneClickStep&)>& onStep,
-                                 const CancelToken* cancel, const QByteArray& passphrase)
+OneClickReport extractAndConvert(const OneClickRequest& request)
 {
-    const auto report = [&onStep](const OneClickStep& step) {
-        if (onStep)
-            onStep(step);
+    const fs::path& folder = request.folder;
+    Run& run = request.run;
+    const auto report = [&request](const OneClickStep& step) {
+        if (request.onStep)
+            request.onStep(step);
     };
     OneClickReport result;
     // A large archive moves the bar while it is read; an archive of many small entries names
@@ -134,8 +134,12 @@ OneClickReport extractAndConvert(const fs::path& archive, const fs::path& folder
         step.readPerMille = perMille;
         report(step);
     };
-    if (!extractTextFiles(archive, folder, &result.extraction, &result.extracted, cancel, &run,
-                          extracting, passphrase))
+    if (!extractTextFiles(ExtractRequest(request.archive, folder)
+                              .cancelledBy(request.cancel)
+                              .inRun(&run)
+                              .reporting(extracting)
+                              .withPassphrase(request.passphrase),
+                          &result.extraction, &result.extracted))
         return result;
     report(stepOf(OneClickStep::Kind::Extracted));
 
@@ -173,8 +177,10 @@ OneClickReport extractAndConvert(const fs::path& archive, const fs::path& folder
 
     int done = 0;
     result.recoding = recodeListed(
-        folder, names, OnFailure::Stop,
-        [&](const FileOutcome& outcome) { report(fileDone(done++, outcome)); }, cancel, &run);
+        ListedRecodeRequest(folder, names)
+            .reporting([&](const FileOutcome& outcome) { report(fileDone(done++, outcome)); })
+            .cancelledBy(request.cancel)
+            .inRun(&run));
     if (missing >= 0 && !result.recoding.failed()) {
         // A listing missing from today's archive is missing, whatever lies in the folder.
         FileOutcome outcome;

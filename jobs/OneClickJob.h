@@ -45,16 +45,45 @@ struct OneClickReport {
     std::vector<std::filesystem::path> extractedNotRecoded() const;
 };
 
-// The one-click job, as a step of `run`: extracts every *.txt of the archive `archive` into
-// `folder`, then recodes the eight files of DefaultFileList there (found whatever their letter
-// case, see recodeListed), in order, stopping at the first failure. Nothing is recoded unless
-// the extraction succeeded, and a listing the archive did not hold stops the run there
-// (NotInArchive): yesterday's file of that name is not even opened, only named. `passphrase`
-// opens an encrypted ZIP archive (extractTextFiles).
-OneClickReport extractAndConvert(const std::filesystem::path& archive,
-                                 const std::filesystem::path& folder, Run& run,
-                                 const std::function<void(const OneClickStep&)>& onStep = {},
-                                 const CancelToken* cancel = nullptr,
-                                 const QByteArray& passphrase = {});
+// What the one-click job is asked to do, option by option, each named where it is given:
+//   extractAndConvert(OneClickRequest(archive, folder, run).cancelledBy(cancel))
+struct OneClickRequest {
+    OneClickRequest(std::filesystem::path archiveFile, std::filesystem::path workFolder, Run& run)
+        : archive(std::move(archiveFile))
+        , folder(std::move(workFolder))
+        , run(run)
+    {
+    }
+    std::filesystem::path archive;
+    std::filesystem::path folder;
+    Run& run;
+    std::function<void(const OneClickStep&)> onStep; // as the job goes
+    const CancelToken* cancel = nullptr;
+    QByteArray passphrase; // opens an encrypted ZIP archive (extractTextFiles)
+
+    OneClickRequest& reporting(std::function<void(const OneClickStep&)> value)
+    {
+        onStep = std::move(value);
+        return *this;
+    }
+    OneClickRequest& cancelledBy(const CancelToken* value)
+    {
+        cancel = value;
+        return *this;
+    }
+    OneClickRequest& withPassphrase(QByteArray value)
+    {
+        passphrase = std::move(value);
+        return *this;
+    }
+};
+
+// The one-click job, as a step of the request's run: extracts every *.txt of the archive into
+// the folder, then recodes the eight files of DefaultFileList there (found whatever their
+// letter case, see recodeListed), in order, stopping at the first failure. Nothing is recoded
+// unless the extraction succeeded, and a listing the archive did not hold stops the run there
+// (NotInArchive): yesterday's file of that name is not even opened, only named. A listing a
+// person changed and chose to keep is neither extracted nor recoded (EditChoices).
+OneClickReport extractAndConvert(const OneClickRequest& request);
 
 } // namespace lindrel

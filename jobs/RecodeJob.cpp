@@ -99,46 +99,51 @@ FileOutcome cancelledOutcome(const fs::path& name)
 
 } // namespace
 
-RecodeReport recodeListed(const fs::path& folder, const QStringList& names, OnFailure policy,
-                          const OutcomeSink& onOutcome, const CancelToken* cancel, Run* run)
+RecodeReport recodeListed(const ListedRecodeRequest& request)
 {
+    const fs::path& folder = request.folder;
+    const QStringList& names = request.list;
+    const CancelToken* cancel = request.cancel;
+    Run* run = request.run;
     const FileDescriptor folderFd(openFolder(folder));
     const int folderError = errno;
     const auto nameOf = [&](std::size_t i) {
         const QString& name = names[qsizetype(i)];
         return name.isEmpty() ? fs::path() : folder / QFile::encodeName(name).toStdString();
     };
-    return runEach(std::size_t(names.size()), policy, onOutcome, nameOf, [&](std::size_t i) {
-        const fs::path given = nameOf(i);
-        if (isCancelled(cancel))
-            return cancelledOutcome(given);
-        FileOutcome outcome;
-        outcome.name = given;
-        outcome.position = int(i) + 1;
-        if (!folderFd.isOpen()) {
-            outcome.error = FileError::system(FileError::Step::Open, given, folderError);
+    return runEach(
+        std::size_t(names.size()), request.policy, request.onOutcome, nameOf, [&](std::size_t i) {
+            const fs::path given = nameOf(i);
+            if (isCancelled(cancel))
+                return cancelledOutcome(given);
+            FileOutcome outcome;
+            outcome.name = given;
+            outcome.position = int(i) + 1;
+            if (!folderFd.isOpen()) {
+                outcome.error = FileError::system(FileError::Step::Open, given, folderError);
+                return outcome;
+            }
+            const std::optional<ListedFile> found =
+                findListedFile(folderFd.get(), folder, names[qsizetype(i)], &outcome.error);
+            if (!found)
+                return outcome;
+            outcome.name = found->path;
+            if (!enterFolder(run, folderFd.get(), folder, found->path, &outcome.error))
+                return outcome;
+            const JournalPlace journal{run, folderFd.get(), folder, found->inFolder};
+            outcome.verdict = RecodeFile(found->place, &outcome.error, SourceEncoding::Detect,
+                                         &outcome.source, cancel, journal);
             return outcome;
-        }
-        const std::optional<ListedFile> found =
-            findListedFile(folderFd.get(), folder, names[qsizetype(i)], &outcome.error);
-        if (!found)
-            return outcome;
-        outcome.name = found->path;
-        if (!enterFolder(run, folderFd.get(), folder, found->path, &outcome.error))
-            return outcome;
-        const JournalPlace journal{run, folderFd.get(), folder, found->inFolder};
-        outcome.verdict = RecodeFile(found->place, &outcome.error, SourceEncoding::Detect,
-                                     &outcome.source, cancel, journal);
-        return outcome;
-    });
+        });
 }
 
-RecodeReport recodeEach(const std::vector<fs::path>& names, OnFailure policy,
-                        const OutcomeSink& onOutcome, SourceEncoding from,
-                        const CancelToken* cancel, Run* run)
+RecodeReport recodeEach(const RecodeRequest& request)
 {
+    const std::vector<fs::path>& names = request.names;
+    const CancelToken* cancel = request.cancel;
+    Run* run = request.run;
     const auto nameOf = [&](std::size_t i) { return names[i]; };
-    return runEach(names.size(), policy, onOutcome, nameOf, [&](std::size_t i) {
+    return runEach(names.size(), request.policy, request.onOutcome, nameOf, [&](std::size_t i) {
         if (isCancelled(cancel))
             return cancelledOutcome(names[i]);
         FileOutcome outcome;
@@ -153,7 +158,7 @@ RecodeReport recodeEach(const std::vector<fs::path>& names, OnFailure policy,
             return outcome;
         const JournalPlace journal{run, place->folder(), folder, place->name()};
         outcome.verdict =
-            RecodeFile(*place, &outcome.error, from, &outcome.source, cancel, journal);
+            RecodeFile(*place, &outcome.error, request.source, &outcome.source, cancel, journal);
         return outcome;
     });
 }

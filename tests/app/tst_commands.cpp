@@ -62,8 +62,7 @@ QByteArray listing(const QString& name)
 void committedRun(const QString& file)
 {
     Run run(RunCommand::ChosenFile);
-    const RecodeReport report = recodeEach({test::native(file)}, OnFailure::Stop, {},
-                                           SourceEncoding::Detect, nullptr, &run);
+    const RecodeReport report = recodeEach(RecodeRequest({test::native(file)}).inRun(&run));
     QVERIFY(!report.failed());
     QVERIFY(finishRun(run, false).undoable);
 }
@@ -631,8 +630,9 @@ private slots:
         writeBytes(here(QStringLiteral("yesterday.zip")), archiveOf(QStringLiteral("Вчера")));
         {
             Run yesterday(RunCommand::OneClick);
-            QVERIFY(!lindrel::extractAndConvert(test::native(here(QStringLiteral("yesterday.zip"))),
-                                                test::native(m_window.folder()), yesterday)
+            QVERIFY(!lindrel::extractAndConvert(
+                         OneClickRequest(test::native(here(QStringLiteral("yesterday.zip"))),
+                                         test::native(m_window.folder()), yesterday))
                          .failed());
             QVERIFY(finishRun(yesterday, false).undoable);
         }

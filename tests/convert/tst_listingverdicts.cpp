@@ -303,7 +303,7 @@ private slots:
         const QString other = dir.filePath(QStringLiteral("UT2.TXT"));
         test::writeBytes(other, "\x8F\xE0\xA8\xA2\xA5\xE2");
         const RecodeReport report =
-            recodeEach({test::native(path), test::native(other)}, OnFailure::Stop);
+            recodeEach(RecodeRequest({test::native(path), test::native(other)}));
         QVERIFY(!report.failed());
         QCOMPARE(test::fromNative(report.namesWith(RecodeOutcome::AlreadyCp1251)),
                  QStringList(path));

@@ -88,12 +88,15 @@ QString filled(QString message, const QStringList& values)
 }
 
 // The extraction as the program reports it: the message it shows, and the files it wrote.
+// `beforeInstall` races it, once every place is checked and before any is taken.
 bool extract(const QString& archive, const QString& target, QString* error,
-             QStringList* extracted = nullptr)
+             QStringList* extracted = nullptr, std::function<void()> beforeInstall = {})
 {
     ExtractionError failure;
     std::vector<std::filesystem::path> files;
-    const bool ok = extractTextFiles(test::native(archive), test::native(target), &failure, &files);
+    const bool ok = extractTextFiles(ExtractRequest(test::native(archive), test::native(target))
+                                         .beforeInstalling(std::move(beforeInstall)),
+                                     &failure, &files);
     if (error && !ok) {
         // Every refusal says that the folder was left as it was, in a sentence of its own; the
         // rows compare the rest, the refusal's own sentence.
@@ -442,8 +445,9 @@ private slots:
             QCOMPARE(progress.archiveSize, qint64(archive.size()));
         };
         ExtractionError error;
-        QVERIFY(extractTextFiles(test::native(file), test::native(root.path()), &error, nullptr,
-                                 nullptr, nullptr, onProgress));
+        QVERIFY(extractTextFiles(
+            ExtractRequest(test::native(file), test::native(root.path())).reporting(onProgress),
+            &error));
 
         QStringList distinct = named;
         distinct.removeDuplicates();
@@ -514,8 +518,9 @@ private slots:
 
         ExtractionError error;
         std::vector<std::filesystem::path> extracted;
-        const bool done = extractTextFiles(test::native(file), test::native(scene.target), &error,
-                                           &extracted, nullptr, nullptr, {}, password);
+        const bool done = extractTextFiles(
+            ExtractRequest(test::native(file), test::native(scene.target)).withPassphrase(password),
+            &error, &extracted);
         QCOMPARE(int(error.kind), kind);
         QCOMPARE(done, kind == int(ExtractionError::Kind::None));
         QCOMPARE(error.takesPassword(), takesPassword);
@@ -1258,16 +1263,14 @@ private slots:
         putFiles(scene.outside, {{u8("UT1.TXT"), "outside\r\n"}, {u8("UT2.TXT"), "outside\r\n"}});
         const Tree outside = snapshot(scene.outside);
         const QString victim = scene.target + u'/' + swapped;
-        setBeforeInstallHook([&] {
+        QString error;
+        const bool ok = extract(archive, scene.target, &error, nullptr, [&] {
             QVERIFY(QFileInfo(victim).isDir() ? QDir(victim).removeRecursively()
                                               : QFile::remove(victim));
             const QString target =
                 scene.outside + (swapped == u8("news") ? QString() : u'/' + swapped);
             QVERIFY(QFile::link(target, victim));
         });
-        QString error;
-        const bool ok = extract(archive, scene.target, &error);
-        setBeforeInstallHook({});
         QCOMPARE(snapshot(scene.outside), outside);
         QCOMPARE(ok, extracts);
         if (extracts) {
@@ -1293,12 +1296,10 @@ private slots:
                                 .addFile(u8("UT1.TXT"), "new 1\r\n")
                                 .addFile(u8("late/UT2.TXT"), "new 2\r\n")
                                 .archive());
-        setBeforeInstallHook([&] {
+        QString error;
+        const bool ok = extract(archive, scene.target, &error, nullptr, [&] {
             putFiles(scene.target, {{u8("late/theirs.txt"), "theirs\r\n"}});
         });
-        QString error;
-        const bool ok = extract(archive, scene.target, &error);
-        setBeforeInstallHook({});
         QVERIFY2(!ok, qPrintable(error));
         QCOMPARE(snapshot(scene.target), withFiles({}, {{u8("late/theirs.txt"), "theirs\r\n"}}));
     }

@@ -95,16 +95,16 @@ QString messagesOfEveryCommand(const Scene& scene)
     QStringList messages;
     {
         Run run(RunCommand::ChosenFile);
-        const RecodeReport report = recodeEach({test::native(scene.listing)}, OnFailure::Stop, {},
-                                               SourceEncoding::Detect, nullptr, &run);
+        const RecodeReport report =
+            recodeEach(RecodeRequest({test::native(scene.listing)}).inRun(&run));
         finishRun(run, false);
         messages << (report.failed() ? outcomeErrorText(report.outcomes.front()) : u"recoded"_qs);
     }
     {
         Run run(RunCommand::ExtractOnly);
         ExtractionError error;
-        const bool ok = extractTextFiles(test::native(scene.archive), scene.folder(), &error,
-                                         nullptr, nullptr, &run);
+        const bool ok = extractTextFiles(
+            ExtractRequest(test::native(scene.archive), scene.folder()).inRun(&run), &error);
         const RunEnding ending = finishRun(run, !ok);
         messages << (ok ? u"extracted"_qs : extractionErrorText(error, ending));
     }
@@ -281,8 +281,7 @@ private slots:
         }
         const auto recode = [](const QString& file) {
             Run run(RunCommand::ChosenFile);
-            const RecodeReport report = recodeEach({test::native(file)}, OnFailure::Stop, {},
-                                                   SourceEncoding::Detect, nullptr, &run);
+            const RecodeReport report = recodeEach(RecodeRequest({test::native(file)}).inRun(&run));
             finishRun(run, false);
             return report.failed() ? outcomeErrorText(report.outcomes.value(0)) : QString();
         };
@@ -294,8 +293,9 @@ private slots:
                      [&] {
                          ::umask(022);
                          ExtractionError error;
-                         return extractTextFiles(test::native(scene.archive), scene.folder(),
-                                                 &error)
+                         return extractTextFiles(
+                                    ExtractRequest(test::native(scene.archive), scene.folder()),
+                                    &error)
                                     ? QString()
                                     : extractionErrorText(error);
                      },
@@ -319,10 +319,9 @@ private slots:
                      [&] {
                          ::umask(002);
                          auto* run = new Run(RunCommand::ChosenFile);
-                         return outcomeErrorText(recodeEach({test::native(scene.listing)},
-                                                            OnFailure::Stop, {},
-                                                            SourceEncoding::Detect, nullptr, run)
-                                                     .outcomes.value(0));
+                         return outcomeErrorText(
+                             recodeEach(RecodeRequest({test::native(scene.listing)}).inRun(run))
+                                 .outcomes.value(0));
                      },
                      first),
                  QString()); // no error: recoded
@@ -494,8 +493,9 @@ private slots:
         const QByteArray original = readBytes(scene.listing);
         const auto recodeOnce = [&](RunCommand command) {
             Run run(command);
-            QVERIFY(!recodeEach({test::native(scene.listing)}, OnFailure::Stop, {},
-                                SourceEncoding::Cp866, nullptr, &run)
+            QVERIFY(!recodeEach(RecodeRequest({test::native(scene.listing)})
+                                    .from(SourceEncoding::Cp866)
+                                    .inRun(&run))
                          .failed());
             QVERIFY(finishRun(run, false).undoable);
         };
@@ -525,9 +525,7 @@ private slots:
         const QByteArray original = readBytes(scene.listing);
         {
             Run run(RunCommand::ChosenFile);
-            QVERIFY(!recodeEach({test::native(scene.listing)}, OnFailure::Stop, {},
-                                SourceEncoding::Detect, nullptr, &run)
-                         .failed());
+            QVERIFY(!recodeEach(RecodeRequest({test::native(scene.listing)}).inRun(&run)).failed());
             QVERIFY(finishRun(run, false).undoable);
         }
         const QString copy = scene.root.filePath(u"copy"_qs);
@@ -604,10 +602,11 @@ private slots:
         const QString verdicts = test::runInChild(
             [&] {
                 Run run(RunCommand::DroppedFiles);
-                const RecodeReport report =
-                    recodeEach({scene.folder() / "windows.txt", scene.folder() / "ascii.txt",
-                                test::native(scene.listing)},
-                               OnFailure::GoOn, {}, SourceEncoding::Detect, nullptr, &run);
+                const RecodeReport report = recodeEach(
+                    RecodeRequest({scene.folder() / "windows.txt", scene.folder() / "ascii.txt",
+                                   test::native(scene.listing)})
+                        .onFailure(OnFailure::GoOn)
+                        .inRun(&run));
                 finishRun(run, false);
                 QStringList lines;
                 for (const FileOutcome& outcome : report.outcomes)
@@ -643,10 +642,9 @@ private slots:
         {
             Run run(command);
             if (command == RunCommand::ListConversion)
-                recodeListed(scene.folder(), {u"UT1.TXT"_qs}, OnFailure::Stop, {}, nullptr, &run);
+                recodeListed(ListedRecodeRequest(scene.folder(), {u"UT1.TXT"_qs}).inRun(&run));
             else
-                recodeEach({test::native(scene.listing)}, OnFailure::Stop, {},
-                           SourceEncoding::Detect, nullptr, &run);
+                recodeEach(RecodeRequest({test::native(scene.listing)}).inRun(&run));
             QVERIFY(!run.changedFiles());
             QVERIFY(!finishRun(run, false).undoable);
         }
@@ -677,7 +675,9 @@ private slots:
         const Tree before = snapshot(scene.work, false);
         {
             Run run(RunCommand::OneClick);
-            QVERIFY(!extractAndConvert(test::native(scene.archive), scene.folder(), run).failed());
+            QVERIFY(!extractAndConvert(
+                         OneClickRequest(test::native(scene.archive), scene.folder(), run))
+                         .failed());
             QVERIFY(finishRun(run, false).undoable);
         }
         const QStringList runs =

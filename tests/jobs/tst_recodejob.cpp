@@ -90,7 +90,8 @@ private slots:
             else
                 writeBytes(QDir(folder).filePath(file), text);
         }
-        const RecodeReport report = recodeListed(test::native(folder), {listed}, OnFailure::Stop);
+        const RecodeReport report =
+            recodeListed(ListedRecodeRequest(test::native(folder), {listed}));
         QCOMPARE(report.outcomes.size(), 1);
         QCOMPARE(int(report.outcomes[0].error.step), step);
         QCOMPARE(readBytes(root.filePath(QStringLiteral("outside.txt"))), text);
@@ -126,7 +127,7 @@ private slots:
         writeBytes(outside + QStringLiteral("/UT1.TXT"), text);
         QVERIFY(QFile::link(outside, folder + QStringLiteral("/linkdir")));
         const RecodeReport report =
-            recodeListed(test::native(folder), {QString(), listed}, OnFailure::Stop);
+            recodeListed(ListedRecodeRequest(test::native(folder), {QString(), listed}));
         QCOMPARE(report.outcomes.size(), 1);
         QCOMPARE(report.outcomes[0].position, 2);
         QCOMPARE(listConversionMessage(report).text,
@@ -165,9 +166,9 @@ private slots:
         test::BlockedWriter writer;
         QVERIFY(test::placeSpecialFile(type, special, data, writer));
         Run run(RunCommand::ListConversion);
-        const RecodeReport report =
-            recodeListed(test::native(folder.path()), {QStringLiteral("ut1.txt")}, OnFailure::Stop,
-                         {}, nullptr, &run);
+        const RecodeReport report = recodeListed(
+            ListedRecodeRequest(test::native(folder.path()), {QStringLiteral("ut1.txt")})
+                .inRun(&run));
         finishRun(run, false);
         QCOMPARE(report.outcomes.size(), 1);
         QCOMPARE(int(report.outcomes[0].error.step), int(FileError::Step::NotRegular));
@@ -182,9 +183,8 @@ private slots:
         writeBytes(QStringLiteral("A.TXT"), test::cp866(QStringLiteral("Анонс")));
         writeBytes(QStringLiteral("C.TXT"), test::cp866(QStringLiteral("Бокс")));
         const RecodeReport stopped =
-            recodeEach(paths({QStringLiteral("A.TXT"), QString(), QStringLiteral("B.TXT"),
-                              QStringLiteral("C.TXT")}),
-                       OnFailure::Stop);
+            recodeEach(RecodeRequest(paths({QStringLiteral("A.TXT"), QString(),
+                                            QStringLiteral("B.TXT"), QStringLiteral("C.TXT")})));
         QVERIFY(stopped.failed());
         const QString error = fileErrorText(stopped.errors().value(0));
         QCOMPARE(test::fromNative(stopped.notReached), QStringList{QStringLiteral("C.TXT")});
@@ -196,7 +196,7 @@ private slots:
         QCOMPARE(readBytes(QStringLiteral("C.TXT")),
                  test::cp866(QStringLiteral("Бокс"))); // not reached
 
-        QVERIFY(!recodeEach(paths({QString(), QStringLiteral("C.TXT"), QString()}), OnFailure::Stop)
+        QVERIFY(!recodeEach(RecodeRequest(paths({QString(), QStringLiteral("C.TXT"), QString()})))
                      .failed());
         QCOMPARE(readBytes(QStringLiteral("C.TXT")), test::cp1251(QStringLiteral("Бокс")));
     }
@@ -225,11 +225,14 @@ private slots:
         QStringList full;
         for (const QString& name : names)
             full << dir.filePath(name);
-        const RecodeReport report = listed
-                                        ? recodeListed(test::native(dir.path()), names,
-                                                       OnFailure::Stop, stopAfterFirst, &cancel)
-                                        : recodeEach(paths(full), OnFailure::GoOn, stopAfterFirst,
-                                                     SourceEncoding::Detect, &cancel);
+        const RecodeReport report =
+            listed ? recodeListed(ListedRecodeRequest(test::native(dir.path()), names)
+                                      .reporting(stopAfterFirst)
+                                      .cancelledBy(&cancel))
+                   : recodeEach(RecodeRequest(paths(full))
+                                    .onFailure(OnFailure::GoOn)
+                                    .reporting(stopAfterFirst)
+                                    .cancelledBy(&cancel));
         QCOMPARE(report.outcomes.size(), 2);
         QCOMPARE(report.outcomes[0].verdict, RecodeOutcome::Recoded);
         QCOMPARE(report.outcomes[1].error.step, FileError::Step::Cancelled);

@@ -99,7 +99,7 @@ void todaysListingsUnconverted(const Folder& folder)
 bool recodeList(const Folder& folder, Run& run)
 {
     const QStringList names(DefaultFileList().begin(), DefaultFileList().end());
-    return !recodeListed(folder.native, names, OnFailure::Stop, {}, nullptr, &run).failed();
+    return !recodeListed(ListedRecodeRequest(folder.native, names).inRun(&run)).failed();
 }
 
 } // namespace
@@ -117,16 +117,18 @@ private slots:
         const auto nothing = [](const Folder&) {};
         QTest::newRow("extract and convert")
             << RunCommand::OneClick
-            << RunKind{
-                   nothing, [](const Folder& f, Run& run) {
-                       return !extractAndConvert(test::native(f.archive), f.native, run).failed();
-                   }};
+            << RunKind{nothing, [](const Folder& f, Run& run) {
+                           return !extractAndConvert(
+                                       OneClickRequest(test::native(f.archive), f.native, run))
+                                       .failed();
+                       }};
         QTest::newRow("extract only")
             << RunCommand::ExtractOnly
             << RunKind{nothing, [](const Folder& f, Run& run) {
                            ExtractionError error;
-                           return extractTextFiles(test::native(f.archive), f.native, &error,
-                                                   nullptr, nullptr, &run);
+                           return extractTextFiles(
+                               ExtractRequest(test::native(f.archive), f.native).inRun(&run),
+                               &error);
                        }};
         QTest::newRow("the list of files")
             << RunCommand::ListConversion << RunKind{todaysListingsUnconverted, recodeList};
@@ -136,9 +138,8 @@ private slots:
                            writeBytes(f.file(u"pick.txt"_qs), listing(u"Выбранный файл"_qs));
                        },
                        [](const Folder& f, Run& run) {
-                           return !recodeEach({test::native(f.file(u"pick.txt"_qs))},
-                                              OnFailure::Stop, {}, SourceEncoding::Detect, nullptr,
-                                              &run)
+                           return !recodeEach(RecodeRequest({test::native(f.file(u"pick.txt"_qs))})
+                                                  .inRun(&run))
                                        .failed();
                        }};
     }
@@ -191,8 +192,9 @@ private slots:
 
         {
             Run second(RunCommand::OneClick);
-            QVERIFY(
-                !extractAndConvert(test::native(folder.archive), folder.native, second).failed());
+            QVERIFY(!extractAndConvert(
+                         OneClickRequest(test::native(folder.archive), folder.native, second))
+                         .failed());
             const RunEnding ending = finishRun(second, false);
             QCOMPARE(test::fromNative(ending.edited), QStringList{ut1});
         }
@@ -225,8 +227,8 @@ private slots:
 
         Run second(RunCommand::ExtractOnly);
         ExtractionError error;
-        QVERIFY(!extractTextFiles(test::native(folder.archive), folder.native, &error, nullptr,
-                                  nullptr, &second));
+        QVERIFY(!extractTextFiles(
+            ExtractRequest(test::native(folder.archive), folder.native).inRun(&second), &error));
         QCOMPARE(error.kind, ExtractionError::Kind::Busy);
         QCOMPARE(snapshot(folder.path), during);
 
@@ -298,7 +300,7 @@ private slots:
 
         Run run(RunCommand::OneClick);
         const OneClickReport report =
-            extractAndConvert(test::native(folder.archive), folder.native, run);
+            extractAndConvert(OneClickRequest(test::native(folder.archive), folder.native, run));
         QVERIFY(report.failed());
         const QList<FileError> errors = report.recoding.errors();
         QCOMPARE(errors.size(), 1);

@@ -13,7 +13,7 @@ void recodeAndCrash(const QStringList& files)
             paths.push_back(native(file));
         // Never destroyed: the child ends with the run open, as a killed program leaves it.
         auto* run = new Run(RunCommand::Recode);
-        recodeEach(paths, OnFailure::GoOn, {}, SourceEncoding::Detect, nullptr, run);
+        recodeEach(RecodeRequest(paths).onFailure(OnFailure::GoOn).inRun(run));
         return QString();
     });
 }
