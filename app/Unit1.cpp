@@ -1,6 +1,7 @@
 #include "app/Unit1.h"
 
 #include "app/BackgroundJob.h"
+#include "app/CommandTable.h"
 #include "app/Dialogs.h"
 #include "app/EnterPressesButton.h"
 #include "app/ShellLaunch.h"
@@ -85,13 +86,6 @@ QString launcherIcon()
             return icon.canonicalFilePath();
     }
     return QString();
-}
-
-// A control's hint with the key that does the same.
-QString withShortcut(const QString& hint, const QKeySequence& key)
-{
-    const QString keyText = key.toString(QKeySequence::NativeText);
-    return hint.isEmpty() ? keyText : hint + QStringLiteral(" (") + keyText + u')';
 }
 
 // The remembered folder when asked for and still there, else the process's current folder.
@@ -358,107 +352,6 @@ void TForm1::setSettingsPanelVisible(bool visible)
     updateCommands();
     if (!visible && focusInPanel)
         ui->Button1->setFocus();
-}
-
-void TForm1::updateCommands()
-{
-    const bool covered = !ui->Panel4->isHidden();
-    for (Command& command : m_commands) {
-        // What lies under the settings panel waits for it; nothing that changes files starts
-        // while a run works.
-        bool enabled = true;
-        if (command.changesFiles && isBusy())
-            enabled = false;
-        if (command.covered && covered)
-            enabled = false;
-        if (command.action == m_undo && !m_undoable)
-            enabled = false; // nothing to undo
-        if (command.control)
-            command.control->setEnabled(enabled);
-        command.action->setEnabled(enabled);
-    }
-    // The undo line shows while the undo can act.
-    ui->LabelUndo->setVisible(m_undo->isEnabled());
-}
-
-void TForm1::addShortcuts()
-{
-    // Every command is an action with its key, named in its control's hint; the busy state and
-    // the settings panel decide, in updateCommands(), which of them may act.
-    const auto add = [this](const char* name, const QString& text, const QKeySequence& key,
-                            QWidget* control, bool changesFiles, bool covered,
-                            std::function<void()> act) {
-        auto* action = new QAction(text, this);
-        action->setObjectName(QLatin1String(name));
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action);
-        // A key acts only where a click could: its control must be shown.
-        connect(action, &QAction::triggered, this, [control, act = std::move(act)] {
-            if (!control || control->isVisible())
-                act();
-        });
-        m_commands.push_back({action, control, changesFiles, covered});
-        if (!control)
-            return;
-        // A screen reader says what the control does: a picture, a "?" or a folder's path
-        // would not tell it.
-        control->setAccessibleName(text);
-        // The hints of the extract-only button and of the folder are built as they change; a
-        // button without a hint gets its caption.
-        QString hint = control->toolTip();
-        if (auto* button = qobject_cast<QAbstractButton*>(control); button && hint.isEmpty())
-            hint = button->text();
-        if (control != ui->SpeedButton4 && control != ui->Label1)
-            control->setToolTip(withShortcut(hint, key));
-    };
-    const auto addButton = [&add](const char* name, const QString& text, const QKeySequence& key,
-                                  QAbstractButton* button, bool changesFiles, bool covered) {
-        add(name, text, key, button, changesFiles, covered, [button] {
-            if (button->isVisible() && button->isEnabled())
-                button->click();
-        });
-    };
-    // Each command's name is its button's caption where it has one.
-    addButton("ActionOneClick", ui->SpeedButton1->text(), QKeySequence(Qt::Key_F5),
-              ui->SpeedButton1, true, false);
-    addButton("ActionSettings", ui->SpeedButton3->text(), QKeySequence(Qt::Key_F2),
-              ui->SpeedButton3, false, false);
-    addButton("ActionChosenFile", ui->Button4->text(), QKeySequence(Qt::CTRL | Qt::Key_O),
-              ui->Button4, true, true);
-    addButton("ActionList", ui->Button1->text(), QKeySequence(Qt::CTRL | Qt::Key_L), ui->Button1,
-              true, true);
-    addButton("ActionExtract", QStringLiteral("Извлечь файлы из архива"), QKeySequence(Qt::Key_F6),
-              ui->SpeedButton4, true, true);
-    addButton("ActionOpenFolder", ui->SpeedButton6->text(), QKeySequence(Qt::CTRL | Qt::Key_D),
-              ui->SpeedButton6, false, false);
-    addButton("ActionArchive", QStringLiteral("Выбрать файл архива"),
-              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), ui->SpeedButton5, false, false);
-    // The launcher is made from the settings panel, as its button lies there.
-    addButton("ActionLauncher", ui->SpeedButton2->text(),
-              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), ui->SpeedButton2, false, false);
-    addButton("ActionAbout", QStringLiteral("О программе"), QKeySequence(Qt::Key_F1), ui->Button3,
-              false, false);
-    add("ActionWeb", QStringLiteral("Открыть сайт автора"), QKeySequence(Qt::SHIFT | Qt::Key_F1),
-        ui->Label10, false, false, [this] { Label10Click(); });
-    add("ActionMail", QStringLiteral("Написать письмо автору"),
-        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M), ui->Label11, false, false,
-        [this] { Label11Click(); });
-    // The folder label lies under the settings panel; a run works in the folder it started in.
-    add("ActionWorkFolder", QStringLiteral("Выбрать рабочую папку"),
-        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D), ui->Label1, true, true,
-        [this] { Label1Click(); });
-    add("ActionUndo", QStringLiteral("Отменить последний запуск"), QKeySequence::Undo, nullptr,
-        true, true, [this] { undoLastRun(); });
-    m_undo = m_commands.back().action;
-    ui->LabelUndo->setAccessibleName(m_undo->text());
-    // Esc stops a run; otherwise it does nothing here.
-    add("ActionStop", ui->ButtonStop->text(), QKeySequence(Qt::Key_Escape), nullptr, false, false,
-        [this] { stopRun(); });
-    ui->ButtonStop->setAccessibleName(QStringLiteral("Остановить работу"));
-    // "Выход" has the key its underlined letter gives it, named in its hint like the others'.
-    ui->Button2->setToolTip(
-        withShortcut(QStringLiteral("Выход"), QKeySequence::mnemonic(ui->Button2->text())));
 }
 
 void TForm1::SpeedButton5Click()

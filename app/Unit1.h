@@ -28,6 +28,7 @@ class TForm1;
 namespace lindrel {
 
 class CancelToken;
+class CommandTable;
 class TForm2;
 struct FileError;
 struct OneClickStep;
@@ -177,20 +178,12 @@ private:
     QFileDialog* folderDialog();
     TForm2* aboutWindow();
 
-    // A command: its action and key, the control it belongs to, and what keeps it from acting.
-    struct Command {
-        QAction* action = nullptr;
-        QWidget* control = nullptr;
-        bool changesFiles = false; // waits while a run works
-        bool covered = false;      // lies under the settings panel
-    };
-
     std::unique_ptr<Ui::TForm1> ui;
-    std::vector<Command> m_commands;
-    QAction* m_undo = nullptr;         // ActionUndo
-    CommandRunner* m_runner = nullptr; // the command under way
-    bool m_undoable = false;           // a run here can be undone
-    QPointer<QWidget> m_focusBefore;   // the focus when the command started
+    std::unique_ptr<CommandTable> m_commands; // Unit1Commands.cpp
+    QAction* m_undo = nullptr;                // ActionUndo
+    CommandRunner* m_runner = nullptr;        // the command under way
+    bool m_undoable = false;                  // a run here can be undone
+    QPointer<QWidget> m_focusBefore;          // the focus when the command started
     QString m_startProblem; // the settings file could not be read: said once the window shows
     std::array<QLineEdit*, 8> FileListFields{};
     QFileDialog* OpenDialog1 = nullptr;  // the chosen file
