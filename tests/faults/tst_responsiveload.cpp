@@ -1,18 +1,19 @@
 // The window under load: the list conversion of eight listings and the one-click run on an
-// archive of eight listings, in the real window on the offscreen platform. While the job runs,
-// the event loop keeps turning (a timer of the test ticks, the window's own status timer ticks,
-// the window repaints), memory stays far below the size of the data, and a burst of clicks on
-// every command starts nothing else and loses nothing. Everything is counted in events, never
-// in milliseconds.
+// archive of eight listings, in the real window on the offscreen platform, the disk as slow to
+// flush as a USB stick. While the job runs, the event loop keeps turning (a timer of the test
+// ticks, the window's own status timer ticks, the window repaints), memory stays far below the
+// size of the data, and a burst of clicks on every command starts nothing else and loses
+// nothing. Everything is counted in events, never in milliseconds.
 //
-// The data are no larger than these checks need: the first listing of the list, and the
-// archive, are over the memory bound, so that a job holding either whole in memory fails; the
-// rest keeps the job busy for many ticks.
+// The slow flushes keep each job at work for many ticks, so the data are no larger than the
+// memory checks need: the first listing of the list, and the archive, are over the memory bound,
+// so that a job holding either whole in memory fails; the other listings are of a usual size.
 
 #include "app/Application.h"
 #include "app/Dialogs.h"
 #include "app/ShellLaunch.h"
 #include "app/Unit1.h"
+#include "faults/SlowDisk.h"
 #include "faults/UserFiles.h"
 #include "jobs/DefaultFileList.h"
 #include "settings/SettingsFile.h"
@@ -33,10 +34,16 @@ using namespace lindrel::test;
 
 namespace {
 
-constexpr qint64 MiB = 1024 * 1024;
+constexpr qint64 KiB = 1024;
+constexpr qint64 MiB = 1024 * KiB;
 // The growth of the test process's memory the job may cause: less than the largest listing of
 // the list, and than the archive.
-constexpr qint64 kMemoryBound = 64 * MiB;
+constexpr qint64 kMemoryBound = 16 * MiB;
+// A listing of a usual size.
+constexpr qint64 kListing = 256 * KiB;
+// How long the disk takes for each flush: a run of eight listings then works for a good many
+// ticks.
+constexpr std::chrono::milliseconds kFlushTime{10};
 constexpr int kTickMs = 10;
 constexpr int kEnoughTicks = 3;
 const char* const kCommands[] = {"Button1", "Button4", "SpeedButton1", "SpeedButton4",
@@ -163,10 +170,10 @@ private slots:
         QList<Content> after;
         const QString archive = here(defaultSettings().archiveName);
         if (oneClick) {
-            after = writeListingArchive(archive, QList<qint64>(8, 8 * MiB)).recoded;
+            after = writeListingArchive(archive, QList<qint64>(8, kListing)).recoded;
         } else {
             for (int i = 0; i < 8; ++i) {
-                const auto [old, recoded] = writeListing(here(names[i]), 8 * MiB, i + 1);
+                const auto [old, recoded] = writeListing(here(names[i]), kListing, i + 1);
                 before << old;
                 after << recoded;
             }
@@ -174,6 +181,7 @@ private slots:
 
         TForm1 form;
         QVERIFY(showReady(&form));
+        const SlowDisk slowDisk(kFlushTime);
         QSignalSpy finished(&form, &TForm1::commandFinished);
         const bool afterTheEnd = how.endsWith(u"after the end");
         int boxesWhileAsked = -1;
@@ -210,6 +218,7 @@ private slots:
         QVERIFY(settle());
         ticker.stop();
 
+        QVERIFY(slowDisk.flushes() > 0);
         QVERIFY(closeAsked > 0);
         QVERIFY(visibleWhileBusy);
         const bool closed = how.startsWith(u"close");
@@ -255,13 +264,13 @@ private slots:
         QTest::addColumn<QString>("message");
 
         // The first listing alone is over the memory bound.
-        QList<qint64> oneLarge(8, 8 * MiB);
-        oneLarge[0] = 80 * MiB;
-        QTest::newRow("list conversion, the first of eight files 80 MiB, the others 8 MiB")
+        QList<qint64> oneLarge(8, kListing);
+        oneLarge[0] = 24 * MiB;
+        QTest::newRow("list conversion, the first of eight files 24 MiB, the others 256 KiB")
             << "Button1" << oneLarge << false << "Операция выполнена!";
         // The archive is over the memory bound.
-        QTest::newRow("one-click run, archive of eight listings of 10 MiB")
-            << "SpeedButton1" << QList<qint64>(8, 10 * MiB) << true
+        QTest::newRow("one-click run, archive of eight listings of 3 MiB")
+            << "SpeedButton1" << QList<qint64>(8, 3 * MiB) << true
             << "Операция извлечения и перекодировки завершена успешно!";
     }
 
@@ -336,6 +345,7 @@ private slots:
         ticker.start();
         QSignalSpy finished(&form, &TForm1::commandFinished);
 
+        const SlowDisk slowDisk(kFlushTime);
         const bool peakReset = resetPeakMemory();
         const qint64 rssBefore = memoryStatus("VmRSS:");
         QTest::mouseClick(form.findChild<QAbstractButton*>(command), Qt::LeftButton);
@@ -354,6 +364,7 @@ private slots:
               (qMax(peak, watch.peakRss) - rssBefore) / 1024,
               peakReset ? "VmHWM" : "VmRSS sampled each tick");
         QCOMPARE(finished.count(), 1);
+        QVERIFY(slowDisk.flushes() > 0);
         QVERIFY(!form.isBusy());
         QVERIFY(watch.burstDone);
         QVERIFY(watch.busyAtBurst);
