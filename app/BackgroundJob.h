@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -28,9 +29,20 @@ void runJob(QObject* context,
             std::function<void(const Step&)> onStep, std::function<void(const Result&)> onDone,
             std::function<void(const QString&)> onFailed)
 {
+    // The job's end, handed from the pool thread to the thread of `context`. Qt's future orders
+    // the two already; the lock makes the hand-over plain to anyone reading it, ThreadSanitizer
+    // included, which cannot see inside Qt.
     struct Ending {
+        std::mutex lock;
         std::optional<Result> result;
         QString failure;
+
+        void set(std::optional<Result> value, QString why)
+        {
+            const std::lock_guard<std::mutex> held(lock);
+            result = std::move(value);
+            failure = std::move(why);
+        }
     };
     auto ending = std::make_shared<Ending>();
     auto* watcher = new QFutureWatcher<Step>(context);
@@ -43,18 +55,22 @@ void runJob(QObject* context,
     QObject::connect(watcher, &QFutureWatcherBase::finished, context,
                      [watcher, ending, onDone = std::move(onDone), onFailed = std::move(onFailed)] {
                          watcher->deleteLater();
-                         if (ending->result)
-                             onDone(*ending->result);
+                         std::unique_lock<std::mutex> held(ending->lock);
+                         const std::optional<Result> result = std::move(ending->result);
+                         const QString failure = ending->failure;
+                         held.unlock();
+                         if (result)
+                             onDone(*result);
                          else
-                             onFailed(ending->failure);
+                             onFailed(failure);
                      });
     watcher->setFuture(QtConcurrent::run([work = std::move(work), ending](QPromise<Step>& promise) {
         try {
-            ending->result = work([&promise](const Step& step) { promise.addResult(step); });
+            ending->set(work([&promise](const Step& step) { promise.addResult(step); }), {});
         } catch (const std::exception& e) {
-            ending->failure = QString::fromLocal8Bit(e.what());
+            ending->set(std::nullopt, QString::fromLocal8Bit(e.what()));
         } catch (...) {
-            ending->failure = QStringLiteral("Непредвиденная ошибка: работа прервана.");
+            ending->set(std::nullopt, QStringLiteral("Непредвиденная ошибка: работа прервана."));
         }
     }));
 }

@@ -3,17 +3,14 @@
 #include "words/FullStop.h"
 
 #include <QString>
-
 #include <QStringList>
 
 #include <functional>
 #include <optional>
 
-namespace lindrel {
-
 // The program's message boxes. All take the application title as caption and block until
 // closed; only the question tells how it was closed.
-namespace Dialogs {
+namespace lindrel::Dialogs {
 
 enum class Kind { Error, Message, Question, Password };
 
@@ -49,5 +46,4 @@ void setNextAnswer(bool yes);
 // with none left is cancelled.
 void setNextPasswords(const QStringList& passwords);
 
-} // namespace Dialogs
-} // namespace lindrel
+} // namespace lindrel::Dialogs

@@ -115,9 +115,10 @@ private:
     // The one-click run on `archive`; `passphrase` opens an encrypted ZIP archive. A run about
     // to replace files a person changed asks first (`choices` holds the answers so far).
     void runOneClick(const std::filesystem::path& archive, const QByteArray& passphrase = {},
-                     EditChoices choices = askAboutEdits());
+                     const EditChoices& choices = askAboutEdits());
     // Extract only, asking in the same way.
-    void extractOnly(const std::filesystem::path& archive, EditChoices choices = askAboutEdits());
+    void extractOnly(const std::filesystem::path& archive,
+                     const EditChoices& choices = askAboutEdits());
     // A run in the window asks before replacing a person's edits.
     static EditChoices askAboutEdits();
     // Asks whether to replace the person's edits a run stopped before, and adds the answer to

@@ -43,7 +43,7 @@ bool TForm1::askAboutEdits(const ExtractionError& error, EditChoices* choices)
     return true;
 }
 
-void TForm1::extractOnly(const fs::path& archive, EditChoices choices)
+void TForm1::extractOnly(const fs::path& archive, const EditChoices& choices)
 {
     const fs::path folder = m_workFolder;
     const std::shared_ptr<CancelToken> cancel = startRun();
@@ -68,7 +68,8 @@ void TForm1::extractOnly(const fs::path& archive, EditChoices choices)
         });
 }
 
-void TForm1::runOneClick(const fs::path& archive, const QByteArray& passphrase, EditChoices choices)
+void TForm1::runOneClick(const fs::path& archive, const QByteArray& passphrase,
+                         const EditChoices& choices)
 {
     if (isBusy())
         return;

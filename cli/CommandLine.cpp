@@ -276,7 +276,7 @@ int recode(const QStringList& names, SourceEncoding from)
     recoverHere();
     std::vector<fs::path> paths;
     for (const QString& name : names)
-        paths.push_back(nativeArgument(name).toStdString());
+        paths.emplace_back(nativeArgument(name).toStdString());
     RecodeFilesCommand command(
         RunCommand::Recode,
         RecodeRequest(paths)

@@ -212,7 +212,6 @@ int beforeLetter(const Glyph& a)
     case kLatinKind:
         return -40;
     case kPunctKind:
-        return -10;
     case kTypography:
         return -10;
     case kFrame:

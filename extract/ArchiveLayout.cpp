@@ -158,7 +158,7 @@ public:
             m_ok = false;
             return {};
         }
-        const QByteArray part = m_bytes.mid(m_pos, qsizetype(count));
+        QByteArray part = m_bytes.mid(m_pos, qsizetype(count));
         m_pos += qsizetype(count);
         return part;
     }

@@ -5,8 +5,8 @@
 #include "fileio/SwapIn.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
-#include <stdio.h>
 #include <unistd.h>
 #include <unordered_set>
 
@@ -111,8 +111,7 @@ bool Installer::install(std::vector<fs::path>* extracted)
         step.path = relativeOf(key);
         steps.push_back(step);
     }
-    for (std::size_t i = 0; i < m_plan.placements.size(); ++i) {
-        Placement& place = m_plan.placements[i];
+    for (Placement& place : m_plan.placements) {
         if (place.superseded || place.leftAsEdited)
             continue;
         const fs::path path = pathOf(place.folder + '/' + place.name);
@@ -179,8 +178,7 @@ bool Installer::install(std::vector<fs::path>* extracted)
 
     // Then the places are taken.
     std::unordered_set<std::string> placed;
-    for (std::size_t i = 0; i < m_plan.placements.size(); ++i) {
-        const Placement& place = m_plan.placements[i];
+    for (const Placement& place : m_plan.placements) {
         if (place.superseded || place.leftAsEdited)
             continue;
         if (cancelled(m_request.cancel))

@@ -1,8 +1,8 @@
 #include "fileio/SwapIn.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
-#include <stdio.h>
 
 namespace lindrel {
 

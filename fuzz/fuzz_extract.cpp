@@ -35,6 +35,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <clocale>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -43,7 +44,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
-#include <locale.h>
 #include <map>
 #include <memory>
 #include <optional>

@@ -168,7 +168,7 @@ QByteArray encoded(const char* codePage, const QString& text)
 {
     QStringEncoder encoder(codePage);
     FUZZ_CHECK(encoder.isValid());
-    const QByteArray bytes = encoder.encode(text);
+    QByteArray bytes = encoder.encode(text);
     FUZZ_CHECK(!encoder.hasError());
     return bytes;
 }

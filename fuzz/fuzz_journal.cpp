@@ -100,6 +100,16 @@ void fail(const char* what, const std::string& path)
     FUZZ_CHECK(false);
 }
 
+// `name` in `folder`, given as a path below the work folder ("" for the work folder itself).
+std::string pathBelow(const std::string& folder, const std::string& name)
+{
+    std::string path = folder;
+    if (!path.empty())
+        path += '/';
+    path += name;
+    return path;
+}
+
 std::string readFile(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -174,7 +184,7 @@ void walk(const std::string& top, Tree* tree, const std::set<std::string>& skip 
     if (S_ISDIR(entry.st.st_mode)) {
         entry.kind = Entry::Kind::Folder;
         for (const std::string& name : namesIn(path)) {
-            const std::string inner = below.empty() ? name : below + '/' + name;
+            const std::string inner = pathBelow(below, name);
             if (!skip.count(inner))
                 walk(top, tree, skip, inner);
         }
@@ -493,7 +503,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             runsVersions.insert({joined(step.path), w.device, w.inode, w.size, w.modifiedNs});
             const std::string beside = joined(step.path.parent_path());
             const std::string name = systemName(step.temporary);
-            const std::string temporary = beside.empty() ? name : beside + '/' + name;
+            const std::string temporary = pathBelow(beside, name);
             runsTemporaries.insert({temporary, step.written.device, step.written.inode});
             if (!step.made())
                 runsTemporaries.insert({temporary, step.old.device, step.old.inode});

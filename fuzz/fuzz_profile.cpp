@@ -49,7 +49,7 @@ public:
     QByteArray bytes(std::size_t count)
     {
         count = std::min(count, m_size - m_pos);
-        const QByteArray part(reinterpret_cast<const char*>(m_data + m_pos), qsizetype(count));
+        QByteArray part(reinterpret_cast<const char*>(m_data + m_pos), qsizetype(count));
         m_pos += count;
         return part;
     }
@@ -126,7 +126,7 @@ bool sameAsciiName(QByteArrayView a, QByteArrayView b)
 }
 
 // Whether the line sets `key` ("key=...", blanks around the name, any letter case).
-bool isLineOfKey(QByteArray content, const QByteArray& key)
+bool isLineOfKey(const QByteArray& content, const QByteArray& key)
 {
     const qsizetype equals = content.indexOf('=');
     if (equals < 0)
@@ -144,7 +144,7 @@ bool isLineOfKey(QByteArray content, const QByteArray& key)
 QByteArray markerBaseFor(const QByteArray& text)
 {
     for (int n = 0;; ++n) {
-        const QByteArray base = "~M" + QByteArray::number(n, 16) + '~';
+        QByteArray base = "~M" + QByteArray::number(n, 16) + '~';
         if (!text.contains(base))
             return base;
     }

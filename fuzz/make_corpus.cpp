@@ -54,7 +54,7 @@ QByteArray listing866()
 // fuzz_recoder: the number of block sizes less one, the sizes, the text.
 void recoderInputs()
 {
-    const auto input = [](QByteArray sizes, const QByteArray& text) {
+    const auto input = [](const QByteArray& sizes, const QByteArray& text) {
         return char(sizes.size() - 1) + sizes + text;
     };
     put("fuzz_recoder", "crlf-listing", input(QByteArray("\x10\x07", 2), listing866()));

@@ -97,7 +97,7 @@ std::optional<ListedFile> findListedFile(int folderFd, const fs::path& folder, c
     if (match.verdict == NameMatch::Verdict::Ambiguous) {
         *error = FileError::system(FileError::Step::Ambiguous, given, 0);
         for (const QByteArray& candidate : match.candidates)
-            error->candidates.push_back(candidate.toStdString());
+            error->candidates.emplace_back(candidate.toStdString());
         return std::nullopt;
     }
     const fs::path path = folder / match.name.toStdString();

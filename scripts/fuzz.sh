@@ -32,9 +32,8 @@ target=fuzz_$name
 ./scripts/install-deps.sh clang libclang-rt-14-dev
 
 build=build/fuzz
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ -DLINDREL_FUZZ=ON -DLINDREL_BUILD_BENCHMARKS=OFF
-cmake --build "$build" --target fuzz_recoder fuzz_profile fuzz_extract fuzz_guard fuzz_journal
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
 
 corpus=$build/corpus/$target
 findings=$build/findings/$target

@@ -5,8 +5,8 @@
 set -euo pipefail
 
 packages=(
-  # toolchain, and the formatter the tests check the code with
-  g++ cmake ninja-build pkg-config clang-format
+  # toolchain, and the formatter and the checker the tests run on the code
+  g++ cmake ninja-build pkg-config clang-format clang-tidy
   # libraries
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libarchive-dev zlib1g-dev libbenchmark-dev libacl1-dev libattr1-dev

@@ -660,7 +660,7 @@ QString extractionErrorText(const ExtractionError& error, const RunEnding& endin
 {
     // An extraction is put back whole whenever it fails; only a put-back that failed too leaves
     // the folder changed, and is told apart.
-    const QString reason = withFullStop(printable(extractionText(error)));
+    QString reason = withFullStop(printable(extractionText(error)));
     if (ending.putBackReport.failed() || ending.failure.failed())
         return reason;
     return reason + QStringLiteral(" Файлы в папке не изменены.");

@@ -478,8 +478,8 @@ private slots:
         QTest::addColumn<bool>("panelShown");
         QTest::addColumn<QString>("control");
         QTest::addColumn<bool>("acts");
-        const auto row = [](const char* name, QKeySequence key, bool panel, const char* control,
-                            bool acts = true) {
+        const auto row = [](const char* name, const QKeySequence& key, bool panel,
+                            const char* control, bool acts = true) {
             QTest::newRow(name) << key << panel << QString::fromLatin1(control) << acts;
         };
         row("one-click run, F5", QKeySequence(Qt::Key_F5), false, "SpeedButton1");

@@ -23,7 +23,7 @@ QByteArray utf8(const char16_t* text)
 QByteArray koi8r(const char16_t* text)
 {
     QStringEncoder encoder("KOI8-R");
-    const QByteArray bytes = encoder.encode(QString::fromUtf16(text));
+    QByteArray bytes = encoder.encode(QString::fromUtf16(text));
     if (encoder.hasError())
         qFatal("not in KOI8-R");
     return bytes;

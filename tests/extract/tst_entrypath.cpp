@@ -13,7 +13,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("parts");
         QTest::addColumn<bool>("inside");
-        auto row = [](const char* tag, const char* name, QStringList parts, bool inside) {
+        auto row = [](const char* tag, const char* name, const QStringList& parts, bool inside) {
             QTest::newRow(tag) << QString::fromUtf8(name) << parts << inside;
         };
         const QString txt = QStringLiteral("UT1.TXT");

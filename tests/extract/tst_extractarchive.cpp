@@ -27,10 +27,10 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <csignal>
 #include <functional>
 #include <langinfo.h>
-#include <locale.h>
 #include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -709,10 +709,10 @@ private slots:
         Tree after = snapshot(scene.target);
         Tree expected = withFiles(start, files);
         for (auto* tree : {&after, &expected})
-            for (auto it = tree->begin(); it != tree->end(); ++it)
-                if (it->startsWith('F'))
-                    *it =
-                        it->left(it->indexOf(':') + 1) + comparable(it->mid(it->indexOf(':') + 1));
+            for (QByteArray& entry : *tree)
+                if (entry.startsWith('F'))
+                    entry = entry.left(entry.indexOf(':') + 1) +
+                            comparable(entry.mid(entry.indexOf(':') + 1));
         QCOMPARE(after, expected);
         QCOMPARE(snapshot(scene.outside), outside);
         QCOMPARE(QDir::currentPath(), currentFolder);

@@ -13,13 +13,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <fcntl.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <mutex>
-#include <stddef.h>
 #include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/socket.h>
@@ -748,10 +748,9 @@ void traceToEnd(pid_t child, T& tracer, bool seccomp, ProgramRun* run, int* stat
         int deliver = 0;
         if (signal == (SIGTRAP | 0x80) || (st >> 8) == (SIGTRAP | (PTRACE_EVENT_SECCOMP << 8))) {
             tracer.onSyscallStop(tid);
-        } else if ((st >> 16) != 0) {
-            // A new thread or the start of the program: nothing to do.
-        } else if (signal == SIGSTOP && !started.contains(tid)) {
-            // A new thread's first stop.
+        } else if ((st >> 16) != 0 || (signal == SIGSTOP && !started.contains(tid))) {
+            // A new thread or the start of the program, or a new thread's first stop: nothing
+            // to pass on.
         } else {
             deliver = signal;
         }

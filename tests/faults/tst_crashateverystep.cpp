@@ -312,7 +312,7 @@ class TestCrashAtEveryStep : public QObject {
 
     static QString work(const QString& root)
     {
-        const QString folder = QDir(root).filePath(QStringLiteral("work"));
+        QString folder = QDir(root).filePath(QStringLiteral("work"));
         QDir().mkpath(folder);
         writeBytes(QDir(folder).filePath(kNote), noteText());
         return folder;

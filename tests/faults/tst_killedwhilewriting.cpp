@@ -73,7 +73,7 @@ class TestKilledWhileWriting : public QObject {
 
     // A run killed, then the next command of the program in its folder: `lindrel --undo`, which
     // puts back the run the kill left open, the last run there, and stops at that.
-    void killRunAndStartAgain(Job job, const QStringList& nextStart)
+    void killRunAndStartAgain(const Job& job, const QStringList& nextStart)
     {
         bool killed = false;
         killAndCheck(job, &killed);

@@ -37,8 +37,14 @@ namespace {
 constexpr qint64 KiB = 1024;
 constexpr qint64 MiB = 1024 * KiB;
 // The growth of the test process's memory the job may cause: less than the largest listing of
-// the list, and than the archive.
+// the list, and than the archive. ThreadSanitizer keeps shadow memory of several times the size
+// of every byte touched, so the job's buffers weigh more there, and so would a listing held
+// whole.
+#if defined(__SANITIZE_THREAD__)
+constexpr qint64 kMemoryBound = 48 * MiB;
+#else
 constexpr qint64 kMemoryBound = 16 * MiB;
+#endif
 // A listing of a usual size.
 constexpr qint64 kListing = 256 * KiB;
 // How long the disk takes for each flush: a run of eight listings then works for a good many
@@ -218,11 +224,13 @@ private slots:
         QVERIFY(settle());
         ticker.stop();
 
-        QVERIFY(slowDisk.flushes() > 0);
         QVERIFY(closeAsked > 0);
         QVERIFY(visibleWhileBusy);
         const bool closed = how.startsWith(u"close");
         const bool stopped = !afterTheEnd && how != u"close, wait";
+        // A run that went to its end flushed what it wrote, each flush slowed.
+        if (!stopped)
+            QVERIFY(slowDisk.flushes() > 0);
         QCOMPARE(form.isVisible(), !closed);
         for (int i = 0; i < 8; ++i) {
             if (stopped && oneClick) {

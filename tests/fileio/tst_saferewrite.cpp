@@ -89,7 +89,7 @@ QByteArray aclText(const QString& path)
     if (!acl)
         return "no ACL: " + QByteArray(std::strerror(errno));
     char* text = acl_to_any_text(acl, nullptr, ',', TEXT_ABBREVIATE);
-    const QByteArray result(text);
+    QByteArray result(text);
     acl_free(text);
     acl_free(acl);
     return result;

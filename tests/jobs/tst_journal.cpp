@@ -119,7 +119,7 @@ QString plantRun(const Scene& scene, const QByteArray& log)
 {
     const QString runs = scene.journal() + u"/runs"_qs;
     QDir().mkpath(runs);
-    const QString run = runs + u"/20200101-000000-000-abcd"_qs;
+    QString run = runs + u"/20200101-000000-000-abcd"_qs;
     QDir().mkpath(run);
     if (!log.isNull())
         writeBytes(run + u"/journal"_qs, log);
@@ -364,7 +364,7 @@ private slots:
     void plantedRunsAreNeverActedOn_data()
     {
         QTest::addColumn<Plant>("plant");
-        const auto step = [](QByteArray step, const char* state) {
+        const auto step = [](const QByteArray& step, const char* state) {
             return Plant([step, state](const Scene& s) {
                 plantRun(s, logMaking(s, step, s.victim, state));
             });

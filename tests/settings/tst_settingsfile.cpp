@@ -34,7 +34,7 @@ namespace {
 Settings readSettings(const QString& path, QString* problem = nullptr)
 {
     FileError found;
-    const Settings settings = readSettingsFile(test::native(path), defaultSettings(), &found);
+    Settings settings = readSettingsFile(test::native(path), defaultSettings(), &found);
     if (problem && found.failed())
         *problem = settingsProblemText(found);
     return settings;

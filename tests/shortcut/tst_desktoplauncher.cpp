@@ -137,7 +137,7 @@ void useHome(const QTemporaryDir& root, Environment& env, const QString& userDir
 QString useDesktop(const QTemporaryDir& root, Environment& env)
 {
     useHome(root, env, QStringLiteral("XDG_DESKTOP_DIR=\"$HOME/Рабочий стол\"\n"));
-    const QString desktop = root.filePath(QStringLiteral("home/Рабочий стол"));
+    QString desktop = root.filePath(QStringLiteral("home/Рабочий стол"));
     makeFolder(desktop);
     return desktop;
 }
