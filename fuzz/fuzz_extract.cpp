@@ -23,6 +23,7 @@
 #include "extract/EntryPath.h"
 #include "extract/ExtractArchive.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzScratch.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -134,15 +135,7 @@ struct Sandbox {
 
     Sandbox()
     {
-        QString base = qEnvironmentVariable("LINDREL_FUZZ_DIR");
-        if (base.isEmpty())
-            base =
-                QDir(QStringLiteral("/dev/shm")).exists() && ::access("/dev/shm", W_OK | X_OK) == 0
-                    ? QStringLiteral("/dev/shm")
-                    : QDir::tempPath();
-        std::string pattern = native(base) + "/lindrel-fuzz-XXXXXX";
-        FUZZ_CHECK(::mkdtemp(pattern.data()) != nullptr);
-        root = pattern;
+        root = makeFuzzScratch();
         archive = root + "/input.archive";
         outside = root + "/outside";
         target = root + "/target";

@@ -54,6 +54,7 @@
 #include "fileio/JournalFormat.h"
 #include "fileio/KeptEdits.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzScratch.h"
 #include "jobs/Undo.h"
 
 #include <QByteArray>
@@ -274,15 +275,7 @@ struct Sandbox {
 
     Sandbox()
     {
-        QString base = qEnvironmentVariable("LINDREL_FUZZ_DIR");
-        if (base.isEmpty())
-            base =
-                QDir(QStringLiteral("/dev/shm")).exists() && ::access("/dev/shm", W_OK | X_OK) == 0
-                    ? QStringLiteral("/dev/shm")
-                    : QDir::tempPath();
-        std::string pattern = QFile::encodeName(base).toStdString() + "/lindrel-fuzz-XXXXXX";
-        FUZZ_CHECK(::mkdtemp(pattern.data()) != nullptr);
-        root = pattern;
+        root = makeFuzzScratch();
         outside = root + "/outside";
         work = root + "/work";
         FUZZ_CHECK(::mkdir(outside.c_str(), 0755) == 0);
