@@ -14,10 +14,11 @@ build=${1:-build/default}
 # configuration) lies under the build folder.
 project=$(pwd)
 sources=${2:-"^$project/(app|bench|cli|convert|extract|fileio|fuzz|jobs|settings|shortcut|tests|tools|words)/"}
-# The build is made by GCC: clang-tidy's clang need not know every warning option it was given.
+# The build is made by GCC: clang-tidy's clang need not know every warning option it was given,
+# and its own warnings are not findings (the build judges warnings, with -Werror where asked).
 # Its progress lines and counts of what it left out are dropped, the findings kept.
 set +e
-run-clang-tidy -quiet -p "$build" -j "$(nproc)" -extra-arg=-Wno-unknown-warning-option \
+run-clang-tidy -quiet -p "$build" -j "$(nproc)" -extra-arg=-Wno-unknown-warning-option -extra-arg=-Wno-error \
   "$sources" 2>&1 |
   grep -v -E '^[0-9]+ warnings?( and [0-9]+ errors?)? generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter=|^clang-tidy(-[0-9]+)? |^Running clang-tidy|^$'
 status=${PIPESTATUS[0]}
