@@ -19,8 +19,9 @@ max_written=1500000000
 (
   ctest --preset default --parallel 2
   # This subshell's count holds those of the processes it waited for: ctest and, through it,
-  # every test.
-  written=$(awk '$1 == "wchar:" { print $2 }' "/proc/$BASHPID/io")
+  # every test. (Read from here: inside $(...) BASHPID would be another subshell's.)
+  counts="/proc/$BASHPID/io"
+  written=$(awk '$1 == "wchar:" { print $2 }' "$counts")
   echo "The tests wrote $((written / 1000000)) MB (at most $((max_written / 1000000)) MB)."
   if [ "$written" -gt "$max_written" ]; then
     echo "The tests wrote more than they may: find the test that grew (ctest -R NAME under" >&2
