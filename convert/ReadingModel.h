@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace lindrel {
 
@@ -66,13 +65,21 @@ const HighHalf& highHalfOf(Encoding e);
 // The encoding's usual short name: "866", "KOI8-R", "ISO 8859-5", "UTF-8", ...
 const char* encodingName(Encoding e);
 
-// How likely a pair of byte classes (ByteClasses) is in a Russian text, or in a text of the
-// reading's own language for Latin code pages, read in each reading: log2 likelihoods in quarter
-// bits, for every pair with a byte above 0x7F in it (0 for the others), by class of the byte
-// before, then of the byte.
-const std::vector<std::int16_t>& readingWeights(int reading);
+// The detector's tables, computed from the model of LetterModel.h when the program is built.
+// A pair of byte classes (ByteClasses) is indexed `before * kClasses + byte`.
+//
+// The weights of the pair in every reading, in their order: log2 likelihoods in quarter bits
+// of the two characters side by side in a Russian text, or in a text of the reading's own
+// language for Latin code pages; 0 for pairs of two ASCII classes.
+const std::int16_t* pairWeights(std::size_t pair);
+inline int pairWeight(int reading, std::size_t pair)
+{
+    return pairWeights(pair)[reading];
+}
+// A bit for each reading (1 << reading) in which both bytes of the pair are Cyrillic letters.
+std::uint32_t lettersInPair(std::size_t pair);
 
-// Whether the byte class (ByteClasses) is a Cyrillic letter in the reading.
+// Whether the byte class is a Cyrillic letter in the reading.
 bool isCyrillicLetter(int reading, std::size_t byteClass);
 // Whether it is a Latin letter with an accent (é, ü, ß, ...) in the reading.
 bool isAccentedLetter(int reading, std::size_t byteClass);

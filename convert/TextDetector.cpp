@@ -1,6 +1,7 @@
 #include "convert/TextDetector.h"
 
 #include "convert/ByteClasses.h"
+#include "convert/ReadingTablesData.h"
 #include "convert/Utf8.h"
 
 #include <algorithm>
@@ -168,17 +169,18 @@ TextDetector::Judgement judgeReadings(const std::int64_t (&scores)[kReadingCount
 std::int64_t foreignEvidence(const std::vector<std::uint32_t>& seen, Encoding taken)
 {
     constexpr std::int16_t kJunk = -48, kWell = -20;
-    const std::vector<std::int16_t>& own = readingWeights(int(taken));
     std::int64_t evidence = 0;
     for (int r = 0; r < kReadingCount; ++r) {
         const Encoding other = encodingOfReading(r);
         if (!isOwnEncoding(other) || familyOf(other) == familyOf(taken))
             continue;
-        const std::vector<std::int16_t>& weights = readingWeights(r);
         std::int64_t lead = 0;
-        for (const std::uint32_t i : seen)
-            if (i / kClasses < 128 && i % kClasses < 128 && own[i] <= kJunk && weights[i] >= kWell)
-                lead += weights[i] - own[i];
+        for (const std::uint32_t i : seen) {
+            const std::int16_t* weights = pairWeights(i);
+            const std::int16_t own = weights[int(taken)];
+            if (i / kClasses < 128 && i % kClasses < 128 && own <= kJunk && weights[r] >= kWell)
+                lead += weights[r] - own;
+        }
         evidence = std::max(evidence, lead);
     }
     return evidence;
@@ -219,13 +221,7 @@ void countPlainly(std::uint32_t* pairs, std::uint32_t& previousRow, const std::u
 // The counter of every two bytes side by side, by the two read as one little-endian word.
 const std::uint16_t* pairOfWindow()
 {
-    static const std::vector<std::uint16_t> table = [] {
-        std::vector<std::uint16_t> t(std::size_t(1) << 16);
-        for (std::size_t w = 0; w < t.size(); ++w)
-            t[w] = std::uint16_t(kRowOf[w & 0xFF] + kClassOf[w >> 8]);
-        return t;
-    }();
-    return table.data();
+    return generated::kPairOfWindow;
 }
 
 // Eight bytes a step from one load, one look-up a byte: the increments are what is left.
@@ -433,11 +429,11 @@ TextDetector::Judgement TextDetector::reading(const std::vector<std::uint64_t>& 
         }
     const std::uint64_t distinct = seen.size();
     std::int64_t scores[kReadingCount] = {}, distinctScores[kReadingCount] = {};
-    for (int r = 0; r < kReadingCount; ++r) {
-        const std::vector<std::int16_t>& weights = readingWeights(r);
-        for (const std::uint32_t i : seen) {
-            scores[r] += std::int64_t(pairs[i]) * weights[i];
-            distinctScores[r] += weights[i];
+    for (const std::uint32_t i : seen) {
+        const std::int16_t* weights = pairWeights(i);
+        for (int r = 0; r < kReadingCount; ++r) {
+            scores[r] += std::int64_t(pairs[i]) * weights[r];
+            distinctScores[r] += weights[r];
         }
     }
     // Latin code pages read a text whose Latin letters are mostly accented ones not at all:

@@ -7,32 +7,7 @@
 namespace lindrel {
 namespace {
 
-// The weights of Lindrel's own readings for each pair of byte classes side by side, so that
-// scoring a pair reads one place.
 constexpr int kOwnReadings = int(Encoding::Koi8u) + 1;
-struct PairRow {
-    std::array<std::int16_t, kOwnReadings> weights{};
-    std::uint8_t letters = 0; // a bit for each reading in which both bytes are letters
-};
-const std::vector<PairRow>& interleavedWeights()
-{
-    static const std::vector<PairRow> table = [] {
-        std::vector<PairRow> t(kClasses * kClasses);
-        for (int r = 0; r < kOwnReadings; ++r) {
-            std::array<bool, kClasses> letter{};
-            for (std::size_t c = 0; c < kClasses; ++c)
-                letter[c] = isCyrillicLetter(r, c);
-            const std::vector<std::int16_t>& w = readingWeights(r);
-            for (std::size_t i = 0; i < t.size(); ++i) {
-                t[i].weights[std::size_t(r)] = w[i];
-                if (letter[i / kClasses] && letter[i % kClasses])
-                    t[i].letters |= std::uint8_t(1u << r);
-            }
-        }
-        return t;
-    }();
-    return table;
-}
 
 // How much better a line or a part must read in its encoding than in any other, in quarter
 // bits: a line decides at odds of 2^4, a part counts at the detector's odds of 2^10.
@@ -57,7 +32,6 @@ Encoding preferred(Encoding part, Encoding line)
 
 void TextParts::add(const char* bytes, std::size_t size)
 {
-    const std::vector<PairRow>& weights = interleavedWeights();
     for (std::size_t i = 0; i < size; ++i) {
         const auto b = std::uint8_t(bytes[i]);
         if (m_afterCr) {
@@ -67,10 +41,12 @@ void TextParts::add(const char* bytes, std::size_t size)
         }
         const std::uint32_t cls = kClassOf[b];
         if (cls < 128 || m_previous < 128) {
-            const PairRow& row = weights[m_previous * kClasses + cls];
-            for (std::size_t r = 0; r < row.weights.size(); ++r) {
-                m_scores[r] += row.weights[r];
-                m_letterPairs[r] += (row.letters >> r) & 1u;
+            const std::size_t pair = m_previous * kClasses + cls;
+            const std::int16_t* weights = pairWeights(pair);
+            const std::uint32_t letters = lettersInPair(pair);
+            for (std::size_t r = 0; r < std::size_t(kOwnReadings); ++r) {
+                m_scores[r] += weights[r];
+                m_letterPairs[r] += (letters >> r) & 1u;
             }
             ++m_linePairs;
         }

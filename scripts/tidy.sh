@@ -19,7 +19,7 @@ sources=${2:-"^$project/(app|bench|cli|convert|extract|fileio|fuzz|jobs|settings
 # Its progress lines and counts of what it left out are dropped, the findings kept.
 set +e
 run-clang-tidy -quiet -p "$build" -j "$(nproc)" -extra-arg=-Wno-unknown-warning-option -extra-arg=-Wno-error \
-  "$sources" 2>&1 |
+  "$sources" 2>&1 | sed 's/\x1b\[[0-9;]*m//g' |
   grep -v -E '^[0-9]+ warnings?( and [0-9]+ errors?)? generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter=|^clang-tidy(-[0-9]+)? |^Running clang-tidy|^$'
 status=${PIPESTATUS[0]}
 set -e

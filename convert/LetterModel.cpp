@@ -1,0 +1,371 @@
+#include "convert/LetterModel.h"
+
+#include "convert/ByteClasses.h"
+#include "convert/RussianLetterPairs.h"
+
+#include <QChar>
+
+#include <array>
+
+namespace lindrel {
+namespace {
+
+// The Russian alphabet in its order, ё read as е: the letters of the pair table.
+constexpr const char16_t* kAlphabet = u"абвгдежзийклмнопрстуфхцчшщъыьэюя";
+
+// Where `c` is in the characters `set`, or -1.
+int indexIn(const char16_t* set, char16_t c)
+{
+    for (int i = 0; set[i] != 0; ++i)
+        if (set[i] == c)
+            return i;
+    return -1;
+}
+
+char16_t lowerOf(char16_t c)
+{
+    return char16_t(QChar::toLower(char32_t(c)));
+}
+
+constexpr int kBoundary = 32;
+
+// What a character is to the model of Russian text.
+enum Kind : std::uint8_t {
+    kLetter = 0,         // 0..31, а..я; ё counts as е
+    kOtherCyrillic = 32, // і ї є ґ ў, and ђ ј љ њ ћ џ ѓ ќ ѕ of Serbian and Macedonian
+    kSpaceKind,
+    kBreakKind,
+    kDigitKind,
+    kLatinKind,
+    kPunctKind,
+    kTypography, // « » — – … № quotes, bullets, °
+    kAccented,   // Latin letters with accents, as French and German have them
+    kFrame,      // box drawing, shading, blocks
+    kJunk,       // characters no Russian listing has
+    kIgnored,
+};
+
+// Which way a frame character reaches out to its neighbour.
+enum Arm : std::uint8_t { kNoArm, kSingle, kDouble, kBlock };
+
+struct Glyph {
+    std::uint8_t kind = kIgnored;
+    bool upper = false;
+    Arm left = kNoArm;
+    Arm right = kNoArm;
+    char16_t character = 0;
+};
+
+bool isLetter(const Glyph& g)
+{
+    return g.kind <= kOtherCyrillic;
+}
+
+bool isLine(const Glyph& g)
+{
+    return g.character == u'─' || g.character == u'═';
+}
+
+Glyph frame(char16_t c)
+{
+    // Left and right arms of the box-drawing characters of 866 and KOI8-R.
+    // clang-format off
+    static const char16_t* const box = u"─│┌┐└┘├┤┬┴┼" u"═║╔╗╚╝╠╣╦╩╬" u"╒╓╕╖╘╙╛╜╞╟╡╢" u"╤╥╧╨╪╫";
+    static const char* const arms = "ss" "nn" "ns" "sn" "ns" "sn" "ns" "sn" "ss" "ss" "ss"
+                                    "dd" "nn" "nd" "dn" "nd" "dn" "nd" "dn" "dd" "dd" "dd"
+                                    "nd" "ns" "dn" "sn" "nd" "ns" "dn" "sn" "nd" "ns" "dn" "sn"
+                                    "dd" "ss" "dd" "ss" "dd" "ss";
+    // clang-format on
+    auto arm = [](char a) { return a == 's' ? kSingle : a == 'd' ? kDouble : kNoArm; };
+    Glyph g;
+    g.kind = kFrame;
+    g.character = c;
+    for (int i = 0; box[i] != 0; ++i)
+        if (box[i] == c) {
+            g.left = arm(arms[2 * i]);
+            g.right = arm(arms[2 * i + 1]);
+            return g;
+        }
+    if (c >= 0x2580 && c <= 0x25A0)
+        g.left = g.right = kBlock;
+    return g; // ¦ and ¬, the 1251 stand-ins for frames, reach nowhere
+}
+
+Glyph glyphOf(char16_t c)
+{
+    Glyph g;
+    g.character = c;
+    const char16_t lower = lowerOf(c);
+    if (const int letter = indexIn(kAlphabet, lower == u'ё' ? u'е' : lower); letter >= 0) {
+        g.kind = std::uint8_t(letter);
+        g.upper = lower != c;
+    } else if (indexIn(u"іїєґўђјљњћџѓќѕ", lower) >= 0) {
+        g.kind = kOtherCyrillic;
+        g.upper = lower != c;
+    } else if (c >= 0x00C0 && c <= 0x024F && c != u'×' && c != u'÷') {
+        g.kind = kAccented;
+        g.upper = lower != c;
+    } else if (c == 0x00A0) {
+        g.kind = kSpaceKind;
+    } else if (indexIn(u"«»—–…№“”„‘’•·°±©®™∙√", c) >= 0) {
+        g.kind = kTypography;
+    } else if ((c >= 0x2500 && c <= 0x25A0) || c == 0x00A6 || c == 0x00AC) {
+        g = frame(c);
+    } else {
+        g.kind = kJunk;
+    }
+    return g;
+}
+
+Glyph glyphOfClass(std::size_t byteClass, const std::array<char16_t, 128>& high)
+{
+    if (byteClass < 128)
+        return glyphOf(high[byteClass]);
+    // In the order of ByteClass; control bytes are judged before any reading is scored.
+    constexpr std::uint8_t kinds[] = {kSpaceKind, kBreakKind, kDigitKind, kLatinKind, kPunctKind,
+                                      kIgnored,   kIgnored,   kLatinKind, kLatinKind};
+    Glyph g;
+    g.kind = kinds[byteClass - kSpace];
+    if (byteClass == kLatinI || byteClass == kLatinCapitalI)
+        g.character = byteClass == kLatinI ? u'i' : u'I';
+    return g;
+}
+
+// Weights from here on are log2 likelihoods in quarter bits, set by hand around the letter
+// model and tried on the test corpus.
+
+// Two different block characters side by side: banners shade ░▒▓█ step by step and build
+// shapes from █ and its halves; other neighbours are rare.
+int blockPair(char16_t a, char16_t b)
+{
+    const char16_t* const shades = u"░▒▓█";
+    const char16_t* const solids = u"█▄▀▌▐■";
+    const int shadeA = indexIn(shades, a), shadeB = indexIn(shades, b);
+    if (shadeA >= 0 && shadeB >= 0)
+        return shadeA - shadeB == 1 || shadeB - shadeA == 1 ? -12 : -28;
+    if (indexIn(solids, a) >= 0 && indexIn(solids, b) >= 0)
+        return a == u'█' || b == u'█' ? -12 : -16;
+    return -28;
+}
+
+int framePair(const Glyph& a, const Glyph& b)
+{
+    if (a.character == b.character && (isLine(a) || a.left == kBlock))
+        return -2; // lines and banners are runs of one character
+    if (a.right == kBlock && b.left == kBlock)
+        return blockPair(a.character, b.character);
+    if (a.right == kBlock || b.left == kBlock)
+        return -40; // blocks do not join lines
+    if (a.right != kNoArm && a.right == b.left)
+        return isLine(a) || isLine(b) ? -6 : -24; // corners and crossings meet lines
+    if (a.right == kNoArm && b.left == kNoArm)
+        return -24;
+    if (a.right != kNoArm && b.left != kNoArm)
+        return -32; // single meets double: sloppy, but drawn
+    return -52;     // an arm reaching into nothing
+}
+
+// A frame character beside something else; `arm` is the one reaching towards it.
+int frameBeside(Arm arm, std::uint8_t other, bool after)
+{
+    switch (other) {
+    case kSpaceKind:
+    case kBreakKind:
+        return arm == kNoArm ? (after ? -8 : -10) : arm == kBlock ? -20 : -24;
+    case kDigitKind:
+    case kPunctKind:
+    case kLatinKind:
+        return arm == kNoArm ? -16 : -32;
+    case kTypography:
+        return -32;
+    default:
+        return -52;
+    }
+}
+
+// Between two characters that are neither letters nor frames: space, break, digit, Latin,
+// punctuation, typography.
+constexpr std::int8_t kOtherPairs[6][6] = {
+    {-6, -16, -12, -12, -16, -20}, {-12, -8, -8, -12, -16, -24},  {-6, -12, -4, -20, -8, -20},
+    {-10, -16, -20, -2, -12, -24}, {-6, -12, -12, -12, -12, -20}, {-6, -12, -8, -20, -12, -28},
+};
+
+// After a letter: how likely each kind of character is, given that the word ends there.
+int afterLetter(const Glyph& b)
+{
+    switch (b.kind) {
+    case kSpaceKind:
+        return -2;
+    case kBreakKind:
+        return -16;
+    case kDigitKind:
+        return -24;
+    case kLatinKind:
+        return -40;
+    case kPunctKind:
+        return -10;
+    case kTypography:
+        return -20;
+    case kFrame:
+        return b.left == kNoArm ? -32 : -48;
+    default:
+        return -48;
+    }
+}
+
+// Before a letter: how likely a word is to start after each kind of character.
+int beforeLetter(const Glyph& a)
+{
+    switch (a.kind) {
+    case kSpaceKind:
+        return -5;
+    case kBreakKind:
+        return -6;
+    case kDigitKind:
+        return -20;
+    case kLatinKind:
+        return -40;
+    case kPunctKind:
+    case kTypography:
+        return -10;
+    case kFrame:
+        return a.right == kNoArm ? -32 : -48;
+    default:
+        return -40;
+    }
+}
+
+// ґ: rare even in Ukrainian words, and where 866 has е; the letters of Serbian and Macedonian
+// are rare beside Russian ones, where 1251 has them. (ў is told by what it follows.)
+int rareLetter(const Glyph& g)
+{
+    const char16_t lower = lowerOf(g.character);
+    return indexIn(u"ґђѓќѕџ", lower) >= 0 ? -20 : indexIn(u"јљњћ", lower) >= 0 ? -12 : 0;
+}
+
+bool isSpace(const Glyph& g)
+{
+    return g.kind == kSpaceKind || g.kind == kBreakKind;
+}
+
+// Belarusian ў follows a vowel, never a consonant; Ukrainian і follows a consonant, and after a
+// vowel Ukrainian writes ї. 866 and 1125 share a byte for the two, so this is what tells them
+// apart. `w`: the weight of the pair otherwise.
+int letterAfterLetter(const Glyph& a, const Glyph& b, int w)
+{
+    if (a.kind >= kOtherCyrillic)
+        return w;
+    const bool vowel = indexIn(u"аеиоуыэюя", kAlphabet[a.kind]) >= 0;
+    const char16_t c = lowerOf(b.character);
+    if (c == u'ў')
+        return vowel ? -12 : -56;
+    if (c == u'і')
+        return vowel ? -40 : -12;
+    return w;
+}
+
+// A Latin letter with an accent stands inside a Latin word or at its edge. Beside a Cyrillic
+// letter, or beside another accented letter, it is a wrong reading of Cyrillic bytes.
+int accentedPair(const Glyph& a, const Glyph& b)
+{
+    if (a.kind == kAccented && b.kind == kAccented)
+        return !a.upper && b.upper ? -92 : -44;
+    const bool accentedFirst = a.kind == kAccented;
+    const Glyph& other = accentedFirst ? b : a;
+    if (isLetter(other))
+        return -52;
+    switch (other.kind) {
+    case kLatinKind:
+        // A capital with an accent starts a word (Über, État), it does not end one.
+        return !accentedFirst && b.upper ? -24 : -6;
+    case kSpaceKind:
+    case kBreakKind:
+        return accentedFirst ? -8 : -12;
+    case kPunctKind:
+        return -12;
+    case kDigitKind:
+        return -28;
+    case kTypography:
+        return -20;
+    case kFrame:
+        return -40;
+    default:
+        return -48;
+    }
+}
+
+// Ukrainian and Belarusian typed where a code page has no і, with a Latin i: beside a Cyrillic
+// letter, it is that letter.
+Glyph asCyrillicI(const Glyph& g, const Glyph& neighbour)
+{
+    if (g.kind != kLatinKind || (g.character != u'i' && g.character != u'I') ||
+        !isLetter(neighbour))
+        return g;
+    Glyph i;
+    i.kind = kOtherCyrillic;
+    i.upper = g.character == u'I';
+    i.character = i.upper ? u'І' : u'і';
+    return i;
+}
+
+int pairWeight(const Glyph& first, const Glyph& second)
+{
+    const Glyph a = asCyrillicI(first, second), b = asCyrillicI(second, first);
+    if (a.kind == kIgnored || b.kind == kIgnored)
+        return 0;
+    if (a.kind == kAccented || b.kind == kAccented)
+        return accentedPair(a, b);
+    const bool letterA = isLetter(a), letterB = isLetter(b);
+    if (letterA && letterB) {
+        // Letters of other Cyrillic alphabets stand beside Russian ones, seldom beside each other.
+        int w = a.kind == kOtherCyrillic && b.kind == kOtherCyrillic ? -40
+                : a.kind == kOtherCyrillic || b.kind == kOtherCyrillic
+                    ? -20
+                    : kLetterPairs[a.kind][b.kind];
+        w = letterAfterLetter(a, b, w);
+        if (!a.upper && b.upper)
+            w -= 48; // mixed case inside a word: a wrong reading
+        return w + rareLetter(a) + rareLetter(b);
+    }
+    if (letterA)
+        return (a.kind == kOtherCyrillic ? -8 : kLetterPairs[a.kind][kBoundary]) + afterLetter(b) +
+               rareLetter(a);
+    if (letterB)
+        return (b.kind == kOtherCyrillic ? -20 : kLetterPairs[kBoundary][b.kind]) +
+               beforeLetter(a) + rareLetter(b);
+    // Quotes open onto a word and close after one.
+    if ((a.character == u'«' && isSpace(b)) || (isSpace(a) && b.character == u'»'))
+        return -24;
+    if (a.kind == kFrame && b.kind == kFrame)
+        return framePair(a, b);
+    if (a.kind == kFrame)
+        return frameBeside(a.right, b.kind, true);
+    if (b.kind == kFrame)
+        return frameBeside(b.left, a.kind, false);
+    if (a.kind == kJunk || b.kind == kJunk)
+        return a.kind == b.kind ? -40 : -48;
+    return kOtherPairs[a.kind - kSpaceKind][b.kind - kSpaceKind];
+}
+
+} // namespace
+
+ReadingTables computeReadingTables(const HighHalf& high)
+{
+    ReadingTables tables;
+    std::vector<Glyph> glyphs(kClasses);
+    for (std::size_t c = 0; c < kClasses; ++c)
+        glyphs[c] = glyphOfClass(c, high);
+    tables.weights.assign(kClasses * kClasses, 0);
+    for (std::size_t a = 0; a < kClasses; ++a)
+        for (std::size_t b = 0; b < kClasses; ++b)
+            if (a < 128 || b < 128)
+                tables.weights[a * kClasses + b] = std::int16_t(pairWeight(glyphs[a], glyphs[b]));
+    for (std::size_t c = 0; c < 128; ++c) {
+        const Glyph& g = glyphs[c];
+        tables.letters[c] = std::uint8_t((isLetter(g) ? kCyrillicLetter : 0) |
+                                         (g.kind == kAccented ? kAccentedLetter : 0));
+    }
+    return tables;
+}
+
+} // namespace lindrel

@@ -1,0 +1,31 @@
+// The model of how a text reads in a single-byte code page: a weight for every pair of byte
+// classes (ByteClasses), the log2 likelihood in quarter bits of the two characters side by side
+// in a Russian text (or, for Latin code pages, a text of their own languages), and what kind of
+// letter each high byte is. The detector's tables are computed from it when the program is
+// built (tools/readingtables writes them); tst_readingtables computes them again to check them.
+
+#pragma once
+
+#include "convert/CodePages.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace lindrel {
+
+// What a high byte (its class 0..127) is, as bits.
+enum LetterBits : std::uint8_t {
+    kCyrillicLetter = 1, // a letter of a Cyrillic alphabet
+    kAccentedLetter = 2, // a Latin letter with an accent (é, ü, ß, ...)
+};
+
+struct ReadingTables {
+    // By class of the byte before, then of the byte; 0 for pairs of two ASCII classes.
+    std::vector<std::int16_t> weights;
+    std::array<std::uint8_t, 128> letters{}; // LetterBits of each high byte
+};
+
+ReadingTables computeReadingTables(const HighHalf& high);
+
+} // namespace lindrel

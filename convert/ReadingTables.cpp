@@ -1,0 +1,27 @@
+#include "convert/LetterModel.h"
+#include "convert/ReadingModel.h"
+#include "convert/ReadingTablesData.h"
+
+namespace lindrel {
+
+const std::int16_t* pairWeights(std::size_t pair)
+{
+    return generated::kPairWeights[pair];
+}
+
+std::uint32_t lettersInPair(std::size_t pair)
+{
+    return generated::kLettersInPair[pair];
+}
+
+bool isCyrillicLetter(int reading, std::size_t byteClass)
+{
+    return byteClass < 128 && (generated::kLetterBits[reading][byteClass] & kCyrillicLetter);
+}
+
+bool isAccentedLetter(int reading, std::size_t byteClass)
+{
+    return byteClass < 128 && (generated::kLetterBits[reading][byteClass] & kAccentedLetter);
+}
+
+} // namespace lindrel
