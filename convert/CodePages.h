@@ -25,6 +25,17 @@ extern const HighHalf kIso8859_5High;   // ISO 8859-5; 0x80..0x9F are C1 control
 extern const HighHalf kMacCyrillicHigh; // Mac OS Cyrillic
 extern const HighHalf kCp850High;       // DOS Western European
 extern const HighHalf kCp1252High;      // Windows Western European; unassigned bytes hold U+FFFD
+// Code pages of other scripts and languages, named only; unassigned bytes hold U+FFFD.
+extern const HighHalf kCp1253High;    // Windows Greek
+extern const HighHalf kIso8859_7High; // ISO 8859-7, Greek
+extern const HighHalf kCp1255High;    // Windows Hebrew
+extern const HighHalf kIso8859_8High; // ISO 8859-8, Hebrew
+extern const HighHalf kCp1256High;    // Windows Arabic (and Persian, Urdu)
+extern const HighHalf kCp1250High;    // Windows Central European
+extern const HighHalf kIso8859_2High; // ISO 8859-2, Central European
+extern const HighHalf kCp1257High;    // Windows Baltic
+extern const HighHalf kCp1254High;    // Windows Turkish
+extern const HighHalf kCp437High;     // DOS United States
 
 // What code page 1251 writes for a character it has no place for: the single-byte substitutes
 // of the Windows OEM-to-ANSI conversion for the box drawing, shading and the few symbols of 866

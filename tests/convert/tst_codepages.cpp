@@ -109,6 +109,25 @@ private slots:
         const bool unassigned = byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 ||
                                 byte == 0x9D; // ICU keeps their C1 controls
         QCOMPARE(kCp1252High[i], unassigned ? char16_t(0xFFFD) : published("windows-1252", byte));
+        // The code pages only named: where ours has no character (U+FFFD), ICU has none either
+        // or keeps the byte's C1 control.
+        const struct {
+            const HighHalf& ours;
+            const char* codec;
+        } named[] = {
+            {kCp1253High, "windows-1253"},  {kIso8859_7High, "ISO-8859-7"},
+            {kCp1255High, "windows-1255"},  {kIso8859_8High, "ISO-8859-8"},
+            {kCp1256High, "windows-1256"},  {kCp1250High, "windows-1250"},
+            {kIso8859_2High, "ISO-8859-2"}, {kCp1257High, "windows-1257"},
+            {kCp1254High, "windows-1254"},  {kCp437High, "IBM437"},
+        };
+        for (const auto& codePage : named) {
+            const char16_t icu = published(codePage.codec, byte);
+            if (codePage.ours[i] == 0xFFFD)
+                QVERIFY2(icu == 0xFFFD || icu == byte, codePage.codec);
+            else
+                QVERIFY2(codePage.ours[i] == icu, codePage.codec);
+        }
         // ICU has no 1125: it is 866 with 0xF2..0xF9 given to the Ukrainian letters.
         const QString ukrainian = QStringLiteral("ҐґЄєІіЇї");
         QCOMPARE(kCp1125High[i], byte >= 0xF2 && byte <= 0xF9 ? ukrainian[byte - 0xF2].unicode()
