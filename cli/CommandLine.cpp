@@ -140,7 +140,11 @@ QString lineFor(const Report& report)
     case FileError::Step::Undecided:
         return QStringLiteral("refused, its code page is not certain (see --from): ") + name;
     case FileError::Step::OtherCodePage:
-        return QStringLiteral("refused, it is in code page %1, which Lindrel does not convert: ")
+        return (outcome.error.multiByte
+                    ? QStringLiteral(
+                          "refused, it is a text in %1, which Lindrel does not convert: ")
+                    : QStringLiteral(
+                          "refused, it is in code page %1, which Lindrel does not convert: "))
                    .arg(QString::fromStdString(outcome.error.encoding)) +
                name;
     case FileError::Step::Mixed: {
@@ -429,17 +433,21 @@ int runCommandLine(const QStringList& arguments)
         "Each file is judged by its bytes first: text in code page 866 or ASCII is recoded,\n"
         "UTF-8, KOI8-R and the Ukrainian KOI8-U and code page 1125 are converted, text\n"
         "already in 1251 is left as it is, and anything else is refused and left untouched:\n"
-        "a text in another code page (855, ISO 8859-5, MacCyrillic, 850, 1252) is named,\n"
-        "and a file whose parts are in different code pages is not one text.\n"
+        "a text in another code page (855, ISO 8859-5, MacCyrillic; 850, 437, 1252, 1250,\n"
+        "ISO 8859-2, 1257, 1254; Greek 1253 and ISO 8859-7, Hebrew 1255 and ISO 8859-8,\n"
+        "Arabic 1256) or in another encoding (UTF-16LE, UTF-16BE, Shift_JIS, EUC-JP, GBK,\n"
+        "Big5, EUC-KR) is named, and a file whose parts are in different code pages is not\n"
+        "one text.\n"
         "\n"
         "Standard output gets one line per file: \"recoded: NAME\", \"converted from UTF-8:\n"
         "NAME\", \"converted from KOI8-R: NAME\", \"converted from KOI8-U: NAME\", \"converted\n"
         "from code page 1125: NAME\", \"left as it was, already in code page 1251:\n"
         "NAME\", \"refused, WHY: NAME\" or \"error: REASON\", where WHY is \"not a regular\n"
         "file\", \"not a text file\", \"its code page is not certain (see --from)\", \"it is\n"
-        "in code page CODEPAGE, which Lindrel does not convert\", \"its parts are in\n"
-        "different code pages (866 from line 1, 1251 from line 40; see --from)\", \"it\n"
-        "holds a character code page 1251 cannot\" or \"it changed while it was read\".\n"
+        "in code page CODEPAGE, which Lindrel does not convert\", \"it is a text in\n"
+        "ENCODING, which Lindrel does not convert\", \"its parts are in different code\n"
+        "pages (866 from line 1, 1251 from line 40; see --from)\", \"it holds a character\n"
+        "code page 1251 cannot\" or \"it changed while it was read\".\n"
         "--extract-and-convert starts with \"archive: PATH\" and, once the archive is\n"
         "extracted, \"extracted into: FOLDER\"; its failure is an \"error:\" line too.\n"
         "A file a person changed since Lindrel last wrote it that the archive replaces gets\n"

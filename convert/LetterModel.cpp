@@ -2,6 +2,7 @@
 
 #include "convert/ByteClasses.h"
 #include "convert/RussianLetterPairs.h"
+#include "convert/ScriptLetterPairs.h"
 
 #include <QChar>
 
@@ -38,12 +39,46 @@ enum Kind : std::uint8_t {
     kDigitKind,
     kLatinKind,
     kPunctKind,
-    kTypography, // « » — – … № quotes, bullets, °
-    kAccented,   // Latin letters with accents, as French and German have them
-    kFrame,      // box drawing, shading, blocks
-    kJunk,       // characters no Russian listing has
+    kTypography,   // « » — – … № quotes, bullets, °
+    kAccented,     // Latin letters with accents, as French and German have them
+    kFrame,        // box drawing, shading, blocks
+    kJunk,         // characters no Russian listing has
+    kScriptLetter, // a letter of Greek, Hebrew or Arabic: `script` and `symbol`
+    kScriptMark,   // a Hebrew point, an Arabic vowel sign or stretch: inside a word
     kIgnored,
 };
+
+// The other scripts, each with its table of letter pairs (ScriptLetterPairs.h).
+enum Script : std::uint8_t { kGreek, kHebrew, kArabic, kScripts };
+
+struct ScriptTable {
+    const char16_t* letters;
+    const std::int8_t* pairs; // symbols x symbols, the last symbol the word boundary
+    int symbols;
+};
+
+template <std::size_t N>
+constexpr ScriptTable tableOf(const char16_t* letters, const std::int8_t (&pairs)[N][N])
+{
+    return {letters, &pairs[0][0], int(N)};
+}
+
+const ScriptTable kScriptTables[kScripts] = {
+    tableOf(kGreekLetters, kGreekLetterPairs),
+    tableOf(kHebrewLetters, kHebrewLetterPairs),
+    tableOf(kArabicLetters, kArabicLetterPairs),
+};
+
+int scriptPair(Script script, int a, int b)
+{
+    const ScriptTable& table = kScriptTables[script];
+    return table.pairs[a * table.symbols + b];
+}
+
+int scriptBoundary(Script script)
+{
+    return kScriptTables[script].symbols - 1;
+}
 
 // Which way a frame character reaches out to its neighbour.
 enum Arm : std::uint8_t { kNoArm, kSingle, kDouble, kBlock };
@@ -51,9 +86,12 @@ enum Arm : std::uint8_t { kNoArm, kSingle, kDouble, kBlock };
 struct Glyph {
     std::uint8_t kind = kIgnored;
     bool upper = false;
+    bool accented = false; // a Greek vowel with its accent or diaeresis
     Arm left = kNoArm;
     Arm right = kNoArm;
     char16_t character = 0;
+    Script script = kScripts; // of a kScriptLetter or kScriptMark
+    std::uint8_t symbol = 0;  // of a kScriptLetter in its script's table
 };
 
 bool isLetter(const Glyph& g)
@@ -91,6 +129,64 @@ Glyph frame(char16_t c)
     return g; // ¦ and ¬, the 1251 stand-ins for frames, reach nowhere
 }
 
+// Greek small letters without accents, by the accented or capital letter: what the Greek table
+// counts them as.
+char16_t greekBase(char16_t c)
+{
+    const char16_t* const accented = u"ΆάΈέΉήΊίΐϊΪΌόΎύΰϋΫΏώ";
+    const char16_t* const bases = u"ααεεηηιιιιιοουυυυυωω";
+    if (const int at = indexIn(accented, c); at >= 0)
+        return bases[at];
+    if (c >= u'Α' && c <= u'Ω')
+        return char16_t(c + 0x20);
+    return c;
+}
+
+// A character of Greek, Hebrew or Arabic; false for any other.
+bool scriptGlyph(char16_t c, Glyph& g)
+{
+    auto letter = [&g, c](Script script, char16_t base, bool upper) {
+        const int symbol = indexIn(kScriptTables[script].letters, base);
+        if (symbol < 0)
+            return false;
+        g.kind = kScriptLetter;
+        g.script = script;
+        g.symbol = std::uint8_t(symbol);
+        g.upper = upper;
+        g.character = c;
+        return true;
+    };
+    if (c == 0x060C || c == 0x061B || c == 0x061F || c == 0x05BE || c == 0x05C0 || c == 0x05C3 ||
+        c == 0x0387) {
+        g.kind = kPunctKind; // the scripts' comma, semicolon, question mark, maqaf, ano teleia
+        return true;
+    }
+    if (c == 0x0384 || c == 0x0385 || c == 0x05F3 || c == 0x05F4) {
+        g.kind = kTypography; // Greek accents alone, Hebrew geresh and gershayim
+        return true;
+    }
+    if (c >= 0x0386 && c <= 0x03CE) {
+        const bool found = letter(kGreek, greekBase(c), lowerOf(c) != c);
+        g.accented = greekBase(c) != lowerOf(c) && greekBase(c) != c;
+        return found;
+    }
+    if (c >= 0x05D0 && c <= 0x05EA)
+        return letter(kHebrew, c, false);
+    if ((c >= 0x05B0 && c <= 0x05C2 && c != 0x05BE && c != 0x05C0) || c == 0x05C7) {
+        g.kind = kScriptMark;
+        g.script = kHebrew;
+        return true;
+    }
+    if ((c >= 0x064B && c <= 0x065F) || c == 0x0670 || c == 0x0640) {
+        g.kind = kScriptMark;
+        g.script = kArabic;
+        return true;
+    }
+    if (c >= 0x0621 && c <= 0x06FF)
+        return letter(kArabic, c == 0x06CC ? char16_t(0x064A) : c, false);
+    return false;
+}
+
 Glyph glyphOf(char16_t c)
 {
     Glyph g;
@@ -107,11 +203,13 @@ Glyph glyphOf(char16_t c)
         g.upper = lower != c;
     } else if (c == 0x00A0) {
         g.kind = kSpaceKind;
-    } else if (indexIn(u"«»—–…№“”„‘’•·°±©®™∙√", c) >= 0) {
+    } else if (indexIn(u"«»—–…№“”„‘’•·°±©®™∙√ªº", c) >= 0) {
         g.kind = kTypography;
+    } else if (c == u'¿' || c == u'¡') {
+        g.kind = kPunctKind; // Spanish questions and exclamations open with them
     } else if ((c >= 0x2500 && c <= 0x25A0) || c == 0x00A6 || c == 0x00AC) {
         g = frame(c);
-    } else {
+    } else if (!scriptGlyph(c, g)) {
         g.kind = kJunk;
     }
     return g;
@@ -272,7 +370,7 @@ int accentedPair(const Glyph& a, const Glyph& b)
         return !a.upper && b.upper ? -92 : -44;
     const bool accentedFirst = a.kind == kAccented;
     const Glyph& other = accentedFirst ? b : a;
-    if (isLetter(other))
+    if (isLetter(other) || other.kind == kScriptLetter || other.kind == kScriptMark)
         return -52;
     switch (other.kind) {
     case kLatinKind:
@@ -280,7 +378,8 @@ int accentedPair(const Glyph& a, const Glyph& b)
         return !accentedFirst && b.upper ? -24 : -6;
     case kSpaceKind:
     case kBreakKind:
-        return accentedFirst ? -8 : -12;
+        // Words end in a capital with an accent only when written in capitals.
+        return !accentedFirst ? -12 : a.upper ? -20 : -8;
     case kPunctKind:
         return -12;
     case kDigitKind:
@@ -308,6 +407,51 @@ Glyph asCyrillicI(const Glyph& g, const Glyph& neighbour)
     return i;
 }
 
+// The Greek table counts a vowel with its accent as the vowel; a diaeresis is rare, and with
+// the accent too rarer still. Half the weight a pair, as each letter stands in two.
+int rareGreek(const Glyph& g)
+{
+    const char16_t c = lowerOf(g.character);
+    return c == u'ΐ' || c == u'ΰ' ? -10 : c == u'ϊ' || c == u'ϋ' ? -4 : 0;
+}
+
+bool isScriptKind(const Glyph& g)
+{
+    return g.kind == kScriptLetter || g.kind == kScriptMark;
+}
+
+// A pair with a letter or mark of Greek, Hebrew or Arabic in it, by that script's own table:
+// a text in their code pages reads as well as a Russian one does in its own. Letters of two
+// scripts side by side, or beside Cyrillic ones, are a wrong reading.
+int scriptGlyphPair(const Glyph& a, const Glyph& b)
+{
+    if (isScriptKind(a) && isScriptKind(b) && a.script != b.script)
+        return -52;
+    if (isLetter(a) || isLetter(b))
+        return -52;
+    if (a.kind == kScriptMark || b.kind == kScriptMark) {
+        // Points and vowel signs sit on a letter, seldom two on one; most texts have none.
+        if (a.kind == kScriptLetter)
+            return -10;
+        if (a.kind == kScriptMark)
+            return b.kind == kScriptLetter ? -6 : b.kind == kScriptMark ? -36 : afterLetter(b) - 8;
+        return -48;
+    }
+    if (a.kind == kScriptLetter && b.kind == kScriptLetter) {
+        int w = scriptPair(a.script, a.symbol, b.symbol);
+        if (!a.upper && b.upper)
+            w -= 48; // Greek in mixed case inside a word
+        if (a.accented && b.accented)
+            w -= 40; // Greek puts one accent on a word
+        return w + rareGreek(a) + rareGreek(b);
+    }
+    if (a.kind == kScriptLetter)
+        return scriptPair(a.script, a.symbol, scriptBoundary(a.script)) + afterLetter(b) +
+               rareGreek(a);
+    return scriptPair(b.script, scriptBoundary(b.script), b.symbol) + beforeLetter(a) +
+           rareGreek(b);
+}
+
 int pairWeight(const Glyph& first, const Glyph& second)
 {
     const Glyph a = asCyrillicI(first, second), b = asCyrillicI(second, first);
@@ -315,6 +459,8 @@ int pairWeight(const Glyph& first, const Glyph& second)
         return 0;
     if (a.kind == kAccented || b.kind == kAccented)
         return accentedPair(a, b);
+    if (isScriptKind(a) || isScriptKind(b))
+        return scriptGlyphPair(a, b);
     const bool letterA = isLetter(a), letterB = isLetter(b);
     if (letterA && letterB) {
         // Letters of other Cyrillic alphabets stand beside Russian ones, seldom beside each other.
@@ -349,6 +495,36 @@ int pairWeight(const Glyph& first, const Glyph& second)
 
 } // namespace
 
+// clang-format off
+const LatinLanguage kLatinLanguages[] = {
+    {"French", u"àâæçéèêëîïôœùûüÿ"},
+    {"German", u"äöüß"},
+    {"Spanish", u"áéíñóúü"},
+    {"Portuguese", u"áâãàçéêíóôõú"},
+    {"Italian", u"àèéìíîòóùú"},
+    {"Catalan", u"àçèéíïòóúü"},
+    {"Dutch", u"áéèëïóöü"},
+    {"Danish and Norwegian", u"åæøéó"},
+    {"Swedish", u"åäöé"},
+    {"Finnish", u"äöåšž"},
+    {"Icelandic", u"áðéíóúýþæö"},
+    {"Polish", u"ąćęłńóśźż"},
+    {"Czech", u"áčďéěíňóřšťúůýž"},
+    {"Slovak", u"áäčďéíĺľňóôŕšťúýž"},
+    {"Hungarian", u"áéíóöőúüű"},
+    {"Slovenian and Croatian", u"čćđšž"},
+    {"Romanian", u"ăâîșțşţ"},
+    {"Albanian", u"çë"},
+    {"Turkish", u"çğıöşüâîû"},
+    {"Kurdish", u"çêîşû"},
+    {"Lithuanian", u"ąčęėįšųūž"},
+    {"Latvian", u"āčēģīķļņšūž"},
+    {"Estonian", u"äöõüšž"},
+};
+// clang-format on
+const int kLatinLanguageCount = int(sizeof kLatinLanguages / sizeof *kLatinLanguages);
+static_assert(sizeof kLatinLanguages / sizeof *kLatinLanguages <= 32, "a bit each");
+
 ReadingTables computeReadingTables(const HighHalf& high)
 {
     ReadingTables tables;
@@ -363,7 +539,13 @@ ReadingTables computeReadingTables(const HighHalf& high)
     for (std::size_t c = 0; c < 128; ++c) {
         const Glyph& g = glyphs[c];
         tables.letters[c] = std::uint8_t((isLetter(g) ? kCyrillicLetter : 0) |
-                                         (g.kind == kAccented ? kAccentedLetter : 0));
+                                         (g.kind == kAccented ? kAccentedLetter : 0) |
+                                         (g.kind == kScriptLetter ? kOtherScriptLetter : 0));
+        const char16_t lower = lowerOf(g.character);
+        if (g.kind == kAccented || lower == u'ı')
+            for (int l = 0; l < kLatinLanguageCount; ++l)
+                if (indexIn(kLatinLanguages[l].letters, lower) >= 0)
+                    tables.languages[c] |= 1u << l;
     }
     return tables;
 }

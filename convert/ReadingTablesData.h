@@ -16,6 +16,7 @@ static_assert(kReadingCount <= 32, "a bit of kLettersInPair for each reading");
 extern const std::int16_t kPairWeights[kPairs][kReadingCount];
 extern const std::uint32_t kLettersInPair[kPairs];
 extern const std::uint8_t kLetterBits[kReadingCount][128];
+extern const std::uint32_t kLanguagesOfLetter[kReadingCount][128];
 // The pair of every two bytes side by side, by the two read as one little-endian word: what
 // the detector counts eight bytes at a time by.
 extern const std::uint16_t kPairOfWindow[1 << 16];

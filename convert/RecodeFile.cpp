@@ -113,7 +113,7 @@ private:
     RecodeOutcome install(SafeRewrite& out, const char* end);
     RecodeOutcome recodeFromCp866(TextDetector* detector, TextKind* source);
     RecodeOutcome convert(UnicodeRecoder::Source from);
-    bool readParts(std::vector<TextParts::Part>* parts);
+    bool readParts(std::vector<TextParts::Part>* parts, Encoding whole);
 
     const FilePlace& m_place;
     FileError* m_error;
@@ -341,7 +341,7 @@ RecodeOutcome Rewrite::recodeFromCp866(TextDetector* detector, TextKind* source)
         *source = kind;
     if (judged.mayBeMixed) {
         std::vector<TextParts::Part> parts;
-        if (!rewind() || !readParts(&parts))
+        if (!rewind() || !readParts(&parts, judged.encoding))
             return RecodeOutcome::Failed;
         if (!parts.empty()) {
             if (source)
@@ -376,6 +376,7 @@ RecodeOutcome Rewrite::recodeFromCp866(TextDetector* detector, TextKind* source)
     case TextKind::OtherCodePage: {
         FileError error = FileError::system(FileError::Step::OtherCodePage, {}, 0);
         error.encoding = encodingName(judged.encoding);
+        error.multiByte = !isCodePage(judged.encoding);
         return fail(std::move(error));
     }
     case TextKind::Mixed: // only after a look at the lines, above
@@ -395,9 +396,9 @@ RecodeOutcome Rewrite::recodeFromCp866(TextDetector* detector, TextKind* source)
 }
 
 // Reads the file once more, line by line for its parts (TextParts).
-bool Rewrite::readParts(std::vector<TextParts::Part>* parts)
+bool Rewrite::readParts(std::vector<TextParts::Part>* parts, Encoding whole)
 {
-    TextParts lines;
+    TextParts lines(whole);
     for (;;) {
         const qint64 size = readBlock();
         if (size < 0)

@@ -3,6 +3,7 @@
 #include "convert/ByteClasses.h"
 #include "convert/ReadingTablesData.h"
 #include "convert/Utf8.h"
+#include "convert/WideEncodings.h"
 
 #include <algorithm>
 #include <atomic>
@@ -90,8 +91,6 @@ bool binarySignature(const std::uint8_t* head, std::size_t size)
         {"\177ELF", 4},
         {"\x1F\x8B", 2},
         {"7z\xBC\xAF\x27\x1C", 6},
-        {"\xFF\xFE", 2},
-        {"\xFE\xFF", 2},
     };
     for (const auto& s : signatures)
         if (startsWith(head, size, s.bytes, s.size))
@@ -120,13 +119,45 @@ constexpr TextKind kindOf(Encoding e)
     }
 }
 
+// The letters with accents of a Latin reading, and how many of them no one language writes
+// along with the rest: a text's are those of its language, while Czech read in 1252 has the ø
+// of Danish, the ì of Italian and the è of French, and Lithuanian the ð of Icelandic.
+struct Accents {
+    std::uint64_t all = 0;
+    std::uint64_t foreign = 0; // of the language that writes most of them
+    bool oneLanguage() const
+    {
+        constexpr std::uint64_t kSome = 8; // fewer decide nothing
+        return all < kSome || foreign * 10 <= all;
+    }
+};
+Accents accentsOf(int reading, const std::array<std::uint64_t, kClasses>& ofClass)
+{
+    if (scriptOf(encodingOfReading(reading)) != Script::Latin)
+        return {};
+    std::uint64_t accented = 0;
+    std::array<std::uint64_t, 32> ofLanguage{};
+    for (std::size_t c = 0; c < 128; ++c) {
+        if (ofClass[c] == 0 || !isAccentedLetter(reading, c))
+            continue;
+        accented += ofClass[c];
+        const std::uint32_t languages = latinLanguagesOf(reading, c);
+        for (std::size_t l = 0; l < ofLanguage.size(); ++l)
+            if ((languages >> l) & 1u)
+                ofLanguage[l] += ofClass[c];
+    }
+    const std::uint64_t most = *std::max_element(ofLanguage.begin(), ofLanguage.end());
+    return {accented, accented - most};
+}
+
 // The verdict among the readings, by their scores over the distinct pairs. Another code page
 // is named only when it reads clearly better than all of Lindrel's own; one that reads a bit
 // better leaves the text undecided (a lowercase text in 1251 reads the same in MacCyrillic but
 // for я, and stays 1251). Within a family, 1125 and KOI8-U are taken only when they read
 // clearly better than 866 and KOI8-R, whose letters they share but for a few bytes; a text
 // that reads a bit better in them is left undecided.
-TextDetector::Judgement judgeReadings(const std::int64_t (&scores)[kReadingCount])
+TextDetector::Judgement judgeReadings(const std::int64_t (&scores)[kReadingCount],
+                                      const std::array<Accents, kReadingCount>& accents)
 {
     int ownBest = -1, otherBest = -1;
     for (int r = 0; r < kReadingCount; ++r) {
@@ -134,8 +165,21 @@ TextDetector::Judgement judgeReadings(const std::int64_t (&scores)[kReadingCount
         if (best < 0 || scores[r] > scores[best])
             best = r;
     }
-    if (scores[otherBest] - scores[ownBest] >= kMargin)
-        return {TextKind::OtherCodePage, encodingOfReading(otherBest)};
+    if (scores[otherBest] - scores[ownBest] >= kMargin) {
+        // Code pages of one script differ in a few letters; without clearly more evidence for
+        // the rarer one, the text is in the common one (German reads a bit better in
+        // ISO 8859-2, whose Ť and ť stand where 1252 has « and »), unless more of its letters
+        // are one language's in the other (Hungarian ő is õ in 1252).
+        const Script script = scriptOf(encodingOfReading(otherBest));
+        int named = otherBest;
+        for (int r = 0; r < kReadingCount; ++r)
+            if (!isOwnEncoding(encodingOfReading(r)) && scriptOf(encodingOfReading(r)) == script &&
+                scores[otherBest] - scores[r] < kMargin &&
+                (accents[r].foreign < accents[named].foreign ||
+                 (accents[r].foreign == accents[named].foreign && r < named)))
+                named = r;
+        return {TextKind::OtherCodePage, encodingOfReading(named)};
+    }
     const Encoding own = encodingOfReading(ownBest);
     if (scores[otherBest] > scores[ownBest] && own != Encoding::Cp1251)
         return {TextKind::Unsure};
@@ -164,15 +208,18 @@ TextDetector::Judgement judgeReadings(const std::int64_t (&scores)[kReadingCount
 }
 
 // What the pairs of letters that are junk in the encoding taken, and read well in another of
-// Lindrel's own, say for a part in that encoding, in quarter bits: a short 1251 note in a 866
-// listing brings dozens, a text in one encoding only the odd one. `seen`: the pairs that came.
+// Lindrel's own or in Greek, Hebrew or Arabic, say for a part in that encoding, in quarter bits:
+// a short 1251 note in a 866 listing brings dozens, a text in one encoding only the odd one.
+// `seen`: the pairs that came.
 std::int64_t foreignEvidence(const std::vector<std::uint32_t>& seen, Encoding taken)
 {
     constexpr std::int16_t kJunk = -48, kWell = -20;
     std::int64_t evidence = 0;
     for (int r = 0; r < kReadingCount; ++r) {
         const Encoding other = encodingOfReading(r);
-        if (!isOwnEncoding(other) || familyOf(other) == familyOf(taken))
+        if (scriptOf(other) == Script::Latin ||
+            (!isOwnEncoding(other) && scriptOf(other) == Script::Cyrillic) ||
+            familyOf(other) == familyOf(taken))
             continue;
         std::int64_t lead = 0;
         for (const std::uint32_t i : seen) {
@@ -275,11 +322,10 @@ void TextDetector::add(const char* bytes, std::size_t size)
 {
     const std::size_t size0 = size;
     auto* from = reinterpret_cast<const std::uint8_t*>(bytes);
-    while (m_headSize < m_head.size() && size > 0) {
-        m_head[m_headSize++] = *from;
-        count(from++, 1);
-        --size;
-    }
+    const std::size_t toHead = std::min(size, m_head.size() - m_headSize);
+    if (toHead > 0)
+        std::memcpy(m_head.data() + m_headSize, from, toHead);
+    m_headSize += toHead;
     // Counters hold 32 bits: fold them away before any could overflow.
     constexpr std::size_t kChunk = std::size_t(1) << 30;
     while (size > 0) {
@@ -374,6 +420,20 @@ TextDetector::Judgement TextDetector::judgement() const
 {
     if (binarySignature(m_head.data(), m_headSize))
         return {TextKind::NotText};
+    const TextHead head{m_head.data(), m_headSize, m_added == m_headSize};
+    auto utf16 = [&head]() -> Judgement {
+        switch (utf16ShapeOf(head)) {
+        case Utf16Shape::Utf16le:
+            return {TextKind::OtherCodePage, Encoding::Utf16le};
+        case Utf16Shape::Utf16be:
+            return {TextKind::OtherCodePage, Encoding::Utf16be};
+        default:
+            return {TextKind::NotText};
+        }
+    };
+    if (startsWith(m_head.data(), m_headSize, "\xFF\xFE", 2) ||
+        startsWith(m_head.data(), m_headSize, "\xFE\xFF", 2))
+        return utf16();
     const std::vector<std::uint64_t> pairs = pairCounts();
     std::uint64_t control = 0;
     for (std::size_t row = 0; row < kPairs; row += kClasses)
@@ -381,8 +441,18 @@ TextDetector::Judgement TextDetector::judgement() const
     const Controls c = controls(control);
     constexpr std::uint64_t kSpread = 32; // more than one byte in 32
     if (c.control * kSpread > c.all)
-        return {TextKind::NotText};
+        return utf16();
     const Judgement judged = reading(pairs);
+    if (judged.kind != TextKind::Ascii && judged.kind != TextKind::Utf8) {
+        // Korean and Japanese are told whatever the 8-bit readings say: a short Korean line
+        // reads as 1251 capitals and signs. Chinese only where no reading is Lindrel's own.
+        const EastAsianReading eastAsian = eastAsianReadingOf(head);
+        const bool own = judged.kind != TextKind::NotText && judged.kind != TextKind::Unsure &&
+                         judged.kind != TextKind::OtherCodePage;
+        if (eastAsian.match == EastAsianMatch::Strong ||
+            (eastAsian.match == EastAsianMatch::Plain && !own))
+            return {TextKind::OtherCodePage, eastAsian.encoding};
+    }
     if (c.control > 0 && judged.kind == TextKind::Unsure)
         return {TextKind::NotText};
     return judged;
@@ -448,14 +518,15 @@ TextDetector::Judgement TextDetector::reading(const std::vector<std::uint64_t>& 
         for (std::size_t a = 128; a < kClasses; ++a)
             latin += pairs[a * kClasses + c]; // Latin after ASCII: not in `seen`
     }
+    std::array<Accents, kReadingCount> foreignAccents{};
     for (int r = 0; r < kReadingCount; ++r) {
         std::uint64_t accented = 0;
         for (std::size_t c = 0; c < 128; ++c)
             if (isAccentedLetter(r, c))
                 accented += ofClass[c];
-        if (accented > 0 && accented * 3 > latin) {
+        foreignAccents[r] = accentsOf(r, ofClass);
+        if ((accented > 0 && accented * 3 > latin) || !foreignAccents[r].oneLanguage())
             scores[r] = distinctScores[r] = INT64_MIN / 4;
-        }
     }
     // Another code page is worth naming only on some evidence: a few random bytes read
     // tolerably in one of so many.
@@ -486,7 +557,7 @@ TextDetector::Judgement TextDetector::reading(const std::vector<std::uint64_t>& 
         return {scored >= kSomeCharacters ? TextKind::NotText : TextKind::Unsure, Encoding::Utf8,
                 mixedHint};
     }
-    const Judgement judged = judgeReadings(distinctScores);
+    const Judgement judged = judgeReadings(distinctScores, foreignAccents);
     if (judged.kind == TextKind::Unsure || (judged.kind == TextKind::OtherCodePage && !othersCount))
         return {TextKind::Unsure, Encoding::Utf8, mixedHint};
     // The reading taken must read as a text itself, not only better than the others.
@@ -507,7 +578,7 @@ TextVerdict detectText(const char* bytes, std::size_t size)
     const TextDetector::Judgement judged = detector.judgement();
     TextVerdict verdict{judged.kind, judged.encoding, {}};
     if (judged.mayBeMixed) {
-        TextParts parts;
+        TextParts parts(judged.encoding);
         parts.add(bytes, size);
         verdict.parts = parts.finish();
         if (!verdict.parts.empty())

@@ -82,7 +82,8 @@ private:
     std::vector<std::uint64_t> m_folded; // earlier counts, before m_pairs could overflow
     std::uint64_t m_sinceFold = 0;
     std::uint32_t m_previousRow = 0;
-    std::array<std::uint8_t, 8> m_head{};
+    // The first bytes: signatures, and the structure of UTF-16 and East Asian texts.
+    std::array<std::uint8_t, 4096> m_head{};
     std::size_t m_headSize = 0;
     std::uint64_t m_trailingNuls = 0; // the NULs the bytes so far end with
     std::uint64_t m_added = 0;        // bytes so far

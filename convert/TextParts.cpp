@@ -7,7 +7,32 @@
 namespace lindrel {
 namespace {
 
-constexpr int kOwnReadings = int(Encoding::Koi8u) + 1;
+// The readings a line is read in: Lindrel's own, and those of scripts with letters of their own.
+// A line is too short a text to name a Latin code page by, which the letters of any language
+// with accents read tolerably in.
+constexpr bool readsLines(Encoding e)
+{
+    return isOwnEncoding(e) || scriptOf(e) == Script::Greek || scriptOf(e) == Script::Hebrew ||
+           scriptOf(e) == Script::Arabic;
+}
+constexpr std::array<std::uint8_t, kReadingCount> linedReadings()
+{
+    std::array<std::uint8_t, kReadingCount> readings{};
+    std::size_t n = 0;
+    for (int r = 0; r < kReadingCount; ++r)
+        if (readsLines(encodingOfReading(r)))
+            readings[n++] = std::uint8_t(r);
+    return readings;
+}
+constexpr int countLinedReadings()
+{
+    int n = 0;
+    for (int r = 0; r < kReadingCount; ++r)
+        n += readsLines(encodingOfReading(r)) ? 1 : 0;
+    return n;
+}
+constexpr std::array<std::uint8_t, kReadingCount> kLinedReadings = linedReadings();
+constexpr int kLinedCount = countLinedReadings();
 
 // How much better a line or a part must read in its encoding than in any other, in quarter
 // bits: a line decides at odds of 2^4, a part counts at the detector's odds of 2^10.
@@ -30,6 +55,12 @@ Encoding preferred(Encoding part, Encoding line)
 
 } // namespace
 
+TextParts::TextParts(Encoding whole)
+{
+    if (isCodePage(whole) && !readsLines(whole))
+        m_wholeReading = int(whole);
+}
+
 void TextParts::add(const char* bytes, std::size_t size)
 {
     for (std::size_t i = 0; i < size; ++i) {
@@ -44,7 +75,13 @@ void TextParts::add(const char* bytes, std::size_t size)
             const std::size_t pair = m_previous * kClasses + cls;
             const std::int16_t* weights = pairWeights(pair);
             const std::uint32_t letters = lettersInPair(pair);
-            for (std::size_t r = 0; r < std::size_t(kOwnReadings); ++r) {
+            for (int i = 0; i < kLinedCount; ++i) {
+                const std::uint8_t r = kLinedReadings[std::size_t(i)];
+                m_scores[r] += weights[r];
+                m_letterPairs[r] += (letters >> r) & 1u;
+            }
+            if (m_wholeReading >= 0) {
+                const auto r = std::size_t(m_wholeReading);
                 m_scores[r] += weights[r];
                 m_letterPairs[r] += (letters >> r) & 1u;
             }
@@ -88,16 +125,18 @@ void TextParts::endLine()
         taken = Encoding::Utf8;
         margin = std::int64_t(m_utf8Characters) * kUtf8Evidence;
     } else if (m_lineHasBytes) {
-        // Only Lindrel's own encodings: a line is too short a text to name one of the others
-        // with, among so many readings one reads a few words tolerably by chance.
-        int best = 0;
-        for (int r = 1; r < kOwnReadings; ++r)
-            if (m_scores[std::size_t(r)] > m_scores[std::size_t(best)])
+        const int count = kLinedCount + (m_wholeReading >= 0 ? 1 : 0);
+        auto readingAt = [this](int i) {
+            return i < kLinedCount ? int(kLinedReadings[std::size_t(i)]) : m_wholeReading;
+        };
+        int best = readingAt(0);
+        for (int i = 1; i < count; ++i)
+            if (const int r = readingAt(i); m_scores[std::size_t(r)] > m_scores[std::size_t(best)])
                 best = r;
         taken = encodingOfReading(best);
         std::int64_t second = INT64_MIN;
-        for (int r = 0; r < kOwnReadings; ++r)
-            if (familyOf(encodingOfReading(r)) != familyOf(taken))
+        for (int i = 0; i < count; ++i)
+            if (const int r = readingAt(i); familyOf(encodingOfReading(r)) != familyOf(taken))
                 second = std::max<std::int64_t>(second, m_scores[std::size_t(r)]);
         margin = m_scores[std::size_t(best)] - second;
     }
@@ -111,7 +150,19 @@ void TextParts::endLine()
         taken == Encoding::Utf8 ||
         (m_letterPairs[std::size_t(int(taken))] >= kSomeLetterPairs &&
          m_scores[std::size_t(int(taken))] >= kWorstLineAverage * std::int64_t(m_linePairs));
-    if (margin >= kLineMargin && readsWell) {
+    // Russian read as Greek or Hebrew is letters of their alphabets too, and a line of it may
+    // read a bit better so by chance (KOI8-R capitals are Hebrew letters in 1255): a line of
+    // another script must decide alone, as a part, and by two bits and a half a pair of letters
+    // (real lines of Greek and Hebrew in a Russian text gave four to six).
+    constexpr std::uint32_t kScriptLetterPairs = 8;
+    constexpr std::int64_t kScriptMarginPerPair = 10;
+    const std::uint32_t letterPairs = m_letterPairs[std::size_t(int(taken))];
+    const bool decides =
+        isOwnEncoding(taken)
+            ? margin >= kLineMargin
+            : letterPairs >= kScriptLetterPairs &&
+                  margin >= std::max<std::int64_t>(kPartMargin, kScriptMarginPerPair * letterPairs);
+    if (decides && readsWell) {
         if (m_current.evidence > 0 && familyOf(m_current.encoding) == familyOf(taken)) {
             m_current.evidence += margin;
             m_current.encoding = preferred(m_current.encoding, taken);

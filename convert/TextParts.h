@@ -16,12 +16,18 @@ namespace lindrel {
 // added on a Windows machine in 1251, or a line pasted in UTF-8. Such a file is not one text:
 // recoding it whole would destroy every part but one.
 //
-// Each line is read in each of Lindrel's own encodings (ReadingModel) and taken for the one it
-// reads clearly best in; lines that decide nothing (times, short names) belong to the part around
-// them. A part counts when its lines together read clearly in it. Streams: the bytes may come in
-// blocks of any sizes, memory is constant.
+// Each line is read in each of Lindrel's own encodings (ReadingModel), and in the code pages of
+// Greek, Hebrew and Arabic, whose letters are read by their languages' own letter pairs, and
+// taken for the one it reads clearly best in; lines that decide nothing (times, short names)
+// belong to the part around them. The code page the whole text was taken for is read in too: the
+// capitals of MacCyrillic are 866's and its small letters 1251's, yet a MacCyrillic text is one
+// text, not parts in 866 and 1251. A part counts when its lines together read clearly in it.
+// Streams: the bytes may come in blocks of any sizes, memory is constant.
 class TextParts {
 public:
+    // `whole`: the encoding the text as a whole reads best in.
+    explicit TextParts(Encoding whole = Encoding::Utf8);
+
     struct Part {
         qint64 line = 0; // 1-based, where the part begins
         Encoding encoding = Encoding::Cp866;
@@ -35,9 +41,10 @@ public:
 private:
     void endLine();
 
-    // Of Lindrel's own readings, in this line: scores, and pairs of letters.
-    std::array<std::int64_t, int(Encoding::Koi8u) + 1> m_scores{}; // a line may be gigabytes
-    std::array<std::uint32_t, int(Encoding::Koi8u) + 1> m_letterPairs{};
+    // Of the readings lines are read in, in this line: scores, and pairs of letters.
+    std::array<std::int64_t, kReadingCount> m_scores{}; // a line may be gigabytes
+    std::array<std::uint32_t, kReadingCount> m_letterPairs{};
+    int m_wholeReading = -1;      // the whole text's reading, when no line is read in it else
     std::uint32_t m_previous = 0; // class of the byte before
     Utf8Decoder m_utf8;
     std::uint32_t m_utf8Characters = 0; // characters of two bytes or more in this line

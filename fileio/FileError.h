@@ -70,9 +70,11 @@ struct FileError {
     qint64 line = 0;       // Unconvertible: 1-based
     QString character;     // Unconvertible: the character, or for broken UTF-8 "0xC3"
     bool brokenUtf8 = false;
-    // OtherCodePage: the code page the text most likely is in, by its short name ("855",
-    // "ISO 8859-5", "MacCyrillic", "850", "1252").
+    // OtherCodePage: the encoding the text most likely is in, by its short name ("855",
+    // "ISO 8859-5", "MacCyrillic", "850", "1252", "1255", "UTF-16LE", "EUC-KR", ...), and
+    // whether it is one of more than one byte a character rather than a code page.
     std::string encoding;
+    bool multiByte = false;
     // Mixed: where each part begins (1-based line) and its encoding's short name ("866",
     // "1251", "KOI8-R", "UTF-8", ...).
     struct Part {

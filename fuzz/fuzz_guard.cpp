@@ -15,10 +15,12 @@
 #include <QString>
 #include <QStringEncoder>
 #include <QStringList>
+#include <vector>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 using namespace lindrel;
 
@@ -70,7 +72,7 @@ const char* nameOf(TextKind kind)
 TextKind verdictInBlocks(const QByteArray& bytes, const std::uint8_t* sizes, std::size_t sizeCount)
 {
     TextDetector detector;
-    TextParts parts;
+    std::vector<qsizetype> blocks;
     std::size_t next = 0;
     bool halfway = false;
     for (qsizetype at = 0; at < bytes.size();) {
@@ -81,7 +83,7 @@ TextKind verdictInBlocks(const QByteArray& bytes, const std::uint8_t* sizes, std
         if (wanted == 0)
             detector.add(bytes.constData() + at, 0);
         detector.add(bytes.constData() + at, std::size_t(block));
-        parts.add(bytes.constData() + at, std::size_t(block));
+        blocks.push_back(block);
         at += block;
         if (!halfway && at >= bytes.size() / 2) {
             halfway = true;
@@ -92,6 +94,12 @@ TextKind verdictInBlocks(const QByteArray& bytes, const std::uint8_t* sizes, std
     }
     FUZZ_CHECK(detector.utf8Bom() == bytes.startsWith("\xEF\xBB\xBF"));
     const TextDetector::Judgement judged = detector.judgement();
+    TextParts parts(judged.encoding);
+    qsizetype at = 0;
+    for (const qsizetype block : blocks) {
+        parts.add(bytes.constData() + at, std::size_t(block));
+        at += block;
+    }
     return judged.mayBeMixed && !parts.finish().empty() ? TextKind::Mixed : judged.kind;
 }
 

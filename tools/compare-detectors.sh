@@ -8,8 +8,10 @@
 #   tools/compare-detectors.sh [BUILD_FOLDER]     (default: build/default)
 #
 # The right answer for a binary file or one made of parts in different code pages is to name no
-# encoding; for a piece marked unsure-ok in verdicts.tsv, naming none is right as well. enca is
-# asked with its Russian language, the one Lindrel's files are in.
+# encoding; for a piece marked unsure-ok in verdicts.tsv, naming none is right as well. A file of
+# another code page named for a third one is "misnamed": left alone, but called what it is not
+# (a few are twins that read every byte alike, as Hebrew without points in 1255 and ISO 8859-8).
+# enca is asked with its Russian language, the one Lindrel's files are in.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build/default}"
@@ -44,6 +46,23 @@ normalise() {
     MAC-CYRILLIC | MACCYRILLIC | X-MAC-CYRILLIC) echo mac-cyrillic ;;
     IBM850 | CP850 | IBM858 | CP858 | 850) echo 850 ;;
     WINDOWS-1252 | CP1252 | ISO-8859-1 | ISO-8859-15 | 1252) echo 1252 ;;
+    WINDOWS-1250 | CP1250 | 1250) echo 1250 ;;
+    ISO-8859-2 | ISO8859-2) echo iso-8859-2 ;;
+    WINDOWS-1253 | CP1253 | 1253) echo 1253 ;;
+    ISO-8859-7 | ISO8859-7) echo iso-8859-7 ;;
+    WINDOWS-1254 | CP1254 | ISO-8859-9 | 1254) echo 1254 ;;
+    WINDOWS-1255 | CP1255 | 1255) echo 1255 ;;
+    ISO-8859-8 | ISO8859-8) echo iso-8859-8 ;;
+    WINDOWS-1256 | CP1256 | 1256) echo 1256 ;;
+    WINDOWS-1257 | CP1257 | ISO-8859-13 | 1257) echo 1257 ;;
+    IBM437 | CP437 | 437) echo 437 ;;
+    UTF-16LE | UTF-16) echo utf-16le ;;
+    UTF-16BE) echo utf-16be ;;
+    SHIFT_JIS | SJIS | CP932) echo shift_jis ;;
+    EUC-JP | EUCJP) echo euc-jp ;;
+    GBK | GB2312 | GB18030 | CP936) echo gbk ;;
+    BIG5 | BIG5-HKSCS | CP950) echo big5 ;;
+    EUC-KR | UHC | CP949) echo euc-kr ;;
     MIXED*) echo mixed ;;
     "" | UNKNOWN | UNSURE | NOT-TEXT | BINARY | "???") echo - ;;
     *) echo "other:$1" ;;
@@ -62,17 +81,22 @@ while IFS=$'\t' read -r file encoding action set; do
 done <"$corpus/verdicts.tsv"
 
 awk -F'\t' '
+function own(name) { return name ~ /^(ascii|866|1251|koi8-r|utf-8|1125|koi8-u)$/ }
 function outcome(truth, action, guess) {
     if (guess == "-")
         return (truth == "binary" || truth == "mixed" || action == "unsure-ok") ? "right" : "left"
-    return guess == truth ? "right" : "wrong"
+    if (guess == truth)
+        return "right"
+    if (!own(guess) && !own(truth) && truth != "binary" && truth != "mixed")
+        return "misnamed"
+    return own(guess) ? "wrong" : "left"
 }
 function figures(title, part, files) {
-    printf "%s: %d files\n\n%-10s %6s %22s %18s\n", title, files, "tool", "right", "wrongly rewritten",
-           "left/undecided"
+    printf "%s: %d files\n\n%-10s %6s %22s %10s %18s\n", title, files, "tool", "right",
+           "wrongly rewritten", "misnamed", "left/undecided"
     for (t = 1; t <= 3; t++)
-        printf "%-10s %6d %22d %18d\n", tools[t], count[part, t, "right"], count[part, t, "wrong"],
-               count[part, t, "left"]
+        printf "%-10s %6d %22d %10d %18d\n", tools[t], count[part, t, "right"],
+               count[part, t, "wrong"], count[part, t, "misnamed"], count[part, t, "left"]
     print ""
 }
 BEGIN { split("lindrel uchardet enca", tools, " ") }
@@ -86,7 +110,7 @@ BEGIN { split("lindrel uchardet enca", tools, " ") }
         count["all", t, r]++
         if (held)
             count["held", t, r]++
-        mark[t] = (r == "right") ? "" : (r == "wrong" ? " !" : " ?")
+        mark[t] = (r == "right") ? "" : (r == "wrong" ? " !" : (r == "misnamed" ? " ~" : " ?"))
         shown[t] = $(3 + t) mark[t]
     }
     rows[n] = sprintf("%-58s %-9s %-13s %-10s %-15s %-15s %s", $1, $7, $2, $3, shown[1], shown[2], shown[3])
@@ -98,5 +122,5 @@ END {
            "enca"
     for (i = 1; i <= n; i++)
         print rows[i]
-    print "\n! a guess of another encoding (a wrong rewrite), ? no guess where one was due"
+    print "\n! a guess of another encoding (a wrong rewrite), ~ another code page named, ? no guess where one was due"
 }' "$table"

@@ -84,6 +84,23 @@ QString encodingText(const std::string& name)
         {"MacCyrillic", "MacCyrillic (кириллица Mac OS)"},
         {"850", "DOS 850 (западноевропейская)"},
         {"1252", "Windows-1252 (западноевропейская)"},
+        {"1253", "Windows-1253 (греческая)"},
+        {"ISO 8859-7", "ISO 8859-7 (греческая)"},
+        {"1255", "Windows-1255 (иврит)"},
+        {"ISO 8859-8", "ISO 8859-8 (иврит)"},
+        {"1256", "Windows-1256 (арабская)"},
+        {"1250", "Windows-1250 (центральноевропейская)"},
+        {"ISO 8859-2", "ISO 8859-2 (центральноевропейская)"},
+        {"1257", "Windows-1257 (балтийская)"},
+        {"1254", "Windows-1254 (турецкая)"},
+        {"437", "DOS 437 (английская)"},
+        {"UTF-16LE", "UTF-16LE (Юникод)"},
+        {"UTF-16BE", "UTF-16BE (Юникод)"},
+        {"Shift_JIS", "Shift_JIS (японская)"},
+        {"EUC-JP", "EUC-JP (японская)"},
+        {"GBK", "GBK (китайская упрощённая)"},
+        {"Big5", "Big5 (китайская традиционная)"},
+        {"EUC-KR", "EUC-KR (корейская)"},
     };
     const auto it = texts.find(name);
     return it != texts.end() ? QString::fromUtf8(it->second) : QString::fromStdString(name);

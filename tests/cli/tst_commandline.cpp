@@ -518,6 +518,23 @@ private slots:
         QTest::newRow("855")
             << recode << cp855
             << "refused, it is in code page 855, which Lindrel does not convert: %1" << cp855 << 1;
+        // Hebrew in 1255 has its letters where KOI8-R has capitals: named, not converted.
+        const QByteArray hebrew =
+            QStringEncoder("windows-1255")
+                .encode(QStringLiteral("06:00 חדשות הבוקר\n09:00 סרט: הבית "
+                                       "ברחוב הגפן\n12:00 מבזק חדשות\n18:00 "
+                                       "ספורט\n21:00 סרט תיעודי על ירושלים\n"));
+        QTest::newRow("Hebrew in 1255")
+            << recode << hebrew
+            << "refused, it is in code page 1255, which Lindrel does not convert: %1" << hebrew
+            << 1;
+        QStringEncoder toUtf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+        const QByteArray utf16 =
+            toUtf16.encode(QStringLiteral("Программа передач \"Время\" - N1\r\n"));
+        QTest::newRow("UTF-16LE")
+            << recode << utf16
+            << "refused, it is a text in UTF-16LE, which Lindrel does not convert: %1" << utf16
+            << 1;
         const QByteArray mixed = dos + dos +
                                  test::cp1251(QStringLiteral("Внимание! В программе передач "
                                                              "возможны изменения.\n"));

@@ -338,9 +338,10 @@ QList<CorpusFile> binaryFiles()
          QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10) + randomBytes(50, 9), TextKind::NotText},
         {QStringLiteral("GIF"), QByteArray("GIF89a\x01\x00\x01\x00", 10) + randomBytes(20, 10),
          TextKind::NotText},
-        {QStringLiteral("UTF-16LE with BOM"), utf16(russian, false, true), TextKind::NotText},
-        {QStringLiteral("UTF-16LE"), utf16(russian, false, false), TextKind::NotText},
-        {QStringLiteral("UTF-16BE"), utf16(russian, true, false), TextKind::NotText},
+        // A text, but not in an encoding of one byte a character: named, and left alone.
+        {QStringLiteral("UTF-16LE with BOM"), utf16(russian, false, true), TextKind::OtherCodePage},
+        {QStringLiteral("UTF-16LE"), utf16(russian, false, false), TextKind::OtherCodePage},
+        {QStringLiteral("UTF-16BE"), utf16(russian, true, false), TextKind::OtherCodePage},
     };
     const int sizes[] = {8, 16, 32, 64, 256, 4096, 65536};
     for (const int size : sizes)

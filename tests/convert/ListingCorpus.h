@@ -35,7 +35,7 @@ struct CorpusFile {
 
 // Every listing in every encoding that holds it; Ascii where no byte is above 0x7F.
 QList<CorpusFile> listingFiles();
-// Files that are no text: images, archives, programs, random bytes, UTF-16.
+// Files that are no text: images, archives, programs, random bytes; and UTF-16, which is named.
 QList<CorpusFile> binaryFiles();
 
 QString encodingName(ListingEncoding encoding);

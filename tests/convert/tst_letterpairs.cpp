@@ -3,15 +3,18 @@
 #include "letterpairs/LetterPairCounts.h"
 #include "letterpairs/LetterPairSource.h"
 #include "letterpairs/LetterPairTable.h"
+#include "letterpairs/ScriptAlphabets.h"
 #include "support/TestFiles.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QTest>
 
+#include <algorithm>
 #include <utility>
 
 using namespace lindrel::letterpairs;
@@ -26,6 +29,22 @@ QStringList pairsOf(const LetterPairCounts& counts)
         for (int b = 0; b < kSymbols; ++b)
             for (std::uint64_t n = 0; n < counts[a][b]; ++n)
                 pairs += symbolName(a) + symbolName(b);
+    pairs.sort();
+    return pairs;
+}
+
+// The same for a script's pairs, its boundary written _.
+QStringList pairsOf(const ScriptAlphabet& alphabet, const ScriptPairCounts& counts)
+{
+    auto name = [&alphabet](std::size_t symbol) {
+        return int(symbol) == alphabet.boundary() ? QStringLiteral("_")
+                                                  : QString(alphabet.letters[qsizetype(symbol)]);
+    };
+    QStringList pairs;
+    for (std::size_t a = 0; a < counts.size(); ++a)
+        for (std::size_t b = 0; b < counts[a].size(); ++b)
+            for (std::uint64_t n = 0; n < counts[a][b]; ++n)
+                pairs += name(a) + name(b);
     pairs.sort();
     return pairs;
 }
@@ -112,6 +131,68 @@ private slots:
                      lindrel::test::readBytes(QStringLiteral(LINDREL_LETTER_PAIR_HEADER)),
                  "convert/RussianLetterPairs.h is not what the generator writes: build the target "
                  "letter_pairs");
+    }
+
+    // The same for the tables of Greek, Hebrew and Arabic and their lists beside catalogues.txt.
+    void committedScriptTablesAreCountedFromTheNamedCatalogues()
+    {
+        const QString folder =
+            QFileInfo(QStringLiteral(LINDREL_LETTER_PAIR_CATALOGUES)).absolutePath();
+        const QString root = qEnvironmentVariable("LINDREL_CATALOGUE_ROOT", QStringLiteral("/"));
+        std::vector<ScriptPairCounts> counts;
+        for (const ScriptAlphabet& alphabet : scriptAlphabets()) {
+            QString error;
+            const auto catalogues =
+                readCatalogueList(QDir(folder).filePath(alphabet.listFile), error);
+            QVERIFY2(catalogues, qPrintable(error));
+            ScriptCount count = countScriptCatalogues(alphabet, *catalogues, root);
+            if (!count.notAsNamed.isEmpty())
+                QSKIP(qPrintable(QStringLiteral("the %1 catalogues are not all here: %2 "
+                                                "(tools/letterpairs/README.md)")
+                                     .arg(alphabet.name, count.notAsNamed.first())));
+            QVERIFY2(count.error.isEmpty(), qPrintable(count.error));
+            counts.push_back(std::move(count.counts));
+        }
+        QVERIFY2(scriptPairSource(counts) ==
+                     lindrel::test::readBytes(QStringLiteral(LINDREL_SCRIPT_PAIR_HEADER)),
+                 "convert/ScriptLetterPairs.h is not what the generator writes: build the target "
+                 "script_letter_pairs");
+    }
+
+    // Capitals and accents fold as a reader takes them alike; points and vowel signs sit inside
+    // a word and are passed over.
+    void countsPairsOfOtherScripts_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("pairs");
+        auto row = [](const char* name, const char* script, const char16_t* text,
+                      const char16_t* pairs) {
+            QTest::newRow(name) << QString::fromLatin1(script) << QString::fromUtf16(text)
+                                << QString::fromUtf16(pairs).split(u' ', Qt::SkipEmptyParts);
+        };
+        row("Greek capitals and accents", "Greek", u"Άδης ΐ", u"_α αδ δη ης ς_ _ι ι_");
+        row("Greek beside Latin and digits", "Greek", u"3Dνέο", u"_ν νε εο ο_");
+        row("Hebrew points", "Hebrew", u"שָׁלוֹם", u"_ש של לו ום ם_");
+        row("Arabic vowel signs and the stretch", "Arabic", u"كَتَـبَ", u"_ك كت تب ب_");
+        row("Persian yeh is Arabic yeh", "Arabic", u"نی", u"_ن ني ي_");
+        row("no letters", "Hebrew", u"12:30 — OK", u"");
+    }
+
+    void countsPairsOfOtherScripts()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, text);
+        QFETCH(QStringList, pairs);
+        const auto& alphabets = scriptAlphabets();
+        const auto alphabet =
+            std::find_if(alphabets.begin(), alphabets.end(),
+                         [&script](const ScriptAlphabet& a) { return a.name == script; });
+        QVERIFY(alphabet != alphabets.end());
+        ScriptPairCounts counts(std::size_t(alphabet->symbols()),
+                                std::vector<std::uint64_t>(std::size_t(alphabet->symbols()), 0));
+        countScriptPairs(*alphabet, text, counts);
+        QCOMPARE(pairsOf(*alphabet, counts), sorted(pairs));
     }
 
     void countsPairsOfLettersAndBoundaries_data()

@@ -28,13 +28,14 @@ private slots:
                                          .arg(model.weights[pair])));
                 const std::size_t a = pair / kClasses, b = pair % kClasses;
                 const bool bothLetters = a < 128 && b < 128 &&
-                                         (model.letters[a] & kCyrillicLetter) &&
-                                         (model.letters[b] & kCyrillicLetter);
+                                         (model.letters[a] & kAlphabetLetter) &&
+                                         (model.letters[b] & kAlphabetLetter);
                 QVERIFY2(bool(lettersInPair(pair) & (1u << r)) == bothLetters, name);
             }
             for (std::size_t c = 0; c < 128; ++c) {
                 QCOMPARE(isCyrillicLetter(r, c), bool(model.letters[c] & kCyrillicLetter));
                 QCOMPARE(isAccentedLetter(r, c), bool(model.letters[c] & kAccentedLetter));
+                QCOMPARE(latinLanguagesOf(r, c), model.languages[c]);
             }
         }
     }

@@ -9,7 +9,10 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
+#include <QStringDecoder>
 #include <QTest>
+
+#include <optional>
 
 using namespace lindrel;
 
@@ -31,6 +34,23 @@ const QHash<QString, QString> kActionOfEncoding = {
     {QStringLiteral("mac-cyrillic"), QStringLiteral("leave-other")},
     {QStringLiteral("850"), QStringLiteral("leave-other")},
     {QStringLiteral("1252"), QStringLiteral("leave-other")},
+    {QStringLiteral("1250"), QStringLiteral("leave-other")},
+    {QStringLiteral("iso-8859-2"), QStringLiteral("leave-other")},
+    {QStringLiteral("1253"), QStringLiteral("leave-other")},
+    {QStringLiteral("iso-8859-7"), QStringLiteral("leave-other")},
+    {QStringLiteral("1254"), QStringLiteral("leave-other")},
+    {QStringLiteral("1255"), QStringLiteral("leave-other")},
+    {QStringLiteral("iso-8859-8"), QStringLiteral("leave-other")},
+    {QStringLiteral("1256"), QStringLiteral("leave-other")},
+    {QStringLiteral("1257"), QStringLiteral("leave-other")},
+    {QStringLiteral("437"), QStringLiteral("leave-other")},
+    {QStringLiteral("utf-16le"), QStringLiteral("leave-other")},
+    {QStringLiteral("utf-16be"), QStringLiteral("leave-other")},
+    {QStringLiteral("shift_jis"), QStringLiteral("leave-other")},
+    {QStringLiteral("euc-jp"), QStringLiteral("leave-other")},
+    {QStringLiteral("gbk"), QStringLiteral("leave-other")},
+    {QStringLiteral("big5"), QStringLiteral("leave-other")},
+    {QStringLiteral("euc-kr"), QStringLiteral("leave-other")},
     {QStringLiteral("mixed"), QStringLiteral("refuse")},
     {QStringLiteral("binary"), QStringLiteral("refuse")},
 };
@@ -83,6 +103,29 @@ bool encodingMatters(const QString& action)
 {
     return action == QLatin1String("convert") || action == QLatin1String("leave-other") ||
            action == QLatin1String("refuse");
+}
+
+// The file's text in the encoding named as verdicts.tsv spells it, or nothing where the bytes
+// do not decode in it.
+std::optional<QString> decodedIn(const QByteArray& bytes, const QString& encoding)
+{
+    static const QHash<QString, QString> codecs = {
+        {QStringLiteral("mac-cyrillic"), QStringLiteral("x-mac-cyrillic")},
+        {QStringLiteral("850"), QStringLiteral("IBM850")},
+        {QStringLiteral("855"), QStringLiteral("IBM855")},
+        {QStringLiteral("437"), QStringLiteral("IBM437")},
+        {QStringLiteral("866"), QStringLiteral("IBM866")},
+    };
+    QString codec = codecs.value(encoding);
+    if (codec.isEmpty())
+        codec = encoding.front().isDigit() ? QStringLiteral("windows-") + encoding : encoding;
+    QStringDecoder decoder(qPrintable(codec));
+    if (!decoder.isValid())
+        return std::nullopt;
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
 }
 
 struct Verdict {
@@ -178,6 +221,12 @@ private slots:
                 return;
             expected = kActionOfEncoding.value(encoding);
         }
+        // A file may be taken for a code page that reads every byte of it alike: Hebrew
+        // without points is the same in 1255 and ISO 8859-8, frames the same in 437 and 866.
+        const std::optional<QString> read = decodedIn(bytes, handling.encoding);
+        if (read && read == decodedIn(bytes, encoding) &&
+            handling.action == kActionOfEncoding.value(handling.encoding))
+            return;
         QCOMPARE(handling.action, expected);
         if (encodingMatters(expected))
             QCOMPARE(handling.encoding, encoding);

@@ -248,6 +248,78 @@ private slots:
             "Cp1125", "1125");
     }
 
+    // Other scripts are named, never read as Cyrillic: Hebrew letters sit where KOI8-R has its
+    // capitals, a Korean line reads as 1251 capitals and signs, UTF-16 is control bytes to an
+    // 8-bit reading. Czech and Turkish are told from the German of 1252 by their letters.
+    void tellsOtherScripts_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("encoding");
+        auto row = [](const char* name, const char* codec, const QString& text,
+                      const char* encoding) {
+            QTest::newRow(name) << QByteArray(QStringEncoder(codec).encode(text))
+                                << QString::fromLatin1(encoding);
+        };
+        const QString hebrew =
+            QStringLiteral("06:00 חדשות הבוקר\r\n09:00 סרט: הבית ברחוב הגפן\r\n"
+                           "12:00 מבזק חדשות\r\n21:00 סרט תיעודי על ירושלים\r\n");
+        const QString greek = QStringLiteral("06:00 Καλημέρα Ελλάδα\r\n09:00 Ειδήσεις\r\n"
+                                             "12:00 Ταινία: Το σπίτι στον λόφο\r\n");
+        row("Hebrew in 1255", "windows-1255", hebrew, "1255");
+        row("Greek in 1253", "windows-1253", greek, "1253");
+        row("Greek in ISO 8859-7", "ISO-8859-7", greek, "1253"); // the same bytes but for Ά
+        row("Arabic in 1256", "windows-1256",
+            QStringLiteral("06:00 نشرة الأخبار\r\n09:00 فيلم وثائقي عن مدينة القدس\r\n"
+                           "12:00 برنامج رياضي\r\n"),
+            "1256");
+        row("Czech in 1250", "windows-1250",
+            QStringLiteral("06:00 Dobré ráno\r\n09:00 Zprávy\r\n10:00 Příběhy slavných\r\n"
+                           "12:00 Počasí a události, komentáře\r\n20:00 Večerníček\r\n"),
+            "1250");
+        row("Turkish in 1254", "windows-1254",
+            QStringLiteral("06:00 Günaydın Türkiye\r\n09:00 Haberler\r\n10:00 Şarkılar ve "
+                           "türküler\r\n12:00 Öğle haberleri, hava durumu\r\n"),
+            "1254");
+        row("a Korean line in EUC-KR", "EUC-KR",
+            QStringLiteral("오늘의 뉴스와 날씨 정보입니다\r\n"), "EUC-KR");
+        row("Japanese in Shift_JIS", "Shift_JIS",
+            QStringLiteral("06:00 おはようニュース\r\n09:00 ドラマの時間です\r\n"), "Shift_JIS");
+        row("Japanese in EUC-JP", "EUC-JP",
+            QStringLiteral("06:00 おはようニュース\r\n09:00 ドラマの時間です\r\n"), "EUC-JP");
+        row("Chinese in GBK", "GBK",
+            QStringLiteral("06:00 早间新闻\r\n09:00 电视剧：我们的家\r\n12:00 午间天气预报\r\n"),
+            "GBK");
+        row("Chinese in Big5", "Big5",
+            QStringLiteral("06:00 早安新聞\r\n09:00 電視劇：我們的家\r\n12:00 午間天氣預報\r\n"),
+            "Big5");
+        const QString russian = QStringLiteral("06:00 Новости\r\n09:00 Художественный фильм\r\n");
+        QStringEncoder little(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+        QStringEncoder big(QStringConverter::Utf16BE);
+        QTest::newRow("UTF-16LE with a BOM")
+            << QByteArray(little.encode(russian)) << QStringLiteral("UTF-16LE");
+        QTest::newRow("UTF-16BE without one")
+            << QByteArray(big.encode(russian)) << QStringLiteral("UTF-16BE");
+    }
+
+    void tellsOtherScripts()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, encoding);
+        const TextVerdict verdict = detectText(bytes.constData(), std::size_t(bytes.size()));
+        QCOMPARE(kindName(verdict.kind), QStringLiteral("OtherCodePage"));
+        QCOMPARE(QString::fromLatin1(encodingName(verdict.encoding)), encoding);
+    }
+
+    // A byte-order mark of UTF-16 before what is no UTF-16 text is still no text.
+    void brokenUtf16IsNoText()
+    {
+        for (const QByteArray& bytes :
+             {QByteArray("\xFF\xFE\x00\xD8\x41\x00", 6), QByteArray("\xFE\xFF\x00\x01\x00\x41", 6),
+              QByteArray("\xFF\xFE", 2)})
+            QCOMPARE(kindName(detectTextKind(bytes.constData(), std::size_t(bytes.size()))),
+                     QStringLiteral("NotText"));
+    }
+
     void tellsOtherCodePages()
     {
         QFETCH(QByteArray, bytes);

@@ -67,17 +67,25 @@ std::optional<std::vector<NamedCatalogue>> readCatalogueList(const QString& list
     return catalogues;
 }
 
-CatalogueCount countNamedCatalogues(const std::vector<NamedCatalogue>& catalogues,
-                                    const QString& root)
+std::vector<QByteArray> readNamedCatalogues(const std::vector<NamedCatalogue>& catalogues,
+                                            const QString& root, QStringList& notAsNamed)
 {
-    CatalogueCount result;
     std::vector<QByteArray> contents;
     for (const NamedCatalogue& catalogue : catalogues) {
         Contents found = contentsOf(catalogue, root);
         if (!found.notAsNamed.isEmpty())
-            result.notAsNamed += found.notAsNamed;
+            notAsNamed += found.notAsNamed;
         contents.push_back(std::move(found.bytes));
     }
+    return contents;
+}
+
+CatalogueCount countNamedCatalogues(const std::vector<NamedCatalogue>& catalogues,
+                                    const QString& root)
+{
+    CatalogueCount result;
+    const std::vector<QByteArray> contents =
+        readNamedCatalogues(catalogues, root, result.notAsNamed);
     if (!result.notAsNamed.isEmpty())
         return result;
     for (std::size_t i = 0; i < catalogues.size(); ++i) {

@@ -24,6 +24,11 @@ struct NamedCatalogue {
 std::optional<std::vector<NamedCatalogue>> readCatalogueList(const QString& listFile,
                                                              QString& error);
 
+// The bytes of each named catalogue as found under `root`, in their order. `notAsNamed` gets
+// those missing or other than named; then none of the bytes are to be counted.
+std::vector<QByteArray> readNamedCatalogues(const std::vector<NamedCatalogue>& catalogues,
+                                            const QString& root, QStringList& notAsNamed);
+
 struct CatalogueCount {
     LetterPairCounts counts{};
     // Named catalogues that are missing or other than named: the data is not on this machine,

@@ -5,9 +5,19 @@
 #
 #   tools/letterpairs/list-catalogues.sh /usr/share/locale/ru/LC_MESSAGES/*.mo \
 #       > tools/letterpairs/catalogues.txt
+#
+# --for NAME names another table in the list's first line (the other scripts' lists):
+#
+#   tools/letterpairs/list-catalogues.sh --for "the Greek table of convert/ScriptLetterPairs.h" \
+#       /usr/share/locale/el/LC_MESSAGES/*.mo > tools/letterpairs/catalogues-greek.txt
 set -euo pipefail
 
-echo "# The catalogues convert/RussianLetterPairs.h is counted from; see README.md beside this file."
+table="convert/RussianLetterPairs.h"
+if [ "${1:-}" = "--for" ]; then
+  table=$2
+  shift 2
+fi
+echo "# The catalogues $table is counted from; see README.md beside this file."
 echo "# Written by list-catalogues.sh. SHA-256, Debian package, version, path:"
 for path in "$@"; do
   # "package: path", or "package:arch: path" for a package of one architecture.

@@ -43,8 +43,8 @@ int main(int argc, char** argv)
         const std::size_t a = i / kClasses, b = i % kClasses;
         for (int r = 0; r < kReadingCount; ++r) {
             const auto& letters = tables[std::size_t(r)].letters;
-            if (a < 128 && b < 128 && (letters[a] & kCyrillicLetter) &&
-                (letters[b] & kCyrillicLetter))
+            if (a < 128 && b < 128 && (letters[a] & kAlphabetLetter) &&
+                (letters[b] & kAlphabetLetter))
                 both |= 1u << r;
         }
         out += std::to_string(both) + (i % 32 == 31 ? ",\n" : ",");
@@ -54,6 +54,13 @@ int main(int argc, char** argv)
         out += '{';
         for (std::size_t c = 0; c < 128; ++c)
             out += std::to_string(tables[std::size_t(r)].letters[c]) + ",";
+        out += "},\n";
+    }
+    out += "};\n\nconst std::uint32_t kLanguagesOfLetter[kReadingCount][128] = {\n";
+    for (int r = 0; r < kReadingCount; ++r) {
+        out += '{';
+        for (std::size_t c = 0; c < 128; ++c)
+            out += std::to_string(tables[std::size_t(r)].languages[c]) + ",";
         out += "},\n";
     }
     out += "};\n\nconst std::uint16_t kPairOfWindow[1 << 16] = {\n";
