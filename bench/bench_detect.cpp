@@ -105,7 +105,9 @@ BENCHMARK_CAPTURE(BM_Verdict, cp1255, "windows-1255", u"20:00 מבזק חדשו�
 BENCHMARK_CAPTURE(BM_Verdict, cp1250, "windows-1250", u"20:00 Večerní zprávy a počasí\r\n")
     ->Arg(1500)
     ->Arg(4096);
-BENCHMARK_CAPTURE(BM_Verdict, euc_kr, "EUC-KR", u"20:00 저녁 뉴스와 날씨\r\n")->Arg(1500)->Arg(4096);
+BENCHMARK_CAPTURE(BM_Verdict, euc_kr, "EUC-KR", u"20:00 저녁 뉴스와 날씨\r\n")
+    ->Arg(1500)
+    ->Arg(4096);
 
 } // namespace
 

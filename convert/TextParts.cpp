@@ -98,10 +98,11 @@ void TextParts::add(const char* bytes, std::size_t size)
             }
             if (result == Utf8Decoder::Result::Character) {
                 // Characters a listing holds: Latin-1, Cyrillic, typography, frames. Others (a
-                // CJK ideograph from 866's "Ёлка") say the bytes are no UTF-8.
+                // CJK ideograph from 866's "Ёлка") are what 8-bit bytes make by chance, unless
+                // they are few among many of those (a star or a television in a pasted note).
                 const char32_t c = m_utf8.character();
                 const bool listed = (c >= 0xA0 && c <= 0x4FF) || (c >= 0x2000 && c <= 0x25FF);
-                (listed ? m_utf8Characters : m_utf8Broken) += 1;
+                (listed ? m_utf8Characters : m_utf8Other) += 1;
             }
         }
         if (b == '\r' || b == '\n') {
@@ -121,7 +122,11 @@ void TextParts::endLine()
     }
     Encoding taken = Encoding::Cp866;
     std::int64_t margin = 0;
-    if (m_utf8Characters >= 2 && m_utf8Broken == 0) {
+    constexpr std::uint32_t kFewOthersAmong = 8; // and 4 listed characters to each other
+    const bool utf8Line = m_utf8Broken == 0 && m_utf8Characters >= 2 &&
+                          (m_utf8Other == 0 || (m_utf8Characters >= kFewOthersAmong &&
+                                                m_utf8Other * 4 <= m_utf8Characters));
+    if (utf8Line) {
         taken = Encoding::Utf8;
         margin = std::int64_t(m_utf8Characters) * kUtf8Evidence;
     } else if (m_lineHasBytes) {
@@ -173,7 +178,7 @@ void TextParts::endLine()
     }
     m_scores.fill(0);
     m_letterPairs.fill(0);
-    m_utf8Characters = m_utf8Broken = 0;
+    m_utf8Characters = m_utf8Other = m_utf8Broken = 0;
     m_linePairs = 0;
     m_lineHasBytes = false;
     ++m_line;

@@ -47,7 +47,8 @@ private:
     int m_wholeReading = -1;      // the whole text's reading, when no line is read in it else
     std::uint32_t m_previous = 0; // class of the byte before
     Utf8Decoder m_utf8;
-    std::uint32_t m_utf8Characters = 0; // characters of two bytes or more in this line
+    std::uint32_t m_utf8Characters = 0; // characters of two bytes or more a listing holds
+    std::uint32_t m_utf8Other = 0;      // other characters of two bytes or more (★, 📺, 中)
     std::uint32_t m_utf8Broken = 0;
     std::uint32_t m_linePairs = 0; // pairs scored in this line
     bool m_afterCr = false;

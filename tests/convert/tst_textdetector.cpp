@@ -356,6 +356,23 @@ private slots:
             "Mixed", "1 866, " + noteLine + " 1251");
         row("866 listing with a UTF-8 line", cp866(listing) + film.toUtf8() + cp866(listing),
             "Mixed", "1 866, " + noteLine + " UTF-8, " + QByteArray::number(lines + 3) + " 866");
+        // A note pasted from a web page, with signs no listing has among its letters.
+        const QString pasted =
+            QStringLiteral("📺 Смотрите премьеру сезона — только на нашем канале! ★★★\r\n");
+        row("866 listing with a pasted UTF-8 note",
+            cp866(listing) + pasted.toUtf8() + cp866(listing), "Mixed",
+            "1 866, " + noteLine + " UTF-8, " + QByteArray::number(lines + 3) + " 866");
+        // The capitals of MacCyrillic are those of 866, its small letters those of 1251.
+        const QString heading = QStringLiteral("ПРОГРАММА ПЕРЕДАЧ НА СУББОТУ\r\n");
+        row("MacCyrillic listing with a heading in capitals",
+            encodedIn(heading + kUkrainianListing, "x-mac-cyrillic"), "OtherCodePage", "");
+        row("866 listing with a Greek line",
+            cp866(listing) +
+                encodedIn(
+                    QStringLiteral("Καλημέρα Ελλάδα, οι ειδήσεις και ο καιρός της ημέρας\r\n"),
+                    "windows-1253") +
+                cp866(listing),
+            "Mixed", "1 866, " + noteLine + " 1253, " + QByteArray::number(lines + 3) + " 866");
         row("1251 note with a KOI8-R part",
             encodedIn(note + note, "windows-1251") + koi8.encode(listing), "Mixed",
             "1 1251, 4 KOI8-R");
@@ -389,7 +406,7 @@ private slots:
                 QLatin1String(encodingName(part.encoding)));
         QCOMPARE(found.join(QStringLiteral(", ")), parts);
         // The parts come with the verdict wherever the blocks end.
-        TextParts streamed;
+        TextParts streamed(verdict.encoding);
         for (qsizetype at = 0; at < bytes.size(); at += 7)
             streamed.add(bytes.constData() + at,
                          std::size_t(std::min<qsizetype>(7, bytes.size() - at)));

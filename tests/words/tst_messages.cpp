@@ -314,12 +314,22 @@ private slots:
                               "перекодирует Lindrel (DOS 866, Windows-1251, KOI8-R, UTF-8): "
                               "похоже, это DOS 855 (кириллица). Он оставлен без изменений.")
                    .arg(folder);
+        FileError korean = otherCodePage;
+        korean.encoding = "EUC-KR";
+        korean.multiByte = true;
+        QTest::newRow("a text in another encoding")
+            << fileErrorText(korean)
+            << QStringLiteral("Файл «%1/UT1.TXT» написан не в той кодировке, которую "
+                              "перекодирует Lindrel (DOS 866, Windows-1251, KOI8-R, UTF-8): "
+                              "похоже, это EUC-KR (корейская). Он оставлен без изменений.")
+                   .arg(folder);
         FileError mixed = FileError::system(FileError::Step::Mixed, kFolder / "UT1.TXT", 0);
-        mixed.parts = {{1, "866"}, {40, "1251"}, {41, "UTF-8"}};
+        mixed.parts = {{1, "866"}, {40, "1255"}, {41, "UTF-8"}};
         QTest::newRow("a file in parts")
             << fileErrorText(mixed)
             << QStringLiteral("Части файла «%1/UT1.TXT» написаны в разных кодировках (со строки "
-                              "1 — DOS 866, со строки 40 — Windows-1251, со строки 41 — UTF-8), "
+                              "1 — DOS 866, со строки 40 — Windows-1255 (иврит), со строки 41 — "
+                              "UTF-8), "
                               "поэтому перекодировать его целиком нельзя. Он оставлен без "
                               "изменений. Если весь файл всё же в одной кодировке, её можно "
                               "указать при перекодировании из командной строки: lindrel "
