@@ -141,6 +141,8 @@ std::uint32_t lettersInPair(std::size_t pair);
 
 // Whether the byte class is a Cyrillic letter in the reading.
 bool isCyrillicLetter(int reading, std::size_t byteClass);
+// Whether it is a letter of the reading's alphabet: Cyrillic, or Greek, Hebrew or Arabic.
+bool isAlphabetLetter(int reading, std::size_t byteClass);
 // Whether it is a Latin letter with an accent (é, ü, ß, ...) in the reading.
 bool isAccentedLetter(int reading, std::size_t byteClass);
 // Of a Latin letter with an accent: a bit for each language that writes it (kLatinLanguages of

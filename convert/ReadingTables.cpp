@@ -19,6 +19,11 @@ bool isCyrillicLetter(int reading, std::size_t byteClass)
     return byteClass < 128 && (generated::kLetterBits[reading][byteClass] & kCyrillicLetter);
 }
 
+bool isAlphabetLetter(int reading, std::size_t byteClass)
+{
+    return byteClass < 128 && (generated::kLetterBits[reading][byteClass] & kAlphabetLetter);
+}
+
 std::uint32_t latinLanguagesOf(int reading, std::size_t byteClass)
 {
     return byteClass < 128 ? generated::kLanguagesOfLetter[reading][byteClass] : 0;

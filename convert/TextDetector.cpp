@@ -558,10 +558,29 @@ TextDetector::Judgement TextDetector::reading(const std::vector<std::uint64_t>& 
                 mixedHint};
     }
     const Judgement judged = judgeReadings(distinctScores, foreignAccents);
-    if (judged.kind == TextKind::Unsure || (judged.kind == TextKind::OtherCodePage && !othersCount))
+    // And another Cyrillic one on more than a word repeated: "Юмор юмор юмор" in 1251 reads a
+    // bit better as ISO 8859-5's "оью№ ўью№".
+    constexpr std::uint64_t kEnoughDistinctToName = 12;
+    const bool nameable = othersCount && (scriptOf(judged.encoding) != Script::Cyrillic ||
+                                          distinct >= kEnoughDistinctToName);
+    if (judged.kind == TextKind::Unsure || (judged.kind == TextKind::OtherCodePage && !nameable))
         return {TextKind::Unsure, Encoding::Utf8, mixedHint};
     // The reading taken must read as a text itself, not only better than the others.
     const int taken = int(judged.encoding);
+    // And by its words: many letters that never stand side by side (a keyboard table, a
+    // letter a line) read alike in every alphabet, each only a letter between two boundaries.
+    if (scriptOf(judged.encoding) != Script::Latin) {
+        constexpr std::uint64_t kManyLetters = 8;
+        constexpr int kSomeLetterPairs = 3;
+        std::uint64_t letters = 0;
+        for (std::size_t c = 0; c < 128; ++c)
+            letters += isAlphabetLetter(taken, c) ? ofClass[c] : 0;
+        int letterPairs = 0;
+        for (const std::uint32_t i : seen)
+            letterPairs += (lettersInPair(i) >> taken) & 1u;
+        if (letters >= kManyLetters && letterPairs < kSomeLetterPairs)
+            return {TextKind::Unsure, Encoding::Utf8, mixedHint};
+    }
     if (scores[taken] < kWorstAverage * std::int64_t(scored) &&
         distinctScores[taken] < kWorstAverage * std::int64_t(distinct))
         return {scored >= kSomeCharacters ? TextKind::NotText : TextKind::Unsure, Encoding::Utf8,

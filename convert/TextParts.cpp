@@ -61,6 +61,17 @@ TextParts::TextParts(Encoding whole)
         m_wholeReading = int(whole);
 }
 
+bool TextParts::firstInLine(std::uint32_t pair)
+{
+    std::uint64_t& word = m_pairsInLine[pair / 64];
+    const std::uint64_t bit = std::uint64_t(1) << (pair % 64);
+    if (word & bit)
+        return false;
+    word |= bit;
+    m_pairsToClear.push_back(pair);
+    return true;
+}
+
 void TextParts::add(const char* bytes, std::size_t size)
 {
     for (std::size_t i = 0; i < size; ++i) {
@@ -71,12 +82,12 @@ void TextParts::add(const char* bytes, std::size_t size)
                 continue; // CR LF: one line break
         }
         const std::uint32_t cls = kClassOf[b];
-        if (cls < 128 || m_previous < 128) {
-            const std::size_t pair = m_previous * kClasses + cls;
+        const std::uint32_t pair = m_previous * std::uint32_t(kClasses) + cls;
+        if ((cls < 128 || m_previous < 128) && firstInLine(pair)) {
             const std::int16_t* weights = pairWeights(pair);
             const std::uint32_t letters = lettersInPair(pair);
-            for (int i = 0; i < kLinedCount; ++i) {
-                const std::uint8_t r = kLinedReadings[std::size_t(i)];
+            for (int k = 0; k < kLinedCount; ++k) {
+                const std::uint8_t r = kLinedReadings[std::size_t(k)];
                 m_scores[r] += weights[r];
                 m_letterPairs[r] += (letters >> r) & 1u;
             }
@@ -179,6 +190,9 @@ void TextParts::endLine()
     m_scores.fill(0);
     m_letterPairs.fill(0);
     m_utf8Characters = m_utf8Other = m_utf8Broken = 0;
+    for (const std::uint32_t pair : m_pairsToClear)
+        m_pairsInLine[pair / 64] = 0;
+    m_pairsToClear.clear();
     m_linePairs = 0;
     m_lineHasBytes = false;
     ++m_line;

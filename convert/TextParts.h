@@ -1,5 +1,6 @@
 #pragma once
 
+#include "convert/ByteClasses.h"
 #include "convert/ReadingModel.h"
 #include "convert/Utf8.h"
 
@@ -51,6 +52,12 @@ private:
     std::uint32_t m_utf8Other = 0;      // other characters of two bytes or more (★, 📺, 中)
     std::uint32_t m_utf8Broken = 0;
     std::uint32_t m_linePairs = 0; // pairs scored in this line
+    // Each pair of byte classes is scored once a line: a word repeated along a line ("Час час
+    // час ...") is one word of evidence, as the detector weighs a whole text.
+    bool firstInLine(std::uint32_t pair);
+    std::vector<std::uint64_t> m_pairsInLine =
+        std::vector<std::uint64_t>(kClasses * kClasses / 64 + 1);
+    std::vector<std::uint32_t> m_pairsToClear; // at most one for each pair
     bool m_afterCr = false;
     qint64 m_line = 1;
     bool m_lineHasBytes = false;

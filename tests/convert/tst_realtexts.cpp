@@ -116,6 +116,8 @@ std::optional<QString> decodedIn(const QByteArray& bytes, const QString& encodin
         {QStringLiteral("437"), QStringLiteral("IBM437")},
         {QStringLiteral("866"), QStringLiteral("IBM866")},
     };
+    if (encoding.isEmpty())
+        return std::nullopt;
     QString codec = codecs.value(encoding);
     if (codec.isEmpty())
         codec = encoding.front().isDigit() ? QStringLiteral("windows-") + encoding : encoding;
