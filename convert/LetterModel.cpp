@@ -334,10 +334,13 @@ int beforeLetter(const Glyph& a)
 }
 
 // ґ: rare even in Ukrainian words, and where 866 has е; the letters of Serbian and Macedonian
-// are rare beside Russian ones, where 1251 has them. (ў is told by what it follows.)
+// are rare beside Russian ones, where 1251 has them. (ў is told by what it follows.) ё is far
+// rarer than the е it is counted as: MacCyrillic reads 1251's Ю as ё.
 int rareLetter(const Glyph& g)
 {
     const char16_t lower = lowerOf(g.character);
+    if (lower == u'ё')
+        return -8; // counted as е, which writers mostly put in its place
     return indexIn(u"ґђѓќѕџ", lower) >= 0 ? -20 : indexIn(u"јљњћ", lower) >= 0 ? -12 : 0;
 }
 

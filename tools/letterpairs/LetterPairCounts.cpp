@@ -59,13 +59,4 @@ bool countCatalogue(const QByteArray& catalogue, LetterPairCounts& counts, QStri
     return true;
 }
 
-std::uint64_t pairCount(const LetterPairCounts& counts)
-{
-    std::uint64_t sum = 0;
-    for (const auto& row : counts)
-        for (const std::uint64_t n : row)
-            sum += n;
-    return sum;
-}
-
 } // namespace lindrel::letterpairs

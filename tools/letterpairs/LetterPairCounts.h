@@ -33,6 +33,14 @@ void countLetterPairs(QStringView text, LetterPairCounts& counts);
 // catalogue is not in UTF-8.
 bool countCatalogue(const QByteArray& catalogue, LetterPairCounts& counts, QString& error);
 
-std::uint64_t pairCount(const LetterPairCounts& counts);
+// All pairs counted, of Russian or of another script (rows of counts of any kind).
+template <typename Rows> std::uint64_t pairCount(const Rows& counts)
+{
+    std::uint64_t sum = 0;
+    for (const auto& row : counts)
+        for (const std::uint64_t n : row)
+            sum += n;
+    return sum;
+}
 
 } // namespace lindrel::letterpairs

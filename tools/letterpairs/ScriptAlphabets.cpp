@@ -1,6 +1,7 @@
 #include "letterpairs/ScriptAlphabets.h"
 
 #include "letterpairs/GettextCatalogue.h"
+#include "letterpairs/LetterPairCounts.h"
 #include "letterpairs/LetterPairTable.h"
 
 #include <QString>
@@ -103,15 +104,6 @@ ScriptCount countScriptCatalogues(const ScriptAlphabet& alphabet,
 
 namespace {
 
-std::uint64_t sumOf(const ScriptPairCounts& counts)
-{
-    std::uint64_t sum = 0;
-    for (const auto& row : counts)
-        for (const std::uint64_t n : row)
-            sum += n;
-    return sum;
-}
-
 // As quarterBitsOf weighs the Russian pairs: half a count added to every pair and to its row.
 int weightOf(const std::vector<std::uint64_t>& row, std::size_t b)
 {
@@ -177,7 +169,7 @@ QByteArray scriptPairSource(const std::vector<ScriptPairCounts>& counts)
                     "constexpr std::int8_t k%3LetterPairs[%8][%8] = {\n")
                     .arg(alphabet.name, QStringLiteral("ScriptAlphabets.cpp"),
                          QString::fromLatin1(alphabet.identifier), escapedLetters(alphabet.letters))
-                    .arg(sumOf(counts[s]))
+                    .arg(pairCount(counts[s]))
                     .arg(alphabet.languages)
                     .arg(kWeightFloor)
                     .arg(n);

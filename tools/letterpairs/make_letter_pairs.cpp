@@ -7,12 +7,11 @@
 // unpacked into serves as well as the installed ones. Each must be exactly the one named.
 
 #include "letterpairs/CatalogueList.h"
+#include "letterpairs/GeneratorCommand.h"
 #include "letterpairs/LetterPairSource.h"
 #include "letterpairs/LetterPairTable.h"
 
-#include <QFile>
 #include <QSaveFile>
-#include <QStringList>
 
 #include <cstdio>
 
@@ -22,44 +21,33 @@ namespace {
 
 int fail(const QString& message)
 {
-    std::fprintf(stderr, "lindrel_make_letter_pairs: %s\n", qPrintable(message));
-    return 1;
+    return failGenerator("lindrel_make_letter_pairs", message);
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments += QFile::decodeName(argv[i]);
-    QString root = QStringLiteral("/");
-    if (arguments.size() == 4 && arguments[0] == QLatin1String("--root")) {
-        root = arguments[1];
-        arguments = arguments.mid(2);
-    }
-    if (arguments.size() != 2)
+    const auto command = generatorCommand(argc, argv);
+    if (!command)
         return fail(QStringLiteral(
             "usage: lindrel_make_letter_pairs [--root FOLDER] CATALOGUES.txt OUT.h"));
 
     QString error;
-    const auto catalogues = readCatalogueList(arguments[0], error);
+    const auto catalogues = readCatalogueList(command->list, error);
     if (!catalogues)
         return fail(error);
-    const CatalogueCount count = countNamedCatalogues(*catalogues, root);
+    const CatalogueCount count = countNamedCatalogues(*catalogues, command->root);
     if (!count.notAsNamed.isEmpty())
-        return fail(count.notAsNamed.join(u'\n') +
-                    QStringLiteral("\nUnpack the named packages (fetch-catalogues.sh) and give "
-                                   "--root, or name the catalogues there are "
-                                   "(list-catalogues.sh)."));
+        return fail(count.notAsNamed.join(u'\n') + u'\n' + catalogueAdvice());
     if (!count.error.isEmpty())
         return fail(count.error);
 
-    QSaveFile out(arguments[1]);
+    QSaveFile out(command->output);
     if (!out.open(QIODevice::WriteOnly) ||
         out.write(letterPairSource(quarterBitsOf(count.counts), pairCount(count.counts))) < 0 ||
         !out.commit())
-        return fail(QStringLiteral("cannot write %1: %2").arg(arguments[1], out.errorString()));
+        return fail(QStringLiteral("cannot write %1: %2").arg(command->output, out.errorString()));
     std::printf("%llu letter pairs of %zu catalogues\n",
                 static_cast<unsigned long long>(pairCount(count.counts)), catalogues->size());
     return 0;
