@@ -140,6 +140,9 @@ QString lineFor(const Report& report)
     case FileError::Step::Undecided:
         return QStringLiteral("refused, its code page is not certain (see --from): ") + name;
     case FileError::Step::OtherCodePage:
+        if (outcome.error.encoding.empty())
+            return QStringLiteral("refused, it is a text in an encoding Lindrel does not know: ") +
+                   name;
         return (outcome.error.multiByte
                     ? QStringLiteral(
                           "refused, it is a text in %1, which Lindrel does not convert: ")
@@ -445,9 +448,10 @@ int runCommandLine(const QStringList& arguments)
         "NAME\", \"refused, WHY: NAME\" or \"error: REASON\", where WHY is \"not a regular\n"
         "file\", \"not a text file\", \"its code page is not certain (see --from)\", \"it is\n"
         "in code page CODEPAGE, which Lindrel does not convert\", \"it is a text in\n"
-        "ENCODING, which Lindrel does not convert\", \"its parts are in different code\n"
-        "pages (866 from line 1, 1251 from line 40; see --from)\", \"it holds a character\n"
-        "code page 1251 cannot\" or \"it changed while it was read\".\n"
+        "ENCODING, which Lindrel does not convert\", \"it is a text in an encoding Lindrel\n"
+        "does not know\", \"its parts are in different code pages (866 from line 1,\n"
+        "1251 from line 40; see --from)\", \"it holds a character code page 1251\n"
+        "cannot\" or \"it changed while it was read\".\n"
         "--extract-and-convert starts with \"archive: PATH\" and, once the archive is\n"
         "extracted, \"extracted into: FOLDER\"; its failure is an \"error:\" line too.\n"
         "A file a person changed since Lindrel last wrote it that the archive replaces gets\n"

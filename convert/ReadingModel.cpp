@@ -16,11 +16,12 @@ const HighHalf& highHalfOf(Encoding e)
 const char* encodingName(Encoding e)
 {
     static const char* const names[] = {
-        "866",         "1251",     "KOI8-R",     "1125",   "KOI8-U",     "855",  "ISO 8859-5",
-        "MacCyrillic", "850",      "1252",       "1253",   "ISO 8859-7", "1255", "ISO 8859-8",
-        "1256",        "1250",     "ISO 8859-2", "1257",   "1254",       "437",  "UTF-8",
-        "UTF-16LE",    "UTF-16BE", "Shift_JIS",  "EUC-JP", "GBK",        "Big5", "EUC-KR"};
-    static_assert(sizeof names / sizeof *names == int(Encoding::EucKr) + 1, "a name for each");
+        "866",        "1251",        "KOI8-R", "1125",     "KOI8-U",     "855",
+        "ISO 8859-5", "MacCyrillic", "850",    "1252",     "1253",       "ISO 8859-7",
+        "1255",       "ISO 8859-8",  "1256",   "1250",     "ISO 8859-2", "1257",
+        "1254",       "437",         "UTF-8",  "UTF-16LE", "UTF-16BE",   "Shift_JIS",
+        "EUC-JP",     "GBK",         "Big5",   "EUC-KR",   "unknown"};
+    static_assert(sizeof names / sizeof *names == int(Encoding::Unknown) + 1, "a name for each");
     return names[int(e)];
 }
 

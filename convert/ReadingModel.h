@@ -39,6 +39,7 @@ enum class Encoding : std::uint8_t {
     Gbk,
     Big5,
     EucKr,
+    Unknown, // a text in an encoding Lindrel does not tell: named as such
 };
 
 // The single-byte encodings, each a reading of the same bytes: readings 0..kReadingCount-1

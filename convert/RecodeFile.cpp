@@ -375,7 +375,8 @@ RecodeOutcome Rewrite::recodeFromCp866(TextDetector* detector, TextKind* source)
         return rewind() ? convert(unicodeSourceOf(kind)) : RecodeOutcome::Failed;
     case TextKind::OtherCodePage: {
         FileError error = FileError::system(FileError::Step::OtherCodePage, {}, 0);
-        error.encoding = encodingName(judged.encoding);
+        if (judged.encoding != Encoding::Unknown)
+            error.encoding = encodingName(judged.encoding);
         error.multiByte = !isCodePage(judged.encoding);
         return fail(std::move(error));
     }

@@ -455,6 +455,18 @@ TextDetector::Judgement TextDetector::judgement() const
     }
     if (c.control > 0 && judged.kind == TextKind::Unsure)
         return {TextKind::NotText};
+    // No reading reads it, yet it is laid out as a text is: words between spaces, lines, and
+    // not one control byte (Thai, Greek of DOS, Hebrew of DOS). A text in an encoding Lindrel
+    // does not know; what has none of that is none.
+    if (judged.kind == TextKind::NotText && judged.encoding == Encoding::Unknown) {
+        std::uint64_t spaces = 0;
+        for (std::size_t row = 0; row < kPairs; row += kClasses)
+            spaces += pairs[row + kSpace] + pairs[row + kBreak];
+        constexpr std::uint64_t kWordsApart = 24; // a space or a line break in so many bytes
+        if (c.control == 0 && spaces * kWordsApart >= c.all)
+            return {TextKind::OtherCodePage, Encoding::Unknown, judged.mayBeMixed};
+        return {TextKind::NotText, Encoding::Utf8, judged.mayBeMixed};
+    }
     return judged;
 }
 
@@ -554,7 +566,7 @@ TextDetector::Judgement TextDetector::reading(const std::vector<std::uint64_t>& 
         // No reading is Russian: other scripts in valid UTF-8 are still a text.
         if (broken == 0 && multibyte >= kSomeCharacters)
             return {TextKind::Utf8};
-        return {scored >= kSomeCharacters ? TextKind::NotText : TextKind::Unsure, Encoding::Utf8,
+        return {scored >= kSomeCharacters ? TextKind::NotText : TextKind::Unsure, Encoding::Unknown,
                 mixedHint};
     }
     const Judgement judged = judgeReadings(distinctScores, foreignAccents);
@@ -583,7 +595,7 @@ TextDetector::Judgement TextDetector::reading(const std::vector<std::uint64_t>& 
     }
     if (scores[taken] < kWorstAverage * std::int64_t(scored) &&
         distinctScores[taken] < kWorstAverage * std::int64_t(distinct))
-        return {scored >= kSomeCharacters ? TextKind::NotText : TextKind::Unsure, Encoding::Utf8,
+        return {scored >= kSomeCharacters ? TextKind::NotText : TextKind::Unsure, Encoding::Unknown,
                 mixedHint};
     Judgement result = judged;
     result.mayBeMixed = mixedHint;

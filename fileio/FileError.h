@@ -72,7 +72,8 @@ struct FileError {
     bool brokenUtf8 = false;
     // OtherCodePage: the encoding the text most likely is in, by its short name ("855",
     // "ISO 8859-5", "MacCyrillic", "850", "1252", "1255", "UTF-16LE", "EUC-KR", ...), and
-    // whether it is one of more than one byte a character rather than a code page.
+    // whether it is one of more than one byte a character rather than a code page; empty for a
+    // text in an encoding Lindrel does not know.
     std::string encoding;
     bool multiByte = false;
     // Mixed: where each part begins (1-based line) and its encoding's short name ("866",

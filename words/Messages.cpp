@@ -600,6 +600,10 @@ QString fileErrorText(const FileError& error)
                               "Он оставлен без изменений.")
             .arg(file);
     case Step::OtherCodePage:
+        if (error.encoding.empty())
+            return QStringLiteral("Файл «%1» — текст в кодировке, которой Lindrel не знает. Он "
+                                  "оставлен без изменений.")
+                .arg(file);
         return QStringLiteral("Файл «%1» написан не в той кодировке, которую перекодирует Lindrel "
                               "(DOS 866, Windows-1251, KOI8-R, UTF-8): похоже, это %2. Он оставлен "
                               "без изменений.")

@@ -535,6 +535,12 @@ private slots:
             << recode << utf16
             << "refused, it is a text in UTF-16LE, which Lindrel does not convert: %1" << utf16
             << 1;
+        const QByteArray thai = QStringEncoder("TIS-620").encode(
+            QStringLiteral("06:00 ข่าวเช้า\n09:00 ภาพยนตร์เรื่อง บ้านริมน้ำ\n"
+                           "12:00 รายการกีฬา และพยากรณ์อากาศ\n"));
+        QTest::newRow("Thai") << recode << thai
+                              << "refused, it is a text in an encoding Lindrel does not know: %1"
+                              << thai << 1;
         const QByteArray mixed = dos + dos +
                                  test::cp1251(QStringLiteral("Внимание! В программе передач "
                                                              "возможны изменения.\n"));

@@ -292,6 +292,11 @@ private slots:
         row("Chinese in Big5", "Big5",
             QStringLiteral("06:00 早安新聞\r\n09:00 電視劇：我們的家\r\n12:00 午間天氣預報\r\n"),
             "Big5");
+        // Words and lines, no control byte, and no reading of them a text: a text all the same.
+        row("Thai, which Lindrel does not tell", "TIS-620",
+            QStringLiteral("06:00 ข่าวเช้า\r\n09:00 ภาพยนตร์เรื่อง บ้านริมน้ำ\r\n"
+                           "12:00 รายการกีฬา และพยากรณ์อากาศ\r\n"),
+            "unknown");
         const QString russian = QStringLiteral("06:00 Новости\r\n09:00 Художественный фильм\r\n");
         QStringEncoder little(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
         QStringEncoder big(QStringConverter::Utf16BE);

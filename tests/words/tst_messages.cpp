@@ -323,6 +323,13 @@ private slots:
                               "перекодирует Lindrel (DOS 866, Windows-1251, KOI8-R, UTF-8): "
                               "похоже, это EUC-KR (корейская). Он оставлен без изменений.")
                    .arg(folder);
+        FileError unknown = otherCodePage;
+        unknown.encoding.clear();
+        QTest::newRow("a text in an encoding Lindrel does not know")
+            << fileErrorText(unknown)
+            << QStringLiteral("Файл «%1/UT1.TXT» — текст в кодировке, которой Lindrel не знает. "
+                              "Он оставлен без изменений.")
+                   .arg(folder);
         FileError mixed = FileError::system(FileError::Step::Mixed, kFolder / "UT1.TXT", 0);
         mixed.parts = {{1, "866"}, {40, "1255"}, {41, "UTF-8"}};
         QTest::newRow("a file in parts")

@@ -4,9 +4,10 @@
 //   lindrel_detect_text FILE...
 //
 // Each line is "<verdict>\t<file>", the verdict the encoding the text was taken for (ascii, 866,
-// 1251, koi8-r, utf-8, 1125, koi8-u) or named as (855, iso-8859-5, mac-cyrillic, 850, 1252),
-// or not-text, unsure, or "mixed:LINE=ENCODING,..." with where each part begins; a file that
-// cannot be read gets "unreadable".
+// 1251, koi8-r, utf-8, 1125, koi8-u) or named as (855, iso-8859-5, mac-cyrillic, 850, 1252,
+// 1255, iso-8859-8, utf-16le, euc-kr, ..., or unknown for a text in an encoding the detector
+// does not tell), or not-text, unsure, or "mixed:LINE=ENCODING,..." with where each part
+// begins; a file that cannot be read gets "unreadable".
 
 #include "convert/TextDetector.h"
 
