@@ -570,10 +570,11 @@ TextDetector::Judgement TextDetector::reading(const std::vector<std::uint64_t>& 
                 mixedHint};
     }
     const Judgement judged = judgeReadings(distinctScores, foreignAccents);
-    // And another Cyrillic one on more than a word repeated: "Юмор юмор юмор" in 1251 reads a
-    // bit better as ISO 8859-5's "оью№ ўью№".
-    constexpr std::uint64_t kEnoughDistinctToName = 12;
-    const bool nameable = othersCount && (scriptOf(judged.encoding) != Script::Cyrillic ||
+    // And one with an alphabet of its own on more than a word repeated: "Юмор юмор юмор" in
+    // 1251 reads a bit better as ISO 8859-5's "оью№ ўью№", "Съезд съезд" as Hebrew. (A Latin
+    // text has few pairs of bytes above 0x7F to count: its accented letters stand apart.)
+    constexpr std::uint64_t kEnoughDistinctToName = 16;
+    const bool nameable = othersCount && (scriptOf(judged.encoding) == Script::Latin ||
                                           distinct >= kEnoughDistinctToName);
     if (judged.kind == TextKind::Unsure || (judged.kind == TextKind::OtherCodePage && !nameable))
         return {TextKind::Unsure, Encoding::Utf8, mixedHint};

@@ -242,12 +242,18 @@ EastAsianReading eastAsianReadingOf(const TextHead& head)
     if (const DoubleByteCount c = count(DoubleByte::ShiftJis);
         spread(c) && shareOf(c.marked, c.characters, 20))
         return {EastAsianMatch::Strong, Encoding::ShiftJis};
+    // Chinese is told by structure alone, which a few Cyrillic words repeated meet by chance
+    // ("утро утро" in 866 is two GBK characters again and again): it takes more of them.
+    auto varied = [&spread](const DoubleByteCount& c) {
+        constexpr int kManyDifferent = 10;
+        return spread(c) && std::bitset<64>(c.seen).count() >= kManyDifferent;
+    };
     // Big5 puts a second byte below 0x80 in about two characters of five, GB2312 never.
     if (const DoubleByteCount c = count(DoubleByte::Big5);
-        spread(c) && shareOf(c.lowTrail, c.characters, 15) && shareOf(c.marked, c.characters, 50))
+        varied(c) && shareOf(c.lowTrail, c.characters, 15) && shareOf(c.marked, c.characters, 50))
         return {EastAsianMatch::Plain, Encoding::Big5};
     if (const DoubleByteCount c = count(DoubleByte::Gbk);
-        spread(c) && shareOf(c.marked, c.characters, 60))
+        varied(c) && shareOf(c.marked, c.characters, 60))
         return {EastAsianMatch::Plain, Encoding::Gbk};
     return {};
 }
