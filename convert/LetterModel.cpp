@@ -335,12 +335,14 @@ int beforeLetter(const Glyph& a)
 
 // ґ: rare even in Ukrainian words, and where 866 has е; the letters of Serbian and Macedonian
 // are rare beside Russian ones, where 1251 has them. (ў is told by what it follows.) ё is far
-// rarer than the е it is counted as: MacCyrillic reads 1251's Ю as ё.
+// rarer than the е it is counted as: MacCyrillic reads 1251's Ю as ё, and its Ш as Ў.
 int rareLetter(const Glyph& g)
 {
     const char16_t lower = lowerOf(g.character);
     if (lower == u'ё')
         return -8; // counted as е, which writers mostly put in its place
+    if (g.character == u'Ў')
+        return -20; // ў follows a vowel: it starts no sentence, and a capital only in capitals
     return indexIn(u"ґђѓќѕџ", lower) >= 0 ? -20 : indexIn(u"јљњћ", lower) >= 0 ? -12 : 0;
 }
 
@@ -354,6 +356,9 @@ bool isSpace(const Glyph& g)
 // apart. `w`: the weight of the pair otherwise.
 int letterAfterLetter(const Glyph& a, const Glyph& b, int w)
 {
+    // And ў stands before a letter that sounds: never before ь, ъ, й, ы or another ў.
+    if (lowerOf(a.character) == u'ў' && indexIn(u"ьъйыў", lowerOf(b.character)) >= 0)
+        return -56;
     if (a.kind >= kOtherCyrillic)
         return w;
     const bool vowel = indexIn(u"аеиоуыэюя", kAlphabet[a.kind]) >= 0;
@@ -479,9 +484,12 @@ int pairWeight(const Glyph& first, const Glyph& second)
     if (letterA)
         return (a.kind == kOtherCyrillic ? -8 : kLetterPairs[a.kind][kBoundary]) + afterLetter(b) +
                rareLetter(a);
-    if (letterB)
+    if (letterB) {
+        // ў starts a word only after one that ends in a vowel, so never a line.
+        const int lineStartU = a.kind == kBreakKind && b.character == u'ў' ? -20 : 0;
         return (b.kind == kOtherCyrillic ? -20 : kLetterPairs[kBoundary][b.kind]) +
-               beforeLetter(a) + rareLetter(b);
+               beforeLetter(a) + rareLetter(b) + lineStartU;
+    }
     // Quotes open onto a word and close after one.
     if ((a.character == u'«' && isSpace(b)) || (isSpace(a) && b.character == u'»'))
         return -24;
@@ -541,9 +549,11 @@ ReadingTables computeReadingTables(const HighHalf& high)
                 tables.weights[a * kClasses + b] = std::int16_t(pairWeight(glyphs[a], glyphs[b]));
     for (std::size_t c = 0; c < 128; ++c) {
         const Glyph& g = glyphs[c];
-        tables.letters[c] = std::uint8_t((isLetter(g) ? kCyrillicLetter : 0) |
-                                         (g.kind == kAccented ? kAccentedLetter : 0) |
-                                         (g.kind == kScriptLetter ? kOtherScriptLetter : 0));
+        const bool alphabet = isLetter(g) || g.kind == kScriptLetter;
+        tables.letters[c] = std::uint8_t(
+            (isLetter(g) ? kCyrillicLetter : 0) | (g.kind == kAccented ? kAccentedLetter : 0) |
+            (g.kind == kScriptLetter ? kOtherScriptLetter : 0) |
+            (g.kind == kFrame ? kFramePiece : 0) | (alphabet && g.upper ? kCapitalLetter : 0));
         const char16_t lower = lowerOf(g.character);
         if (g.kind == kAccented || lower == u'ı')
             for (int l = 0; l < kLatinLanguageCount; ++l)

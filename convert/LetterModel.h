@@ -19,6 +19,8 @@ enum LetterBits : std::uint8_t {
     kCyrillicLetter = 1,    // a letter of a Cyrillic alphabet
     kAccentedLetter = 2,    // a Latin letter with an accent (é, ü, ß, ...)
     kOtherScriptLetter = 4, // a letter of Greek, Hebrew or Arabic
+    kFramePiece = 8,        // box drawing, shading, blocks, and 1251's stand-ins for them
+    kCapitalLetter = 16,    // a capital of a Cyrillic or Greek alphabet
 };
 // The letters of the alphabet a reading reads a text in.
 constexpr std::uint8_t kAlphabetLetter = kCyrillicLetter | kOtherScriptLetter;

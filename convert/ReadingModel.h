@@ -144,6 +144,10 @@ std::uint32_t lettersInPair(std::size_t pair);
 bool isCyrillicLetter(int reading, std::size_t byteClass);
 // Whether it is a letter of the reading's alphabet: Cyrillic, or Greek, Hebrew or Arabic.
 bool isAlphabetLetter(int reading, std::size_t byteClass);
+// Whether it is a capital of such a letter.
+bool isCapitalLetter(int reading, std::size_t byteClass);
+// Whether it is a piece of a frame: box drawing, shading, blocks, 1251's ¦ and ¬.
+bool isFramePiece(int reading, std::size_t byteClass);
 // Whether it is a Latin letter with an accent (é, ü, ß, ...) in the reading.
 bool isAccentedLetter(int reading, std::size_t byteClass);
 // Of a Latin letter with an accent: a bit for each language that writes it (kLatinLanguages of

@@ -24,6 +24,16 @@ bool isAlphabetLetter(int reading, std::size_t byteClass)
     return byteClass < 128 && (generated::kLetterBits[reading][byteClass] & kAlphabetLetter);
 }
 
+bool isCapitalLetter(int reading, std::size_t byteClass)
+{
+    return byteClass < 128 && (generated::kLetterBits[reading][byteClass] & kCapitalLetter);
+}
+
+bool isFramePiece(int reading, std::size_t byteClass)
+{
+    return byteClass < 128 && (generated::kLetterBits[reading][byteClass] & kFramePiece);
+}
+
 std::uint32_t latinLanguagesOf(int reading, std::size_t byteClass)
 {
     return byteClass < 128 ? generated::kLanguagesOfLetter[reading][byteClass] : 0;

@@ -233,6 +233,65 @@ std::int64_t foreignEvidence(const std::vector<std::uint32_t>& seen, Encoding ta
     return evidence;
 }
 
+// Whether a reading with an alphabet of its own reads the text as words of it, as the scores of
+// its pairs cannot tell: many letters none of which stand side by side (a keyboard table, a
+// letter a line) read alike in every alphabet; Lindrel's own 8-bit readings need a word or a
+// frame of theirs (MacRoman German reads in KOI8-R as "Fr÷hst÷ck", Big5 in 866 as "╖s╗D",
+// neither with a Cyrillic letter); and a text of capitals only takes more words (Hebrew of DOS
+// is 866's capitals, KOI8-R's capitals Hebrew in 1255).
+bool readsAsWords(int reading, const std::vector<std::uint32_t>& seen,
+                  const std::array<std::uint64_t, kClasses>& ofClass)
+{
+    const Encoding encoding = encodingOfReading(reading);
+    if (scriptOf(encoding) == Script::Latin)
+        return true;
+    std::uint64_t letters = 0, capitals = 0;
+    for (std::size_t c = 0; c < 128; ++c) {
+        letters += isAlphabetLetter(reading, c) ? ofClass[c] : 0;
+        capitals += isCapitalLetter(reading, c) ? ofClass[c] : 0;
+    }
+    // Frame pieces that join (a line, a corner meeting it), or stand apart with a space on each
+    // side, as a frame's do (1251's stand-in ¦ in "¦ 06:00 ¦"); not one glued to a word ("╖s"),
+    // nor two whose arms reach into nothing ("╝╜").
+    constexpr int kJoined = -12;
+    auto apart = [](std::size_t c) { return c == kSpace || c == kBreak; };
+    auto letter = [reading](std::size_t c) {
+        return c == kLatin || c == kLatinI || c == kLatinCapitalI || isAlphabetLetter(reading, c);
+    };
+    // Bit 0: a space before it, bit 1: one after it, bit 2: a letter beside it.
+    std::array<std::uint8_t, 128> sides{};
+    int letterPairs = 0, framePairs = 0;
+    for (const std::uint32_t i : seen) {
+        const std::size_t a = i / kClasses, b = i % kClasses;
+        letterPairs += (lettersInPair(i) >> reading) & 1u;
+        if (isFramePiece(reading, a) && isFramePiece(reading, b))
+            framePairs += pairWeight(reading, i) >= kJoined ? 1 : 0;
+        else if (apart(a) && isFramePiece(reading, b))
+            sides[b] |= 1;
+        else if (isFramePiece(reading, a) && apart(b))
+            sides[a] |= 2;
+        else if (isFramePiece(reading, a) && letter(b))
+            sides[a] |= 4;
+        else if (letter(a) && isFramePiece(reading, b))
+            sides[b] |= 4;
+    }
+    for (const std::uint8_t side : sides)
+        framePairs += side == 3 ? 1 : 0;
+    constexpr std::uint64_t kManyLetters = 8;
+    constexpr int kSomeLetterPairs = 3, kCapitalPairs = 8;
+    if (letters >= kManyLetters && letterPairs < kSomeLetterPairs)
+        return false;
+    if (isOwnEncoding(encoding) && letterPairs == 0 && framePairs == 0)
+        return false;
+    // Another code page is named on a few words of it at least: a word or two of Russian
+    // repeated read tolerably as Hebrew ("Съезд съезд шоу" is תוחה in 1255) or ISO 8859-5.
+    constexpr int kWordsOfAnother = 16;
+    if (!isOwnEncoding(encoding) && letterPairs < kWordsOfAnother)
+        return false;
+    const bool capitalsOnly = letters > 0 && capitals * 10 >= letters * 9;
+    return !(capitalsOnly && framePairs == 0 && letterPairs < kCapitalPairs);
+}
+
 // Worth a look at the lines (TextParts): above what texts in one encoding were seen to give.
 constexpr std::int64_t kMixedHint = 64;
 
@@ -410,7 +469,12 @@ bool TextDetector::provedNotText() const
             control += m_folded[bank + row + kControl];
     }
     const Controls c = controls(control);
-    return c.control >= kManyControlBytes && c.control * 2 > c.all;
+    // UTF-16 is half control bytes when its letters are Latin or capitals of Cyrillic: its
+    // verdict is in the head, and the rest costs only the counting.
+    if (c.control < kManyControlBytes || c.control * 2 <= c.all)
+        return false;
+    const Utf16Shape utf16 = utf16ShapeOf({m_head.data(), m_headSize, false});
+    return utf16 != Utf16Shape::Utf16le && utf16 != Utf16Shape::Utf16be;
 }
 
 // A few control bytes do not make a text that reads clearly no text: a NUL a transfer left in
@@ -580,20 +644,8 @@ TextDetector::Judgement TextDetector::reading(const std::vector<std::uint64_t>& 
         return {TextKind::Unsure, Encoding::Utf8, mixedHint};
     // The reading taken must read as a text itself, not only better than the others.
     const int taken = int(judged.encoding);
-    // And by its words: many letters that never stand side by side (a keyboard table, a
-    // letter a line) read alike in every alphabet, each only a letter between two boundaries.
-    if (scriptOf(judged.encoding) != Script::Latin) {
-        constexpr std::uint64_t kManyLetters = 8;
-        constexpr int kSomeLetterPairs = 3;
-        std::uint64_t letters = 0;
-        for (std::size_t c = 0; c < 128; ++c)
-            letters += isAlphabetLetter(taken, c) ? ofClass[c] : 0;
-        int letterPairs = 0;
-        for (const std::uint32_t i : seen)
-            letterPairs += (lettersInPair(i) >> taken) & 1u;
-        if (letters >= kManyLetters && letterPairs < kSomeLetterPairs)
-            return {TextKind::Unsure, Encoding::Utf8, mixedHint};
-    }
+    if (!readsAsWords(taken, seen, ofClass))
+        return {TextKind::Unsure, Encoding::Utf8, mixedHint};
     if (scores[taken] < kWorstAverage * std::int64_t(scored) &&
         distinctScores[taken] < kWorstAverage * std::int64_t(distinct))
         return {scored >= kSomeCharacters ? TextKind::NotText : TextKind::Unsure, Encoding::Unknown,

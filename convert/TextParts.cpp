@@ -170,7 +170,7 @@ void TextParts::endLine()
     // read a bit better so by chance (KOI8-R capitals are Hebrew letters in 1255): a line of
     // another script must decide alone, as a part, and by two bits and a half a pair of letters
     // (real lines of Greek and Hebrew in a Russian text gave four to six).
-    constexpr std::uint32_t kScriptLetterPairs = 8;
+    constexpr std::uint32_t kScriptLetterPairs = 16;
     constexpr std::int64_t kScriptMarginPerPair = 10;
     const std::uint32_t letterPairs = m_letterPairs[std::size_t(int(taken))];
     const bool decides =

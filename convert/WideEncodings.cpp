@@ -6,8 +6,9 @@
 namespace lindrel {
 namespace {
 
-// Characters a text in UTF-16 is made of: Latin, Greek, Cyrillic, Armenian, Hebrew, Arabic,
-// Indic and Thai, typography and signs, box drawing, CJK and Hangul, full-width forms.
+// Characters a text in UTF-16 without a byte-order mark is taken to be made of: Latin, Greek,
+// Cyrillic, Armenian, Hebrew, Arabic, Indic and Thai, typography and signs, box drawing, CJK and
+// Hangul, full-width forms. The bytes of other things rarely decode as them.
 bool textCharacter(std::uint32_t c)
 {
     if (c < 0x20)
@@ -18,13 +19,25 @@ bool textCharacter(std::uint32_t c)
            (c >= 0xFE30 && c < 0xFFF0 && c != 0xFEFF) || c >= 0x10000;
 }
 
+// After a byte-order mark, any character but the controls of C0 and C1 and the noncharacters:
+// the mark says what the bytes are, and a text may hold any script, an emoji's variation
+// selector, a replacement character.
+bool anyCharacter(std::uint32_t c)
+{
+    if (c < 0x20)
+        return c == '\t' || c == '\n' || c == '\r' || c == '\f';
+    return !(c >= 0x7F && c < 0xA0) && !(c >= 0xFDD0 && c < 0xFDF0) && (c & 0xFFFE) != 0xFFFE &&
+           !(c >= 0xD800 && c < 0xE000);
+}
+
 struct Utf16Count {
     std::size_t units = 0;
     std::size_t foreign = 0; // units that are no character of a text, or half a surrogate pair
     std::size_t small = 0;   // characters below U+0800: the alphabets, which put 00..07 high
 };
 
-Utf16Count countUtf16(const std::uint8_t* bytes, std::size_t size, bool bigEndian, bool whole)
+Utf16Count countUtf16(const std::uint8_t* bytes, std::size_t size, bool bigEndian, bool whole,
+                      bool (*character)(std::uint32_t))
 {
     Utf16Count count;
     auto unitAt = [&](std::size_t i) {
@@ -49,7 +62,7 @@ Utf16Count countUtf16(const std::uint8_t* bytes, std::size_t size, bool bigEndia
             i += 2;
             ++count.units;
         }
-        if (!textCharacter(c)) // a low half alone among them
+        if (!character(c)) // a low half alone among them
             ++count.foreign;
         else if (c < 0x0800)
             ++count.small;
@@ -197,14 +210,15 @@ Utf16Shape utf16ShapeOf(const TextHead& head)
     const std::uint8_t* b = head.bytes;
     if (head.size >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))) {
         const bool bigEndian = b[0] == 0xFE;
-        const Utf16Count count = countUtf16(b + 2, head.size - 2, bigEndian, head.whole);
+        const Utf16Count count =
+            countUtf16(b + 2, head.size - 2, bigEndian, head.whole, anyCharacter);
         if (count.units == 0 || count.foreign > 0)
             return Utf16Shape::Broken;
         return bigEndian ? Utf16Shape::Utf16be : Utf16Shape::Utf16le;
     }
     constexpr std::size_t kEnoughUnits = 8;
-    const Utf16Count little = countUtf16(b, head.size, false, head.whole);
-    const Utf16Count big = countUtf16(b, head.size, true, head.whole);
+    const Utf16Count little = countUtf16(b, head.size, false, head.whole, textCharacter);
+    const Utf16Count big = countUtf16(b, head.size, true, head.whole, textCharacter);
     const bool littleClean = little.units >= kEnoughUnits && little.foreign == 0;
     const bool bigClean = big.units >= kEnoughUnits && big.foreign == 0;
     // ASCII read the wrong way round is CJK, which is text too: the alphabets decide.
@@ -236,11 +250,16 @@ EastAsianReading eastAsianReadingOf(const TextHead& head)
         valid(c) && shareOf(c.marked, c.characters, 60) && shareOf(c.lowLead, c.characters, 25))
         return {EastAsianMatch::Strong, Encoding::EucKr};
     // Japanese writes a kana in every few characters.
+    // Kana's second bytes fill A1..F3, 866's small letters (its д and е are kana's first
+    // bytes) leave C0..DF to the frames.
     if (const DoubleByteCount c = count(DoubleByte::EucJp);
-        spread(c) && shareOf(c.marked, c.characters, 20))
+        valid(c) && (c.blocks & 2) != 0 && shareOf(c.marked, c.characters, 20))
         return {EastAsianMatch::Strong, Encoding::EucJp};
+    // Shift_JIS keeps katakana below A0 (83 40..96): no blocks to look at, and none needed, as
+    // its kana's first bytes are signs in 1251 and frames in KOI8-R, and 866's small letters
+    // are half-width katakana to it.
     if (const DoubleByteCount c = count(DoubleByte::ShiftJis);
-        spread(c) && shareOf(c.marked, c.characters, 20))
+        valid(c) && shareOf(c.marked, c.characters, 20))
         return {EastAsianMatch::Strong, Encoding::ShiftJis};
     // Chinese is told by structure alone, which a few Cyrillic words repeated meet by chance
     // ("утро утро" in 866 is two GBK characters again and again): it takes more of them.

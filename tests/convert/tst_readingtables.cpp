@@ -35,6 +35,8 @@ private slots:
             for (std::size_t c = 0; c < 128; ++c) {
                 QCOMPARE(isCyrillicLetter(r, c), bool(model.letters[c] & kCyrillicLetter));
                 QCOMPARE(isAlphabetLetter(r, c), bool(model.letters[c] & kAlphabetLetter));
+                QCOMPARE(isCapitalLetter(r, c), bool(model.letters[c] & kCapitalLetter));
+                QCOMPARE(isFramePiece(r, c), bool(model.letters[c] & kFramePiece));
                 QCOMPARE(isAccentedLetter(r, c), bool(model.letters[c] & kAccentedLetter));
                 QCOMPARE(latinLanguagesOf(r, c), model.languages[c]);
             }

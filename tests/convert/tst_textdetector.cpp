@@ -284,6 +284,8 @@ private slots:
             QStringLiteral("오늘의 뉴스와 날씨 정보입니다\r\n"), "EUC-KR");
         row("Japanese in Shift_JIS", "Shift_JIS",
             QStringLiteral("06:00 おはようニュース\r\n09:00 ドラマの時間です\r\n"), "Shift_JIS");
+        row("katakana in Shift_JIS, all below 0xA0", "Shift_JIS",
+            QStringLiteral("06:00 ニュース\r\n07:00 ドラマ\r\n08:00 アニメ\r\n"), "Shift_JIS");
         row("Japanese in EUC-JP", "EUC-JP",
             QStringLiteral("06:00 おはようニュース\r\n09:00 ドラマの時間です\r\n"), "EUC-JP");
         row("Chinese in GBK", "GBK",
@@ -304,6 +306,11 @@ private slots:
             << QByteArray(little.encode(russian)) << QStringLiteral("UTF-16LE");
         QTest::newRow("UTF-16BE without one")
             << QByteArray(big.encode(russian)) << QStringLiteral("UTF-16BE");
+        QStringEncoder bom(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+        QTest::newRow("UTF-16LE with an emoji's variation selector")
+            << QByteArray(
+                   bom.encode(QStringLiteral("06:00 Новости\r\nЛюблю ❤️\r\n")))
+            << QStringLiteral("UTF-16LE");
     }
 
     void tellsOtherScripts()
@@ -313,6 +320,54 @@ private slots:
         const TextVerdict verdict = detectText(bytes.constData(), std::size_t(bytes.size()));
         QCOMPARE(kindName(verdict.kind), QStringLiteral("OtherCodePage"));
         QCOMPARE(QString::fromLatin1(encodingName(verdict.encoding)), encoding);
+    }
+
+    // Texts none of whose letters are Cyrillic are never taken for one of Lindrel's own code
+    // pages, however a Cyrillic reading of their bytes scores: frames glued to Latin letters
+    // ("Fr÷hst÷ck"), a short line whose letters are 866's capitals.
+    void neverTakesForeignTextsForOwn_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        auto row = [](const char* name, const char* codec, const char16_t* text) {
+            QTest::newRow(name) << QByteArray(
+                QStringEncoder(codec).encode(QString::fromUtf16(text)));
+        };
+        row("German in MacRoman", "macintosh",
+            u"Frühstücksfernsehen mit Jürgen\r\nSerie: Die Familie Müller\r\nDokumentation über "
+            u"die Natur\r\nMärchen für Kinder\r\nGröße und Übung\r\n");
+        row("Lithuanian in DOS 775", "IBM775",
+            u"Žinios\r\nDienos sporto žinios\r\nRytinė laida\r\nSerialas: Šeima\r\n"
+            u"Dokumentinis filmas apie gamtą\r\nVakaro žinios\r\nĄžuolas ir ėglė\r\n");
+        row("a short line of Big5", "Big5", u"06:00 新聞聯播\r\n07:00 電視劇\r\n");
+        row("a short line of GBK", "GBK", u"06:00 音乐会\r\n");
+        row("a short line of EUC-KR", "EUC-KR", u"06:00 저녁 뉴스\r\n");
+        row("a short line of Hebrew in DOS 862", "IBM862", u"06:00 מזג אוויר\r\n");
+        row("a short line of Arabic in 1256", "windows-1256", u"06:00 أخبار\r\n");
+        row("a French word in 850", "IBM850", u"06:00 Météo\r\n");
+    }
+
+    void neverTakesForeignTextsForOwn()
+    {
+        QFETCH(QByteArray, bytes);
+        QVERIFY(!bytes.isEmpty());
+        const TextKind kind = detectTextKind(bytes.constData(), std::size_t(bytes.size()));
+        QVERIFY2(kind == TextKind::Unsure || kind == TextKind::OtherCodePage ||
+                     kind == TextKind::NotText,
+                 qPrintable(kindName(kind)));
+    }
+
+    // A long UTF-16 text of Cyrillic capitals is half control bytes: the reader may not stop
+    // early on them, as its verdict is the head's.
+    void longUtf16IsNotProvedNoText()
+    {
+        const QByteArray bytes =
+            QStringEncoder(QStringConverter::Utf16LE)
+                .encode(QStringLiteral("06:00 НОВОСТИ. ПОГОДА. ОБЗОР ДНЯ\r\n").repeated(4000));
+        TextDetector detector;
+        detector.add(bytes.constData(), std::size_t(bytes.size()));
+        QVERIFY(!detector.provedNotText());
+        QCOMPARE(QString::fromLatin1(encodingName(detector.judgement().encoding)),
+                 QStringLiteral("UTF-16LE"));
     }
 
     // A byte-order mark of UTF-16 before what is no UTF-16 text is still no text.
