@@ -237,10 +237,10 @@ std::int64_t foreignEvidence(const std::vector<std::uint32_t>& seen, Encoding ta
 // its pairs cannot tell: many letters none of which stand side by side (a keyboard table, a
 // letter a line) read alike in every alphabet; Lindrel's own 8-bit readings need a word or a
 // frame of theirs (MacRoman German reads in KOI8-R as "Fr÷hst÷ck", Big5 in 866 as "╖s╗D",
-// neither with a Cyrillic letter); and a text of capitals only takes more words (Hebrew of DOS
-// is 866's capitals, KOI8-R's capitals Hebrew in 1255).
+// neither with a Cyrillic letter); and a text of capitals only takes more words, read well
+// (Hebrew of DOS is 866's capitals, KOI8-R's capitals Hebrew in 1255).
 bool readsAsWords(int reading, const std::vector<std::uint32_t>& seen,
-                  const std::array<std::uint64_t, kClasses>& ofClass)
+                  const std::array<std::uint64_t, kClasses>& ofClass, std::int64_t distinctScore)
 {
     const Encoding encoding = encodingOfReading(reading);
     if (scriptOf(encoding) == Script::Latin)
@@ -288,8 +288,13 @@ bool readsAsWords(int reading, const std::vector<std::uint32_t>& seen,
     constexpr int kWordsOfAnother = 16;
     if (!isOwnEncoding(encoding) && letterPairs < kWordsOfAnother)
         return false;
+    // Capitals tell no case, so they must read the better: Russian in capitals reads at about
+    // -16 a pair, Hebrew of DOS read as 866's capitals ("ЩМЕН МЛЕМН") at -30.
+    constexpr std::int64_t kCapitalsAverage = -24;
     const bool capitalsOnly = letters > 0 && capitals * 10 >= letters * 9;
-    return !(capitalsOnly && framePairs == 0 && letterPairs < kCapitalPairs);
+    return !(capitalsOnly && framePairs == 0 &&
+             (letterPairs < kCapitalPairs ||
+              distinctScore < kCapitalsAverage * std::int64_t(seen.size())));
 }
 
 // Worth a look at the lines (TextParts): above what texts in one encoding were seen to give.
@@ -644,7 +649,7 @@ TextDetector::Judgement TextDetector::reading(const std::vector<std::uint64_t>& 
         return {TextKind::Unsure, Encoding::Utf8, mixedHint};
     // The reading taken must read as a text itself, not only better than the others.
     const int taken = int(judged.encoding);
-    if (!readsAsWords(taken, seen, ofClass))
+    if (!readsAsWords(taken, seen, ofClass, distinctScores[taken]))
         return {TextKind::Unsure, Encoding::Utf8, mixedHint};
     if (scores[taken] < kWorstAverage * std::int64_t(scored) &&
         distinctScores[taken] < kWorstAverage * std::int64_t(distinct))

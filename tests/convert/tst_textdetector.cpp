@@ -342,6 +342,8 @@ private slots:
         row("a short line of GBK", "GBK", u"06:00 音乐会\r\n");
         row("a short line of EUC-KR", "EUC-KR", u"06:00 저녁 뉴스\r\n");
         row("a short line of Hebrew in DOS 862", "IBM862", u"06:00 מזג אוויר\r\n");
+        row("a sentence of Hebrew in DOS 862, 866's capitals", "IBM862",
+            u"שלום לכולם. היום בטלוויזיה יש חדשות וסרטים טובים מאוד.\r\n");
         row("a short line of Arabic in 1256", "windows-1256", u"06:00 أخبار\r\n");
         row("a French word in 850", "IBM850", u"06:00 Météo\r\n");
     }
