@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,22 +94,33 @@ void BM_Verdict(benchmark::State& state, const char* codec, const char16_t* line
         benchmark::DoNotOptimize(detectText(text.constData(), std::size_t(text.size())));
     state.SetBytesProcessed(state.iterations() * text.size());
 }
-BENCHMARK_CAPTURE(BM_Verdict, cp866, "IBM866", u"20:00 Вечерние новости, погода\r\n")
-    ->Arg(1500)
-    ->Arg(4096);
-BENCHMARK_CAPTURE(BM_Verdict, koi8r, "KOI8-R", u"20:00 Вечерние новости, погода\r\n")
-    ->Arg(1500)
-    ->Arg(4096);
-BENCHMARK_CAPTURE(BM_Verdict, cp1255, "windows-1255", u"20:00 מבזק חדשות ומזג אוויר\r\n")
-    ->Arg(1500)
-    ->Arg(4096);
-BENCHMARK_CAPTURE(BM_Verdict, cp1250, "windows-1250", u"20:00 Večerní zprávy a počasí\r\n")
-    ->Arg(1500)
-    ->Arg(4096);
-BENCHMARK_CAPTURE(BM_Verdict, euc_kr, "EUC-KR", u"20:00 저녁 뉴스와 날씨\r\n")
-    ->Arg(1500)
-    ->Arg(4096);
+// A line of a listing in each kind of script, repeated to the size.
+const struct {
+    const char* name;
+    const char* codec;
+    const char16_t* line;
+} kScripts[] = {
+    {"cp866", "IBM866", u"20:00 Вечерние новости, погода\r\n"},
+    {"koi8r", "KOI8-R", u"20:00 Вечерние новости, погода\r\n"},
+    {"cp1255", "windows-1255", u"20:00 מבזק חדשות ומזג אוויר\r\n"},
+    {"cp1250", "windows-1250", u"20:00 Večerní zprávy a počasí\r\n"},
+    {"euc_kr", "EUC-KR", u"20:00 저녁 뉴스와 날씨\r\n"},
+};
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // After the benchmarks of new processes, which the parent's own verdicts would spoil.
+    for (const auto& script : kScripts)
+        benchmark::RegisterBenchmark((std::string("BM_Verdict/") + script.name).c_str(), BM_Verdict,
+                                     script.codec, script.line)
+            ->Arg(1500)
+            ->Arg(4096);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
