@@ -397,6 +397,26 @@ int undo()
     return 0;
 }
 
+// The first of `arguments` (after the program) that is not `alone` given once by one of its
+// names: the same option again, a bundle of short options such as -hv, or anything else.
+QString besideAlone(const QStringList& arguments, const QCommandLineOption& alone)
+{
+    const auto spellsAlone = [&](const QString& argument) {
+        for (const QString& name : alone.names())
+            if (argument == (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name)
+                return true;
+        return false;
+    };
+    bool seen = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (!seen && spellsAlone(arguments[i]))
+            seen = true;
+        else
+            return arguments[i];
+    }
+    return {};
+}
+
 QString savedFolderOptionName()
 {
     return QLatin1String(kSavedFolderOption).mid(2);
@@ -480,10 +500,13 @@ int runCommandLine(const QStringList& arguments)
         "\n"
         "Exit codes: 0 done, 1 a file or the archive failed (or nothing to undo), 2 wrong\n"
         "usage (or the window wanted without a display)."));
-    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
-                                        QStringLiteral("Show this help and exit."));
-    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
-                                           QStringLiteral("Show the version and exit."));
+    const QCommandLineOption helpOption(
+        {QStringLiteral("h"), QStringLiteral("help")},
+        QStringLiteral("Show this help and exit. Goes alone, with no other option and no file."));
+    const QCommandLineOption versionOption(
+        {QStringLiteral("v"), QStringLiteral("V"), QStringLiteral("version")},
+        QStringLiteral("Show the version and exit. Goes alone, with no other option and no "
+                       "file."));
     const QCommandLineOption recodeOption(QStringLiteral("recode"),
                                           QStringLiteral("Recode the given files in place."));
     const QCommandLineOption runOption(
@@ -528,7 +551,17 @@ int runCommandLine(const QStringList& arguments)
         reason[0] = reason[0].toLower();
         return usageError(reason);
     }
-    if (parser.isSet(helpOption)) {
+    const bool helpSet = parser.isSet(helpOption);
+    if (helpSet || parser.isSet(versionOption)) {
+        // Anything beside them (a file, another option, the same one twice) is a mistake the
+        // person should hear of, not something done or dropped in silence.
+        const QCommandLineOption& alone = helpSet ? helpOption : versionOption;
+        if (arguments.size() != 2 || parser.optionNames().size() != 1)
+            return usageError(
+                QStringLiteral("--%1 goes alone, but got '%2' beside it.")
+                    .arg(alone.names().constLast(), printable(besideAlone(arguments, alone))));
+    }
+    if (helpSet) {
         // Named as the program is known, not by the path it was started with.
         QString help = parser.helpText();
         help.replace(0, help.indexOf(u'['), QStringLiteral("Usage: lindrel "));

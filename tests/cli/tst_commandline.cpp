@@ -813,6 +813,24 @@ private slots:
             << "--saved-folder opens the window";
         QTest::newRow("no option, only file names after --")
             << QStringList{QStringLiteral("--"), file} << "nothing to do";
+        // --help and --version go alone: what is beside them is named, never dropped.
+        const QString help = QStringLiteral("--help");
+        const QString version = QStringLiteral("--version");
+        QTest::newRow("--version with a word after it")
+            << QStringList{version, QStringLiteral("extra")}
+            << "--version goes alone, but got 'extra' beside it.";
+        QTest::newRow("--help with a file")
+            << QStringList{help, file} << "--help goes alone, but got 'a.txt' beside it.";
+        QTest::newRow("-V twice") << QStringList{QStringLiteral("-V"), QStringLiteral("-V")}
+                                  << "--version goes alone, but got '-V' beside it.";
+        QTest::newRow("--help after --recode")
+            << QStringList{recode, help} << "--help goes alone, but got '--recode' beside it.";
+        QTest::newRow("--help with --version")
+            << QStringList{help, version} << "--help goes alone, but got '--version' beside it.";
+        QTest::newRow("-h and -v in one word")
+            << QStringList{QStringLiteral("-hv")} << "--help goes alone, but got '-hv' beside it.";
+        QTest::newRow("--version before --")
+            << QStringList{version, QStringLiteral("--")} << "but got '--' beside it.";
     }
 
     void usageErrors()
@@ -844,6 +862,7 @@ private slots:
             QStringLiteral("--extract-and-convert"),
             QStringLiteral("--archive <NAME>"),
             QStringLiteral("--saved-folder"),
+            QStringLiteral("-v, -V, --version"),
             QStringLiteral("\"recoded: NAME\""),
             QStringLiteral("\"converted from UTF-8:\nNAME\""),
             QStringLiteral("\"converted from KOI8-R: NAME\""),
@@ -858,10 +877,9 @@ private slots:
         const QStringList version = {QStringLiteral("lindrel " LINDREL_PROJECT_VERSION)};
         QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << help;
         QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << help;
-        QTest::newRow("--help beside --recode")
-            << QStringList{QStringLiteral("--recode"), QStringLiteral("--help")} << help;
         QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << version;
         QTest::newRow("-v") << QStringList{QStringLiteral("-v")} << version;
+        QTest::newRow("-V") << QStringList{QStringLiteral("-V")} << version;
     }
 
     void helpAndVersion()
