@@ -16,8 +16,9 @@ packages=(
   fonts-liberation2 fonts-paratype fonts-dejavu-core fonts-dejavu-extra
   # desktop integration, and the checkers of its files
   xdg-utils desktop-file-utils appstream
-  # archive tools the tests and benchmarks compare with
-  libarchive-tools 7zip
+  # archive tools the tests and benchmarks compare with: bsdtar, 7zz (Debian's reads no RAR),
+  # and lsar and unar, which read RAR as 7-Zip of 7-zip.org does
+  libarchive-tools 7zip unar
   # the recoding tools the benchmark compares with
   dos2unix recode
   # setfacl and getfacl, for the tests of kept access control lists

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -1401,6 +1402,98 @@ private slots:
         QVERIFY2(extract.exitCode() == 0, extract.readAllStandardError().constData());
         QCOMPARE(readBytes(out + QStringLiteral("/news/N_KAN.TXT")),
                  test::cp866(u8("10:00 Кино\r\n")));
+    }
+
+    // The sample folder's archive, made as scripts/run.sh makes it, opens in the readers a
+    // person may try beside Lindrel: each lists the eight listings by name, finds every CRC
+    // right where it checks them (bsdtar checks none of a stored entry), and extracts them byte
+    // for byte. Debian's 7-Zip reads no RAR at all (rarlab's own archives neither); that row
+    // wants a 7zz of 7-zip.org first on PATH.
+    void sampleArchiveOpensInOtherReaders_data()
+    {
+        QTest::addColumn<QString>("lister");
+        QTest::addColumn<QStringList>("list");  // "{archive}" stands for the archive's path
+        QTest::addColumn<QString>("named");     // a listed line, the entry's name captured
+        QTest::addColumn<QStringList>("check"); // a test of every CRC apart from the listing
+        QTest::addColumn<QString>("extractor");
+        QTest::addColumn<QStringList>("extract"); // "{out}" stands for the folder to fill
+        const QString archive = u8("{archive}");
+        QTest::newRow("7-Zip") << u8("7zz") << QStringList{u8("l"), u8("-ba"), u8("-slt"), archive}
+                               << u8("^Path = (.+)$") << QStringList{u8("t"), archive} << u8("7zz")
+                               << QStringList{u8("x"), u8("-o{out}"), archive};
+        QTest::newRow("bsdtar") << u8("bsdtar") << QStringList{u8("-tf"), archive} << u8("^(.+)$")
+                                << QStringList{} << u8("bsdtar")
+                                << QStringList{u8("-xf"), archive, u8("-C"), u8("{out}")};
+        // lsar -t lists each entry with the verdict of its CRC.
+        QTest::newRow("unar") << u8("lsar") << QStringList{u8("-t"), archive}
+                              << u8("^(.+)\\.\\.\\. OK\\.$") << QStringList{} << u8("unar")
+                              << QStringList{u8("-q"), u8("-D"), u8("-o"), u8("{out}"), archive};
+    }
+
+    void sampleArchiveOpensInOtherReaders()
+    {
+        QFETCH(QString, lister);
+        QFETCH(QStringList, list);
+        QFETCH(QString, named);
+        QFETCH(QStringList, check);
+        QFETCH(QString, extractor);
+        QFETCH(QStringList, extract);
+        const QString listerPath = QStandardPaths::findExecutable(lister);
+        const QString extractorPath = QStandardPaths::findExecutable(extractor);
+        if (listerPath.isEmpty() || extractorPath.isEmpty())
+            QSKIP(qPrintable((listerPath.isEmpty() ? lister : extractor) +
+                             u8(" is not installed: run scripts/install-deps.sh")));
+        const auto run = [](const QString& program, const QStringList& arguments) {
+            QProcess p;
+            p.start(program, arguments);
+            if (!p.waitForFinished(60000))
+                qFatal("%s did not finish", qPrintable(program));
+            const QByteArray said = p.readAllStandardOutput() + p.readAllStandardError();
+            return std::pair(p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, said);
+        };
+        if (lister == QLatin1String("7zz") && !run(listerPath, {u8("i")}).second.contains(" Rar5 "))
+            QSKIP("7zz reads no RAR here (Debian's 7zip leaves the RAR formats out)");
+
+        const QDir sample(QStringLiteral(LINDREL_SAMPLE_FOLDER));
+        const QStringList names =
+            sample.entryList({u8("*.TXT")}, QDir::Files, QDir::Name); // as the shell's *.TXT
+        QCOMPARE(names.size(), 8);
+        QTemporaryDir dir;
+        const QString archive = dir.filePath(u8("!region.rar"));
+        QStringList made{archive};
+        for (const QString& name : names)
+            made << sample.filePath(name);
+        const auto [madeCode, madeSaid] = run(QStringLiteral(LINDREL_SAMPLE_TOOL), made);
+        QVERIFY2(madeCode == 0, madeSaid.constData());
+
+        const QString out = dir.filePath(u8("out"));
+        QVERIFY(QDir().mkdir(out));
+        const auto filled = [&](QStringList arguments) {
+            for (QString& argument : arguments)
+                argument.replace(u8("{archive}"), archive).replace(u8("{out}"), out);
+            return arguments;
+        };
+        const auto [listCode, listed] = run(listerPath, filled(list));
+        QVERIFY2(listCode == 0, listed.constData());
+        QStringList found;
+        const QRegularExpression line(named, QRegularExpression::MultilineOption);
+        for (auto match = line.globalMatch(QString::fromUtf8(listed)); match.hasNext();)
+            found << match.next().captured(1);
+        found.sort();
+        QCOMPARE(found, names);
+        if (!check.isEmpty()) {
+            const auto [checkCode, checked] = run(listerPath, filled(check));
+            QVERIFY2(checkCode == 0 && checked.contains("Everything is Ok"), checked.constData());
+        }
+
+        const auto [extractCode, extracted] = run(extractorPath, filled(extract));
+        QVERIFY2(extractCode == 0, extracted.constData());
+        QCOMPARE(
+            QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+            names);
+        for (const QString& name : names)
+            QVERIFY2(readBytes(out + u8("/") + name) == readBytes(sample.filePath(name)),
+                     qPrintable(name));
     }
 
     // The tool that makes the sample archive for the program's sample folder.
