@@ -8,7 +8,16 @@ namespace lindrel {
 QString withShortcut(const QString& hint, const QKeySequence& key)
 {
     const QString keyText = key.toString(QKeySequence::NativeText);
+    if (keyText.isEmpty())
+        return hint;
     return hint.isEmpty() ? keyText : hint + QStringLiteral(" (") + keyText + u')';
+}
+
+void describeControl(QWidget* control, const QString& action, const QKeySequence& key,
+                     const QString& symbolName)
+{
+    control->setAccessibleName(symbolName);
+    control->setAccessibleDescription(withShortcut(action, key));
 }
 
 CommandTable::CommandTable(QWidget* window)

@@ -42,7 +42,15 @@ private:
     std::vector<Command> m_commands;
 };
 
-// A control's hint with the key that does the same.
+// A control's hint with the key that does the same (none given, the hint alone).
 QString withShortcut(const QString& hint, const QKeySequence& key);
+
+// What a screen reader says of `control`. Its name is what it shows: Qt reads it from the
+// control's own text (a button's caption, a label's text, a field's caption label), so the name
+// keeps in step with a text that changes, such as a folder's path. `symbolName` names instead a
+// control that shows only a picture or a symbol ("?"). What a click does, with the key that does
+// the same, is its description.
+void describeControl(QWidget* control, const QString& action, const QKeySequence& key = {},
+                     const QString& symbolName = QString());
 
 } // namespace lindrel

@@ -162,6 +162,13 @@ TForm1::TForm1(StartFolder start, QWidget* parent)
 
     FileListFields = {ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5,
                       ui->Edit6, ui->Edit7, ui->Edit8, ui->Edit9};
+    // A screen reader names each field by its caption: the archive's by the label before it, the
+    // list's by the start of the text above them, with the field's place in the list.
+    ui->Label13->setBuddy(ui->Edit1);
+    const QString listCaption = ui->Label14->text().section(QStringLiteral(" ("), 0, 0);
+    for (int i = 0; i < 8; ++i)
+        FileListFields[i]->setAccessibleName(
+            QStringLiteral("%1, файл %2 из 8").arg(listCaption).arg(i + 1));
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -410,10 +417,12 @@ bool TForm1::useWorkFolder(const fs::path& folder)
     const int room = width() - ui->Label1->x() - 8;
     ui->Label1->setText(ui->Label1->fontMetrics().elidedText(shown, Qt::ElideMiddle, room));
     ui->Label1->adjustSize();
-    ui->Label1->setToolTip(
-        shown + u'\n' +
-        withShortcut(QStringLiteral("Щёлкните, чтобы выбрать другую рабочую папку"),
-                     QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)));
+    // A screen reader says the path shown as the line's name, the whole path and what a click
+    // does in its description.
+    const QString hint =
+        shown + u'\n' + QStringLiteral("Щёлкните, чтобы выбрать другую рабочую папку");
+    ui->Label1->setToolTip(withShortcut(hint, workFolderKey()));
+    describeControl(ui->Label1, hint, workFolderKey());
     return true;
 }
 

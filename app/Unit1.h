@@ -18,6 +18,7 @@
 
 class QAction;
 class QFileDialog;
+class QKeySequence;
 class QLineEdit;
 class QTimer;
 
@@ -142,6 +143,8 @@ private:
     bool useWorkFolder(const std::filesystem::path& folder);
     // The window's keyboard shortcuts, each shown in its control's hint.
     void addShortcuts();
+    // The key that chooses the working folder, as a click on the folder line does.
+    static QKeySequence workFolderKey();
     // The settings panel covers the file commands: shown, they can neither take the focus nor
     // act, from the mouse, the keyboard or a shortcut.
     void setSettingsPanelVisible(bool visible);

@@ -1,5 +1,6 @@
 #include "app/Unit2.h"
 
+#include "app/CommandTable.h"
 #include "app/EnterPressesButton.h"
 #include "config/BuildConfig.h"
 #include "ui_Unit2.h"
@@ -26,13 +27,17 @@ TForm2::TForm2(QWidget* parent)
     setFixedSize(311, 270);
     connect(ui->Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     pressFocusedButtonOnEnter(this);
-    // The radio buttons have no caption of their own: a screen reader says the note beside each.
+    // The radio buttons have no caption of their own: a screen reader names each by the note
+    // beside it.
     const std::pair<QAbstractButton*, QLabel*> notes[] = {{ui->RadioButton1, ui->Label3},
                                                           {ui->RadioButton2, ui->Label7},
                                                           {ui->RadioButton3, ui->Label8},
                                                           {ui->RadioButton4, ui->Label9}};
     for (const auto& [radio, note] : notes)
-        radio->setAccessibleName(note->text().simplified());
+        describeControl(radio, QStringLiteral("Отметить эту заметку"), {},
+                        note->text().simplified());
+    describeControl(ui->Button1, QStringLiteral("Закрыть окно «О программе»"),
+                    QKeySequence(Qt::Key_Escape));
     FormCreate();
 }
 

@@ -9,6 +9,7 @@
 #include "words/AppInfo.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 
 #include <functional>
 #include <memory>
@@ -32,6 +34,9 @@ using test::writeBytes;
 // One way of doing something to the window, as a column of a table.
 using WindowAction = std::function<void(test::WindowFixture& window)>;
 Q_DECLARE_METATYPE(WindowAction)
+// Controls by object name, each with a text or a label's object name, or with a key.
+using TextOf = QHash<QString, QString>;
+using KeyOf = QHash<QString, QKeySequence>;
 
 namespace {
 
@@ -46,6 +51,45 @@ const QStringList kListFields = {
     QStringLiteral("Edit5"), QStringLiteral("Edit6"), QStringLiteral("Edit7"),
     QStringLiteral("Edit8"), QStringLiteral("Edit9"),
 };
+
+// What a screen reader is told of `w`.
+QString accessibleText(const QWidget* w, QAccessible::Text kind)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(w));
+    return face ? face->text(kind) : QString();
+}
+
+// The text `w` shows as a person sees it: a caption without its mnemonic's "&", a label's
+// rich text as plain text; blanks and line breaks as one blank.
+QString shownText(const QWidget* w)
+{
+    QString text;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+        text = button->text();
+        text.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+    } else if (const auto* label = qobject_cast<const QLabel*>(w)) {
+        text = label->text();
+        if (label->textFormat() == Qt::RichText ||
+            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text))) {
+            QTextDocument document;
+            document.setHtml(text);
+            text = document.toPlainText();
+        }
+    }
+    return text.simplified();
+}
+
+// The controls of `window` a click acts on: its buttons, and the labels with a hand over them.
+QList<QWidget*> clickableControls(const QWidget* window)
+{
+    QList<QWidget*> controls;
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        controls << button;
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (label->cursor().shape() == Qt::PointingHandCursor)
+            controls << label;
+    return controls;
+}
 
 QByteArray sampleText(int i)
 {
@@ -68,6 +112,55 @@ private:
         return m_window.child<T>(name);
     }
 
+    void addWindowRows()
+    {
+        QTest::addColumn<bool>("about"); // the about window, else the main window
+        QTest::addColumn<TextOf>("captions");
+        QTest::addColumn<TextOf>("symbols");
+        QTest::addColumn<KeyOf>("keys");
+        const QString listCaption = QStringLiteral("Список файлов с которыми вы работаете");
+        TextOf mainCaptions{{QStringLiteral("Edit1"), QStringLiteral("Label13")}};
+        for (const QString& field : kListFields)
+            mainCaptions.insert(field, listCaption);
+        QTest::newRow("main window")
+            << false << mainCaptions
+            << TextOf{{QStringLiteral("Button3"), QStringLiteral("О программе")},
+                      {QStringLiteral("SpeedButton4"), QStringLiteral("Извлечь файлы из архива")}}
+            << KeyOf{
+                   {QStringLiteral("SpeedButton1"), QKeySequence(Qt::Key_F5)},
+                   {QStringLiteral("SpeedButton3"), QKeySequence(Qt::Key_F2)},
+                   {QStringLiteral("Button4"), QKeySequence(Qt::CTRL | Qt::Key_O)},
+                   {QStringLiteral("Button1"), QKeySequence(Qt::CTRL | Qt::Key_L)},
+                   {QStringLiteral("SpeedButton4"), QKeySequence(Qt::Key_F6)},
+                   {QStringLiteral("SpeedButton6"), QKeySequence(Qt::CTRL | Qt::Key_D)},
+                   {QStringLiteral("SpeedButton5"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)},
+                   {QStringLiteral("SpeedButton2"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L)},
+                   {QStringLiteral("Button3"), QKeySequence(Qt::Key_F1)},
+                   {QStringLiteral("Button2"), QKeySequence(QStringLiteral("Alt+В"))},
+                   {QStringLiteral("Label10"), QKeySequence(Qt::SHIFT | Qt::Key_F1)},
+                   {QStringLiteral("Label11"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)},
+                   {QStringLiteral("Label1"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)},
+                   {QStringLiteral("LabelUndo"), QKeySequence(QKeySequence::Undo)},
+                   {QStringLiteral("ButtonStop"), QKeySequence(Qt::Key_Escape)}};
+        QTest::newRow("about window")
+            << true
+            << TextOf{{QStringLiteral("RadioButton1"), QStringLiteral("Label3")},
+                      {QStringLiteral("RadioButton2"), QStringLiteral("Label7")},
+                      {QStringLiteral("RadioButton3"), QStringLiteral("Label8")},
+                      {QStringLiteral("RadioButton4"), QStringLiteral("Label9")}}
+            << TextOf{} << KeyOf{{QStringLiteral("Button1"), QKeySequence(Qt::Key_Escape)}};
+    }
+
+    // The window the row asks for: the main window, or an about window made for the test.
+    QWidget* rowWindow(std::unique_ptr<TForm2>& aboutWindow) const
+    {
+        QFETCH(bool, about);
+        if (!about)
+            return form();
+        aboutWindow = std::make_unique<TForm2>(form());
+        return aboutWindow.get();
+    }
+
 private slots:
     void initTestCase() { m_window.startApplication(); }
 
@@ -79,8 +172,8 @@ private slots:
 
     void cleanup() { m_window.tearDown(); }
 
-    // A screen reader says what each control one can press does: a picture button, "?", a
-    // radio button without a caption and a label showing a path or an address say it too.
+    // A screen reader names each control one can press: a picture button, "?", a radio button
+    // without a caption and a label showing a path or an address are named too.
     void everyPressableControlHasAName_data()
     {
         QTest::addColumn<bool>("about"); // the about window, else the main window
@@ -102,19 +195,137 @@ private slots:
             // A caption of letters names the button; "?" or a bare picture does not.
             const bool captioned = button->text().contains(QRegularExpression(
                 QStringLiteral("\\w{2}"), QRegularExpression::UseUnicodePropertiesOption));
-            if (!captioned && button->accessibleName().isEmpty())
+            if (!captioned && accessibleText(button, QAccessible::Name).isEmpty())
                 nameless << button->objectName();
         }
         // The labels that act on a click show a hand over them.
         for (const QLabel* label : window->findChildren<QLabel*>())
             if (label->cursor().shape() == Qt::PointingHandCursor &&
-                label->accessibleName().isEmpty())
+                accessibleText(label, QAccessible::Name).isEmpty())
                 nameless << label->objectName();
         QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(u' ')));
         // Every command of the main window is named: a key with no name is no command.
         if (!about)
             for (const QAction* action : window->actions())
                 QVERIFY2(!action->text().isEmpty(), qPrintable(action->objectName()));
+    }
+
+    void everyNameHoldsTheShownText_data() { addWindowRows(); }
+
+    // A screen reader names each control by what a person sees on it (a voice command says
+    // what it sees): a caption, a label's text, the caption of a field or of a radio button.
+    // Only a control showing a picture or a symbol is named by what it is.
+    void everyNameHoldsTheShownText()
+    {
+        QFETCH(TextOf, captions);
+        QFETCH(TextOf, symbols);
+        std::unique_ptr<TForm2> aboutWindow;
+        const QWidget* window = rowWindow(aboutWindow);
+        QStringList wrong;
+        int checked = 0;
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLabel*>(w) &&
+                !qobject_cast<QLineEdit*>(w))
+                continue;
+            const QString name = accessibleText(w, QAccessible::Name).simplified();
+            QString shown = shownText(w);
+            if (captions.contains(w->objectName())) {
+                const QString caption = captions.value(w->objectName());
+                const QWidget* label = window->findChild<QLabel*>(caption);
+                shown = label ? shownText(label) : caption;
+            }
+            if (symbols.contains(w->objectName())) {
+                ++checked;
+                if (name != symbols.value(w->objectName()))
+                    wrong << QStringLiteral("%1 is named \"%2\"").arg(w->objectName(), name);
+                continue;
+            }
+            // A label of a picture alone shows no text to name it by.
+            if (shown.isEmpty() && qobject_cast<QLabel*>(w))
+                continue;
+            ++checked;
+            if (shown.isEmpty())
+                wrong << QStringLiteral("%1 shows nothing to name it by").arg(w->objectName());
+            else if (!name.contains(shown))
+                wrong << QStringLiteral("%1 shows \"%2\" but is named \"%3\"")
+                             .arg(w->objectName(), shown, name);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+        QVERIFY(checked > 10);
+    }
+
+    void everyClickSaysWhatItDoes_data() { addWindowRows(); }
+
+    // A control a click acts on says in its description what the click does, beyond its name,
+    // and the key that does the same.
+    void everyClickSaysWhatItDoes()
+    {
+        QFETCH(KeyOf, keys);
+        std::unique_ptr<TForm2> aboutWindow;
+        const QWidget* window = rowWindow(aboutWindow);
+        QStringList wrong;
+        QStringList keyed;
+        for (QWidget* w : clickableControls(window)) {
+            const QString description = accessibleText(w, QAccessible::Description);
+            // Said on purpose, not a hint's words that happen to be there.
+            if (w->accessibleDescription().isEmpty() || description.isEmpty())
+                wrong << QStringLiteral("%1 has no description").arg(w->objectName());
+            else if (description.simplified() == accessibleText(w, QAccessible::Name).simplified())
+                wrong << QStringLiteral("%1 only repeats its name").arg(w->objectName());
+            if (!keys.contains(w->objectName()))
+                continue;
+            keyed << w->objectName();
+            const QString key = keys.value(w->objectName()).toString(QKeySequence::NativeText);
+            if (!description.contains(key))
+                wrong << QStringLiteral("%1 does not name %2 in \"%3\"")
+                             .arg(w->objectName(), key, description);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+        keyed.sort();
+        QStringList expected = keys.keys();
+        expected.sort();
+        QCOMPARE(keyed, expected);
+    }
+
+    void folderLineIsNamedByTheFolder_data()
+    {
+        QTest::addColumn<QString>("folder"); // below the test's folder
+        QTest::newRow("a short name") << QStringLiteral("ТВ");
+        QTest::newRow("blanks in the name") << QStringLiteral("Программа ТВ на неделю");
+        QTest::newRow("a path too long for the line, shortened in its middle")
+            << QStringLiteral("Телепрограмма/%1/%2/%3")
+                   .arg(QString(40, u'а'), QString(40, u'б'), QString(40, u'в'));
+    }
+
+    // The folder line's name is the folder it shows, whenever the folder changes; the whole
+    // path and what a click does are in its description.
+    void folderLineIsNamedByTheFolder()
+    {
+        QFETCH(QString, folder);
+        const QString path = m_window.here(folder);
+        QVERIFY(QDir().mkpath(path));
+        auto* label = child<QLabel>(QStringLiteral("Label1"));
+        const QString before = accessibleText(label, QAccessible::Name);
+        QCOMPARE(before, label->text());
+        QVERIFY(before.contains(QDir::toNativeSeparators(m_window.folder())));
+
+        test::whenModalOpens([&](QWidget* modal) { test::chooseInFileDialog(modal, path); });
+        QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(1, 1));
+        QTRY_VERIFY(!form()->isBusy());
+        QCOMPARE(test::fromNative(form()->workFolder()), path);
+
+        const QString name = accessibleText(label, QAccessible::Name);
+        QCOMPARE(name, label->text());
+        QVERIFY(name != before);
+        const QString native = QDir::toNativeSeparators(path);
+        if (label->text() != native) // shortened: its start and its end still show
+            QVERIFY(name.startsWith(native.left(8)) && name.endsWith(native.right(8)));
+        const QString description = accessibleText(label, QAccessible::Description);
+        QVERIFY2(description.contains(native), qPrintable(description));
+        QVERIFY2(
+            description.contains(
+                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D).toString(QKeySequence::NativeText)),
+            qPrintable(description));
     }
 
     void hasEveryControl_data()
