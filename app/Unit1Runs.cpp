@@ -95,7 +95,7 @@ void TForm1::runOneClick(const fs::path& archive, const QByteArray& passphrase,
             if (extracting)
                 ui->ProgressBar1->setFormat(progressBarText(extractingText(step.entry)));
             ui->ProgressBar1->setTextVisible(extracting);
-            // A file that failed leaves the bar where the run stopped.
+            // A file that failed leaves the bar where the last one done put it.
             if (step.kind != OneClickStep::Kind::FileDone ||
                 step.outcome.verdict != RecodeOutcome::Failed)
                 ui->ProgressBar1->setValue(progressAfter(step));

@@ -325,11 +325,14 @@ int extractAndConvert(const fs::path& archive)
         return kFailed;
     }
     if (report.recoding.failed()) {
-        // The listings after the one that stopped the run stay as the archive brought them.
+        // The listings that failed stay as the archive brought them (or as they were, when it
+        // did not bring them); each failure is named, in the order of the list.
         if (!ending.putBack)
             for (const fs::path& path : report.extractedNotRecoded())
                 print({Report::Kind::NotRecoded, path.filename(), {}, {}});
-        print({Report::Kind::Error, {}, {}, outcomeErrorText(report.recoding.outcomes.last())});
+        for (const FileOutcome& outcome : report.recoding.outcomes)
+            if (outcome.verdict == RecodeOutcome::Failed)
+                print({Report::Kind::Error, {}, {}, outcomeErrorText(outcome)});
         return kFailed;
     }
     return ending.putBack ? kFailed : 0;

@@ -155,18 +155,15 @@ OneClickReport extractAndConvert(const OneClickRequest& request)
             keptAsEdited.insert(foldedName(path));
             result.keptAsEdited.push_back(path);
         }
+    // A listing kept as edited, or missing from the archive, is skipped as an unused field of
+    // the list: the others are recoded all the same, so that no morning is left half done.
     QStringList names;
-    int missing = -1;
+    std::vector<int> missing;
     for (const QString& name : DefaultFileList()) {
-        if (keptAsEdited.contains(name.toCaseFolded())) {
-            names << QString(); // skipped, as an unused field of the list
-            continue;
-        }
-        if (!brought.contains(name.toCaseFolded())) {
-            missing = int(names.size());
-            break;
-        }
-        names << name;
+        const QString folded = name.toCaseFolded();
+        if (!keptAsEdited.contains(folded) && !brought.contains(folded))
+            missing.push_back(int(names.size()));
+        names << (brought.contains(folded) && !keptAsEdited.contains(folded) ? name : QString());
     }
     QSet<QString> listed;
     for (const QString& name : DefaultFileList())
@@ -178,22 +175,25 @@ OneClickReport extractAndConvert(const OneClickRequest& request)
     int done = 0;
     result.recoding = recodeListed(
         ListedRecodeRequest(folder, names)
+            .onFailure(OnFailure::GoOn)
             .reporting([&](const FileOutcome& outcome) { report(fileDone(done++, outcome)); })
             .cancelledBy(request.cancel)
             .inRun(&run));
-    if (missing >= 0 && !result.recoding.failed()) {
+    for (const int m : missing) {
+        const QString& name = DefaultFileList()[std::size_t(m)];
+        const fs::path path = folder / QFile::encodeName(name).toStdString();
+        if (result.cancelled()) {
+            result.recoding.notReached.push_back(path);
+            continue;
+        }
         // A listing missing from today's archive is missing, whatever lies in the folder.
         FileOutcome outcome;
-        outcome.name =
-            folder / QFile::encodeName(DefaultFileList()[std::size_t(missing)]).toStdString();
-        outcome.position = missing + 1;
-        outcome.error = FileError::system(FileError::Step::NotInArchive, outcome.name, 0);
-        outcome.error.target = fileThere(folder, DefaultFileList()[std::size_t(missing)]);
+        outcome.name = path;
+        outcome.position = m + 1;
+        outcome.error = FileError::system(FileError::Step::NotInArchive, path, 0);
+        outcome.error.target = fileThere(folder, name);
         result.recoding.outcomes << outcome;
         report(fileDone(done++, outcome));
-        for (std::size_t rest = std::size_t(missing) + 1; rest < DefaultFileList().size(); ++rest)
-            result.recoding.notReached.push_back(
-                folder / QFile::encodeName(DefaultFileList()[rest]).toStdString());
     }
     if (!result.recoding.failed())
         report(stepOf(OneClickStep::Kind::Finished));

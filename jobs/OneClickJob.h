@@ -28,7 +28,8 @@ struct OneClickStep {
 struct OneClickReport {
     ExtractionError extraction;                   // failed: then nothing was recoded
     std::vector<std::filesystem::path> extracted; // the full path of each file the extraction wrote
-    RecodeReport recoding;                        // the eight files; stops at the first failure
+    // The eight files: every one the archive brought is tried, the missing ones fail last.
+    RecodeReport recoding;
     // *.txt files the archive brought beside the eight: extracted, not recoded.
     std::vector<std::filesystem::path> others;
     // Listings a person had changed and chose to keep (EditChoices::keep): neither extracted

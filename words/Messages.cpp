@@ -926,7 +926,18 @@ JobMessage oneClickMessage(const OneClickReport& report, const RunEnding& ending
         return putBackMessage(stopped ? QString() : firstError(report.recoding), ending, stopped);
     }
     if (report.recoding.failed()) {
-        QString text = firstError(report.recoding);
+        // Each listing not done and why; then those done all the same.
+        QStringList failures;
+        for (const FileOutcome& outcome : report.recoding.outcomes)
+            if (outcome.verdict == RecodeOutcome::Failed &&
+                outcome.error.step != FileError::Step::Cancelled)
+                failures << outcomeErrorText(outcome);
+        QString text = failures.isEmpty() ? firstError(report.recoding) : failures.join(u'\n');
+        std::vector<fs::path> done = report.recoding.namesWith(RecodeOutcome::Recoded);
+        for (const fs::path& name : report.recoding.namesWith(RecodeOutcome::AlreadyCp1251))
+            done.push_back(name);
+        if (!done.empty() && !failures.isEmpty())
+            text += QStringLiteral("\n\nПерекодированы: ") + namesOf(done) + u'.';
         // The files the archive brought that are still as it brought them.
         const std::vector<fs::path> left = report.extractedNotRecoded();
         if (!left.empty())

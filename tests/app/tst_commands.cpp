@@ -180,7 +180,7 @@ private slots:
                 withoutSimon.addFile(name, listing(name));
         QTest::newRow("SIMON.TXT missing")
             << "!region.rar" << withoutSimon.archive() << QStringList({QStringLiteral("ICTV.TXT")})
-            << "SIMON.TXT" << QList<int>({10, 20, 40, 50, 60});
+            << "SIMON.TXT" << QList<int>({10, 20, 40, 50, 60, 70, 80, 90});
 
         QTest::newRow("no archive")
             << "!region.rar" << QByteArray() << QStringList({QStringLiteral("UT1.TXT")})
@@ -239,7 +239,8 @@ private slots:
         const int stoppedAt = names.indexOf(failingName);
         for (int i = 0; i < 8; ++i) {
             const QString name = DefaultFileList()[i];
-            if (failingName.isEmpty() || i < stoppedAt) {
+            // A listing missing from the archive leaves the others to be recoded.
+            if (failingName.isEmpty() || (!archive.isEmpty() && i != stoppedAt)) {
                 QCOMPARE(readBytes(here(name)), recodeText(listing(name)));
             } else if (QFileInfo::exists(here(name))) {
                 // Not recoded: as the archive holds it, or as it lay there before.
@@ -263,6 +264,9 @@ private slots:
             QCOMPARE(errors().size(), 1);
             QVERIFY2(errors()[0].contains(QDir::toNativeSeparators(here(failingName))),
                      qPrintable(errors()[0]));
+            if (!archive.isEmpty()) // the others are named as done
+                QVERIFY2(errors()[0].contains(QStringLiteral("Перекодированы: UT1.TXT")),
+                         qPrintable(errors()[0]));
             QVERIFY(messages().isEmpty());
             QVERIFY(m_window.launched().isEmpty());
             QVERIFY(m_window.form()->isVisible());

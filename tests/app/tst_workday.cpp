@@ -673,7 +673,7 @@ private slots:
         QVERIFY(m_window.openWindow());
         auto* bar = child<QProgressBar>(QStringLiteral("ProgressBar1"));
         QVERIFY(m_window.clickAndWait(QStringLiteral("SpeedButton1")));
-        QCOMPARE(bar->value(), 60);
+        QCOMPARE(bar->value(), 90); // the seven the archive held
         QVERIFY(child(QStringLiteral("Panel3"))->isVisible());
 
         QVERIFY(QFile::remove(here(QStringLiteral("!region.rar")))); // the next run fails at once

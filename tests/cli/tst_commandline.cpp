@@ -690,9 +690,9 @@ private slots:
         }
     }
 
-    // A listing today's archive lacks stops the run there. The listings after it stay as the
-    // archive brought them and are named as the disk spells them; the missing one is named with
-    // the file of that name already in the folder, or alone when there is none.
+    // A listing today's archive lacks fails the run, which recodes the other seven all the same;
+    // the missing one is named last, with the file of that name already in the folder, or alone
+    // when there is none.
     void listingMissingFromTheArchive_data()
     {
         QTest::addColumn<QString>("previous"); // the file already in the folder, or empty
@@ -724,15 +724,14 @@ private slots:
         QCOMPARE(run.err, QByteArray());
         QStringList expected = {QStringLiteral("archive: ") + here(QStringLiteral("!region.rar")),
                                 QStringLiteral("extracted into: ") + m_dir.path()};
-        for (int i = 0; i < 4; ++i)
-            expected << QStringLiteral("recoded: ") + DefaultFileList()[i].toLower();
-        for (int i = 5; i < 8; ++i)
-            expected << QStringLiteral("extracted, not recoded: ") + DefaultFileList()[i].toLower();
+        for (int i = 0; i < 8; ++i)
+            if (i != 4)
+                expected << QStringLiteral("recoded: ") + DefaultFileList()[i].toLower();
         expected << error.arg(m_dir.path());
         QCOMPARE(run.lines, expected);
         for (int i = 5; i < 8; ++i)
-            QCOMPARE(readBytes(here(DefaultFileList()[i].toLower())),
-                     listing866(DefaultFileList()[i]));
+            QVERIFY(readBytes(here(DefaultFileList()[i].toLower())) !=
+                    listing866(DefaultFileList()[i]));
         if (!previous.isEmpty())
             QCOMPARE(readBytes(here(previous)), QByteArray("yesterday\r\n"));
     }

@@ -42,7 +42,8 @@ class TestFileSizeLimit : public QObject {
         QVERIFY2(run.refusal.isEmpty(), qPrintable(run.refusal));
         QCOMPARE(run.exitCode, exitCode);
         const QStringList errors = run.lines.filter(QRegularExpression(QStringLiteral("^error: ")));
-        QVERIFY2(errors.size() == 1, qPrintable(run.lines.join(u'\n')));
+        // A line for each file that failed: the one-click run goes on past a listing.
+        QVERIFY2(!errors.isEmpty(), qPrintable(run.lines.join(u'\n')));
         for (const QString& part : errorParts)
             QVERIFY2(errors[0].contains(part), qPrintable(errors[0]));
     }
@@ -125,11 +126,12 @@ private slots:
         QList<qint64> nkanNearLimit(8, 64 * KiB);
         nkanNearLimit[3] = 1 * MiB - 4 * KiB;
         QTest::newRow("archive fits, a recoded listing does not")
-            << nkanNearLimit << 16 * KiB << 1 * MiB << states("recoded*3 extracted*5")
+            << nkanNearLimit << 16 * KiB << 1 * MiB << states("recoded*3 extracted recoded*4")
             << QStringList{QStringLiteral("Stream write error")};
     }
 
-    // Nothing is recoded unless everything was extracted; the run stops at the first failure.
+    // Nothing is recoded unless everything was extracted; a listing that fails leaves the others
+    // to be recoded.
     void extractAndConvert()
     {
         QFETCH(QList<qint64>, entrySizes);

@@ -59,7 +59,8 @@ private:
         QVERIFY2(run.refusal.isEmpty(), qPrintable(run.refusal));
         QCOMPARE(run.exitCode, exitCode);
         const QStringList errors = run.lines.filter(QRegularExpression(QStringLiteral("^error: ")));
-        QVERIFY2(errors.size() == 1, qPrintable(run.lines.join(u'\n')));
+        // A line for each file that failed: the one-click run goes on past a listing.
+        QVERIFY2(!errors.isEmpty(), qPrintable(run.lines.join(u'\n')));
         for (const QString& part : errorParts)
             QVERIFY2(errors[0].contains(part), qPrintable(errors[0]));
         QString report;

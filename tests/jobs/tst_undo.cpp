@@ -268,10 +268,10 @@ private slots:
                  listing(QStringLiteral("Сегодня, канал ") + DefaultFileList()[0]));
     }
 
-    // A listing today's archive did not hold stops the one-click run there: yesterday's file of
-    // that name is left as it was, and named as missing from the archive, with the file of that
-    // name in the folder as the disk spells it, if there is one. The listings after it are
-    // extracted, not recoded, and named as the disk spells them.
+    // A listing today's archive did not hold fails the one-click run, and nothing else: the
+    // other seven are recoded all the same; yesterday's file of that name is left as it was, and
+    // named as missing from the archive, with the file of that name in the folder as the disk
+    // spells it, if there is one.
     void listingMissingFromTheArchiveIsMissing_data()
     {
         QTest::addColumn<QString>("yesterdays"); // the missing listing as the folder holds it
@@ -310,12 +310,14 @@ private slots:
                  yesterdays.isEmpty() ? QString() : folder.file(yesterdays));
         if (!yesterdays.isEmpty())
             QCOMPARE(readBytes(folder.file(yesterdays)), before);
-        QCOMPARE(report.recoding.outcomes.size(), 4);
-        QStringList notRecoded;
-        for (std::size_t i = 4; i < DefaultFileList().size(); ++i)
-            notRecoded << folder.file(lowerCase ? DefaultFileList()[i].toLower()
-                                                : DefaultFileList()[i]);
-        QCOMPARE(test::fromNative(report.extractedNotRecoded()), notRecoded);
+        QCOMPARE(report.recoding.outcomes.size(), 8);
+        QCOMPARE(report.recoding.namesWith(RecodeOutcome::Recoded).size(), std::size_t(7));
+        QVERIFY(report.recoding.notReached.empty());
+        QVERIFY(report.extractedNotRecoded().empty());
+        for (const QString& name : DefaultFileList())
+            if (name != missing)
+                QCOMPARE(readBytes(folder.file(lowerCase ? name.toLower() : name)),
+                         test::cp1251(QStringLiteral("Сегодня, канал ") + name + u"\r\n"_qs));
         // The note beside the listings is extracted, not recoded.
         QCOMPARE(test::fromNative(report.others), QStringList{folder.file(u"note.txt"_qs)});
         QCOMPARE(readBytes(folder.file(u"note.txt"_qs)), listing(u"Записка редакции"_qs));
