@@ -323,6 +323,39 @@ private slots:
         QCOMPARE(readBytes(folder.file(u"note.txt"_qs)), listing(u"Записка редакции"_qs));
         finishRun(run, false);
     }
+
+    // A listing the detector leaves alone (a note added in 1251 to a 866 listing) is left as
+    // the archive brought it and named; the other seven are recoded all the same, and undone
+    // with the run.
+    void listingLeftAloneLeavesTheOthersRecoded()
+    {
+        Folder folder;
+        const QString alone = DefaultFileList()[3];
+        const QByteArray mixed =
+            listing(QStringLiteral("Сегодня, канал ") + alone) +
+            test::cp1251(QStringLiteral("Внимание! В программе передач возможны изменения.\r\n"));
+        test::ZipWriter zip;
+        for (const QString& name : DefaultFileList())
+            zip.addFile(name,
+                        name == alone ? mixed : listing(QStringLiteral("Сегодня, канал ") + name));
+        writeBytes(folder.archive, zip.archive());
+        const QByteArray yesterdays = readBytes(folder.file(DefaultFileList()[0]));
+
+        Run run(RunCommand::OneClick);
+        const OneClickReport report =
+            extractAndConvert(OneClickRequest(test::native(folder.archive), folder.native, run));
+        QVERIFY(report.failed());
+        const QList<FileError> errors = report.recoding.errors();
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.front().step, FileError::Step::Mixed);
+        QCOMPARE(readBytes(folder.file(alone)), mixed);
+        QCOMPARE(report.recoding.namesWith(RecodeOutcome::Recoded).size(), std::size_t(7));
+        QCOMPARE(test::fromNative(report.extractedNotRecoded()), QStringList{folder.file(alone)});
+        finishRun(run, false);
+
+        QVERIFY(undoLastRun(folder.native).found);
+        QCOMPARE(readBytes(folder.file(DefaultFileList()[0])), yesterdays);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestUndo)
