@@ -120,6 +120,7 @@ OneClickReport extractAndConvert(const OneClickRequest& request)
             request.onStep(step);
     };
     OneClickReport result;
+    result.archive = request.archive;
     // A large archive moves the bar while it is read; an archive of many small entries names
     // only those that start in a thousandth of their own, so the steps stay few.
     int lastPerMille = -1;

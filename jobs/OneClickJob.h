@@ -26,6 +26,7 @@ struct OneClickStep {
 };
 
 struct OneClickReport {
+    std::filesystem::path archive;                // the archive the run read
     ExtractionError extraction;                   // failed: then nothing was recoded
     std::vector<std::filesystem::path> extracted; // the full path of each file the extraction wrote
     // The eight files: every one the archive brought is tried, the missing ones fail last.

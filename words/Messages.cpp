@@ -917,6 +917,12 @@ JobMessage extractionMessage(const ExtractionError& error, const RunEnding& endi
     return {false, QStringLiteral("Файлы извлечены из архива.") + endingParagraphs(ending, false)};
 }
 
+// Which archive the one-click run read: its name changes every day.
+QString archiveParagraph(const fs::path& archive)
+{
+    return archive.empty() ? QString() : QStringLiteral("\n\nАрхив: «%1».").arg(shownPath(archive));
+}
+
 JobMessage oneClickMessage(const OneClickReport& report, const RunEnding& ending)
 {
     if (report.extraction.failed())
@@ -943,10 +949,10 @@ JobMessage oneClickMessage(const OneClickReport& report, const RunEnding& ending
         if (!left.empty())
             text += QStringLiteral("\n\nИзвлечены из архива, но не перекодированы: ") +
                     namesOf(left) + u'.';
-        return {true, text + endingParagraphs(ending, true)};
+        return {true, text + archiveParagraph(report.archive) + endingParagraphs(ending, true)};
     }
     QString text = QStringLiteral("Операция извлечения и перекодировки завершена успешно!") +
-                   verdictParagraphs(report.recoding);
+                   archiveParagraph(report.archive) + verdictParagraphs(report.recoding);
     if (!report.others.empty())
         text += QStringLiteral("\n\nЕщё извлечены из архива, но не перекодированы: ") +
                 namesOf(report.others) + u'.';

@@ -53,6 +53,12 @@ namespace {
 // What a closing message adds where the run can be undone and the window may not be there.
 const QString kUndoParagraph = test::undoParagraph();
 
+// The one-click run's closing message names the archive it read.
+QString archiveParagraph(const QString& archive)
+{
+    return QStringLiteral("\n\nАрхив: «%1».").arg(QDir::toNativeSeparators(archive));
+}
+
 QByteArray listing(const QString& name)
 {
     return test::cp866(QStringLiteral("Программа %1\n07:00 Новости\n").arg(name));
@@ -253,7 +259,7 @@ private slots:
             QCOMPARE(messages(),
                      QStringList(
                          QStringLiteral("Операция извлечения и перекодировки завершена успешно!") +
-                         kUndoParagraph));
+                         archiveParagraph(here(archiveName)) + kUndoParagraph));
             QList<QUrl> opened;
             for (int i = 0; i < 4; ++i)
                 opened << QUrl::fromLocalFile(here(DefaultFileList()[i]));
@@ -597,7 +603,7 @@ private slots:
         if (yes) {
             QCOMPARE(messages().last(),
                      QStringLiteral("Операция извлечения и перекодировки завершена успешно!") +
-                         kUndoParagraph);
+                         archiveParagraph(here(name)) + kUndoParagraph);
             QVERIFY(!m_window.form()->isVisible()); // the program ends, as after the button
         } else {
             QCOMPARE(m_window.boxes().size(), withText ? 2 : 1);
@@ -799,6 +805,9 @@ private slots:
         QCOMPARE(
             messages(),
             QStringList(message +
+                        (command == QLatin1String("SpeedButton1")
+                             ? archiveParagraph(here(QStringLiteral("!region.rar")))
+                             : QString()) +
                         QStringLiteral("\n\nЭти файлы уже были в кодировке Win(1251) и "
                                        "оставлены без изменений: INTER.TXT, ICTV.TXT.") +
                         (command == QLatin1String("SpeedButton1") ? kUndoParagraph : QString())));

@@ -387,7 +387,11 @@ private slots:
         QCOMPARE(m_window.errors(), QStringList());
         // The one-click run, after which the window goes, names the way back.
         QCOMPARE(m_window.messages(),
-                 QStringList(message + (fromArchive ? undoParagraph() : QString())));
+                 QStringList(message + (fromArchive ? QStringLiteral("\n\nАрхив: «%1».")
+                                                              .arg(QDir::toNativeSeparators(here(
+                                                                  defaultSettings().archiveName))) +
+                                                          undoParagraph()
+                                                    : QString())));
         // Opening the folder is no file command: each click of the burst opens it. The one-click
         // run then opens four listings.
         QList<QUrl> launched(3, QUrl::fromLocalFile(m_window.folder()));
