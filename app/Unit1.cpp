@@ -26,16 +26,20 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cerrno>
@@ -48,6 +52,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// What every file dialog of the window shares, Qt's own dialog being the one shown: no list of
+// completions is left over the window once it closes (a path typed and Enter pressed could leave
+// Qt's showing, to catch the next click), and the detailed view shows its sizes, types and dates
+// whole.
+void tidyFileDialog(QFileDialog* dialog)
+{
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog] {
+        for (auto* edit : dialog->findChildren<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            if (QCompleter* completer = edit->completer(); completer && completer->popup())
+                completer->popup()->hide();
+    });
+    if (auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = view->header();
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+}
+
 QFileDialog* makeOpenDialog(QWidget* parent, const char* name, const QString& caption,
                             const QStringList& filters, const QString& suffix)
 {
@@ -57,6 +80,7 @@ QFileDialog* makeOpenDialog(QWidget* parent, const char* name, const QString& ca
     dialog->setDefaultSuffix(suffix);
     dialog->setFileMode(QFileDialog::AnyFile); // the chosen file need not exist
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    tidyFileDialog(dialog);
     return dialog;
 }
 
@@ -95,7 +119,20 @@ fs::path startFolder(TForm1::StartFolder start)
     return fs::current_path(failed);
 }
 
-// The folder dialog's side panel: the computer and home as Qt gives them, the desktop and the
+// Where the archive dialog opens: the folder the last archive was chosen from, else on first use
+// the downloads, else the working folder.
+QString archiveStartFolder(const QString& workFolder)
+{
+    const QString remembered = readArchiveFolder(archiveFolderFilePath());
+    if (!remembered.isEmpty() && QFileInfo(remembered).isDir())
+        return remembered;
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (!downloads.isEmpty() && QFileInfo(downloads).isDir())
+        return downloads;
+    return workFolder;
+}
+
+// The file dialogs' side panel: the computer and home as Qt gives them, the desktop and the
 // downloads, then the working folders chosen last that are still there.
 QList<QUrl> folderSidebar(const QStringList& recent)
 {
@@ -289,11 +326,11 @@ QFileDialog* TForm1::archiveDialog()
                             QStringLiteral("WinZIP file (*.zip)"), QStringLiteral("Все файлы (*)")},
                            QStringLiteral("rar"));
         // Listings come from DOS and Windows as "!REGION.RAR" as often as "!region.rar". Qt's
-        // own dialog matches the filters whatever the case when told; a desktop's dialog (GTK)
-        // would not.
-        OpenDialog2->setOption(QFileDialog::DontUseNativeDialog);
+        // own dialog (which every file dialog here is) matches the filters whatever the case
+        // when told; a desktop's dialog (GTK) would not.
         OpenDialog2->setFilter(OpenDialog2->filter() & ~QDir::CaseSensitive);
     }
+    OpenDialog2->setSidebarUrls(folderSidebar(readRecentFolders(recentFoldersFilePath())));
     return OpenDialog2;
 }
 
@@ -305,7 +342,7 @@ QFileDialog* TForm1::folderDialog()
         FolderDialog->setFileMode(QFileDialog::Directory);
         FolderDialog->setOption(QFileDialog::ShowDirsOnly);
         // Qt's own dialog, for its side panel of the places a working folder is chosen from.
-        FolderDialog->setOption(QFileDialog::DontUseNativeDialog);
+        tidyFileDialog(FolderDialog);
     }
     FolderDialog->setSidebarUrls(folderSidebar(readRecentFolders(recentFoldersFilePath())));
     return FolderDialog;
@@ -348,11 +385,13 @@ void TForm1::setSettingsPanelVisible(bool visible)
 void TForm1::SpeedButton5Click()
 {
     QFileDialog* dialog = archiveDialog();
-    dialog->setDirectory(qtPath(m_workFolder));
+    dialog->setDirectory(archiveStartFolder(qtPath(m_workFolder)));
     if (dialog->exec() != QDialog::Accepted)
         return;
     // An archive in the working folder is named as before; one elsewhere needs its path.
     const QFileInfo archive(dialog->selectedFiles().value(0));
+    // Where the next archive is looked for first: a convenience, which fails silently.
+    writeArchiveFolder(archiveFolderFilePath(), archive.absolutePath(), nullptr);
     const bool inWorkFolder = QFileInfo(archive.absolutePath()).canonicalFilePath() ==
                               QFileInfo(qtPath(m_workFolder)).canonicalFilePath();
     ui->Edit1->setText(inWorkFolder ? archive.fileName() : archive.absoluteFilePath());
@@ -399,7 +438,7 @@ void TForm1::chooseWorkFolder(const QString& folder)
     SettingsError error;
     if (!writeWorkFolder(settingsFilePath(), path, &error))
         Dialogs::reportError(settingsErrorText(error));
-    // The list for the folder dialog's side panel is a convenience: it fails silently.
+    // The list for the file dialogs' side panel is a convenience: it fails silently.
     rememberRecentFolder(recentFoldersFilePath(), path, nullptr);
     checkWorkFolder();
 }

@@ -25,6 +25,8 @@ constexpr char kSection[] = "advanset";
 constexpr char kArchiveKey[] = "filerar";
 constexpr char kWorkFolderKey[] = "workfolder";
 constexpr char kRecentSection[] = "recent";
+constexpr char kArchiveSection[] = "archive";
+constexpr char kArchiveFolderKey[] = "folder";
 
 QByteArray recentKey(int position) // 1 to kRecentFolders
 {
@@ -243,6 +245,27 @@ bool rememberRecentFolder(const fs::path& path, const QString& folder, SettingsE
         for (int i = 1; i <= kRecentFolders; ++i)
             profile.setValue(kRecentSection, recentKey(i),
                              i <= folders.size() ? *storable(folders[i - 1]) : QByteArray());
+    });
+}
+
+fs::path archiveFolderFilePath()
+{
+    return settingsFilePath().parent_path() / "archive.ini";
+}
+
+QString readArchiveFolder(const fs::path& path)
+{
+    FileError problem;
+    const auto value = readProfile(path, &problem).value(kArchiveSection, kArchiveFolderKey);
+    return value ? fromCp1251(*value) : QString();
+}
+
+bool writeArchiveFolder(const fs::path& path, const QString& folder, SettingsError* error)
+{
+    if (!canStoreWorkFolder(folder))
+        return fail(error, SettingsError::Kind::Unstorable);
+    return editProfile(path, error, [&folder](ProfileText& profile) {
+        profile.setValue(kArchiveSection, kArchiveFolderKey, *storable(folder));
     });
 }
 

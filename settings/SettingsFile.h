@@ -82,4 +82,13 @@ QStringList readRecentFolders(const std::filesystem::path& path);
 bool rememberRecentFolder(const std::filesystem::path& path, const QString& folder,
                           SettingsError* error);
 
+// The folder the last archive was chosen from, where the archive dialog opens next. Kept apart
+// from rad_ir.ini like the recent folders: in "archive.ini" beside it, section [archive], key
+// "folder", in code page 1251. Empty when none is stored or the file is not read.
+std::filesystem::path archiveFolderFilePath();
+QString readArchiveFolder(const std::filesystem::path& path);
+// Stores `folder` in one complete rewrite of `path`, keeping every other line.
+bool writeArchiveFolder(const std::filesystem::path& path, const QString& folder,
+                        SettingsError* error);
+
 } // namespace lindrel

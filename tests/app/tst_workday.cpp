@@ -17,17 +17,23 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeView>
+
+#include <functional>
 
 using namespace lindrel;
 using test::readBytes;
@@ -88,6 +94,47 @@ class TestWorkday : public QObject {
         QCOMPARE(dialogName, QStringLiteral("FolderDialog"));
         // The commands wait while the window checks the folder chosen.
         QTRY_VERIFY(!form()->isBusy());
+    }
+
+    // Opens the dialog that a click on `opener` shows, runs `inside` on it, and closes it if
+    // `inside` left it open.
+    void withDialog(const QString& opener, const std::function<void(QFileDialog*)>& inside)
+    {
+        if (opener == QLatin1String("SpeedButton5") && child(QStringLiteral("Panel4"))->isHidden())
+            QTest::mouseClick(child(QStringLiteral("SpeedButton3")), Qt::LeftButton);
+        bool opened = false;
+        test::whenModalOpens([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            opened = dialog != nullptr;
+            if (dialog)
+                inside(dialog);
+            if (modal->isVisible())
+                modal->close();
+        });
+        QTest::mouseClick(child(opener), Qt::LeftButton, {}, QPoint(1, 1));
+        QVERIFY2(opened, qPrintable(opener));
+        QTRY_VERIFY(!form()->isBusy());
+    }
+
+    // The desktop's download folder named in the user's folder list, made or not.
+    QString nameDownloads(bool made)
+    {
+        const QString downloads = here(QStringLiteral("Загрузки"));
+        if (made)
+            QDir().mkpath(downloads);
+        QDir().mkpath(here(QStringLiteral(".config")));
+        writeBytes(here(QStringLiteral(".config/user-dirs.dirs")),
+                   "XDG_DOWNLOAD_DIR=\"" + QFile::encodeName(downloads) + "\"\n");
+        return downloads;
+    }
+
+    // The folder the archive dialog shows when it opens.
+    QString archiveDialogFolder()
+    {
+        QString shown;
+        withDialog(QStringLiteral("SpeedButton5"),
+                   [&](QFileDialog* dialog) { shown = dialog->directory().absolutePath(); });
+        return shown;
     }
 
 private slots:
@@ -333,6 +380,155 @@ private slots:
         QTest::mouseClick(child(QStringLiteral("SpeedButton5")), Qt::LeftButton);
         QCOMPARE(child<QLineEdit>(QStringLiteral("Edit1"))->text(),
                  field.replace(QStringLiteral("%1"), m_window.folder()));
+    }
+
+    // The archive dialog opens where the last archive was chosen from, in the next start too;
+    // first, or when that folder is gone, in the downloads; without those, in the working
+    // folder. The folder is kept apart from rad_ir.ini, which stays unwritten.
+    void archiveDialogStartsWhereTheLastArchiveCameFrom_data()
+    {
+        QTest::addColumn<QString>("chosenFrom"); // empty: no archive chosen before
+        QTest::addColumn<bool>("gone");          // that folder removed before the next start
+        QTest::addColumn<bool>("downloads");     // the download folder is there
+        QTest::addColumn<QString>("expected");   // "downloads", "work", or a folder's name
+        QTest::newRow("first use") << QString() << false << true << "downloads";
+        QTest::newRow("first use, no download folder") << QString() << false << false << "work";
+        QTest::newRow("archive chosen before") << "weekly" << false << true << "weekly";
+        QTest::newRow("archive chosen in the downloads")
+            << "Загрузки" << false << true << "Загрузки";
+        QTest::newRow("folder chosen from since removed")
+            << "weekly" << true << true << "downloads";
+        QTest::newRow("removed, no download folder") << "weekly" << true << false << "work";
+    }
+
+    void archiveDialogStartsWhereTheLastArchiveCameFrom()
+    {
+        QFETCH(QString, chosenFrom);
+        QFETCH(bool, gone);
+        QFETCH(bool, downloads);
+        QFETCH(QString, expected);
+        const QString downloadFolder = nameDownloads(downloads);
+        QVERIFY(m_window.openWindow());
+        if (!chosenFrom.isEmpty()) {
+            const QString archive = here(chosenFrom + QStringLiteral("/week 51.rar"));
+            QVERIFY(QDir().mkpath(QFileInfo(archive).path()));
+            writeBytes(archive, "Rar!");
+            withDialog(QStringLiteral("SpeedButton5"),
+                       [&](QFileDialog* dialog) { test::chooseInFileDialog(dialog, archive); });
+            QCOMPARE(child<QLineEdit>(QStringLiteral("Edit1"))->text(), archive);
+            if (gone)
+                QVERIFY(QDir(here(chosenFrom)).removeRecursively());
+            QVERIFY(m_window.openWindow()); // another start
+        }
+        const QString folder = expected == QLatin1String("downloads") ? downloadFolder
+                               : expected == QLatin1String("work")    ? m_window.folder()
+                                                                      : here(expected);
+        QCOMPARE(archiveDialogFolder(), folder);
+        QVERIFY(!QFileInfo::exists(settingsPath()));
+        QCOMPARE(QFileInfo::exists(here(QStringLiteral(".config/lindrel/archive.ini"))),
+                 !chosenFrom.isEmpty());
+    }
+
+    // The archive dialog's side panel offers the places the folder dialog does.
+    void archiveDialogOffersThePlaces()
+    {
+        const QString downloads = nameDownloads(true);
+        const QString recent = here(QStringLiteral("listings"));
+        QVERIFY(QDir().mkpath(recent));
+        QVERIFY(m_window.openWindow());
+        chooseFolder(recent);
+        QList<QUrl> offered;
+        withDialog(QStringLiteral("SpeedButton5"),
+                   [&](QFileDialog* dialog) { offered = dialog->sidebarUrls(); });
+        QCOMPARE(offered,
+                 (QList<QUrl>{QUrl(QStringLiteral("file:")), QUrl::fromLocalFile(QDir::homePath()),
+                              QUrl::fromLocalFile(downloads), QUrl::fromLocalFile(recent)}));
+    }
+
+    // A list of completions shown as a name is typed goes with the dialog, however it closes:
+    // left on screen it would catch the window's next click.
+    void noCompletionsOutliveTheDialog_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<bool>("accept");
+        for (const char* opener : {"Button4", "SpeedButton5", "Label1"}) {
+            QTest::addRow("%s, accepted", opener) << QString::fromLatin1(opener) << true;
+            QTest::addRow("%s, cancelled", opener) << QString::fromLatin1(opener) << false;
+        }
+    }
+
+    void noCompletionsOutliveTheDialog()
+    {
+        QFETCH(QString, opener);
+        QFETCH(bool, accept);
+        const QString folder = here(QStringLiteral("weekly"));
+        QVERIFY(QDir().mkpath(folder));
+        writeBytes(here(QStringLiteral("weekly.txt")), listing(QStringLiteral("weekly")));
+        writeBytes(here(QStringLiteral("weekly.rar")), "Rar!");
+        QVERIFY(m_window.openWindow());
+        QVERIFY(QTest::qWaitForWindowActive(form()));
+        QPointer<QWidget> popup;
+        withDialog(opener, [&](QFileDialog* dialog) {
+            QTRY_COMPARE(QApplication::activeWindow(), dialog);
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(edit && edit->completer());
+            edit->setFocus();
+            QTest::keyClicks(edit, QStringLiteral("week"));
+            popup = edit->completer()->popup();
+            QTRY_VERIFY(popup && popup->isVisible());
+            if (!accept) {
+                dialog->reject();
+                return;
+            }
+            edit->setText(opener == QLatin1String("Label1") ? folder
+                          : opener == QLatin1String("Button4")
+                              ? here(QStringLiteral("weekly.txt"))
+                              : here(QStringLiteral("weekly.rar")));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        QVERIFY(popup);
+        QVERIFY(!popup->isVisible());
+    }
+
+    // The detailed view shows its sizes, types and dates whole.
+    void detailedViewShowsItsColumnsWhole_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::newRow("chosen file") << "Button4";
+        QTest::newRow("archive") << "SpeedButton5";
+        QTest::newRow("working folder") << "Label1";
+    }
+
+    void detailedViewShowsItsColumnsWhole()
+    {
+        QFETCH(QString, opener);
+        QVERIFY(QDir().mkpath(here(QStringLiteral("Архив за неделю"))));
+        writeBytes(here(QStringLiteral("week.txt")), QByteArray(99'123, 'x'));
+        writeBytes(here(QStringLiteral("week.rar")), QByteArray(99'123, 'x'));
+        QVERIFY(m_window.openWindow());
+        QStringList narrow;
+        int columns = 0;
+        withDialog(opener, [&](QFileDialog* dialog) {
+            dialog->setDirectory(m_window.folder());
+            dialog->setViewMode(QFileDialog::Detail);
+            auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            QVERIFY(view && view->isVisible());
+            QTRY_VERIFY(view->model()->rowCount(view->rootIndex()) > 0);
+            QTest::qWait(50); // the view lays out the rows it was given
+            QHeaderView* header = view->header();
+            columns = header->count();
+            for (int column = 1; column < header->count(); ++column) {
+                const int needed =
+                    static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column);
+                if (header->sectionSize(column) < needed)
+                    narrow << QStringLiteral("%1: %2 < %3")
+                                  .arg(column)
+                                  .arg(header->sectionSize(column))
+                                  .arg(needed);
+            }
+        });
+        QCOMPARE(columns, 4); // name, size, type, date
+        QVERIFY2(narrow.isEmpty(), qPrintable(narrow.join(u'\n')));
     }
 
     // With the settings panel shown, the file commands under it can neither take the focus
