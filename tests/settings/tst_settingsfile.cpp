@@ -453,6 +453,27 @@ private slots:
         qunsetenv("XDG_CONFIG_HOME");
     }
 
+    // The archive's folder has its own file beside folders.ini; a rewrite keeps its other lines
+    // and replaces the folder stored before.
+    void archiveFolderKeptApart()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("lindrel/archive.ini"));
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        const QByteArray other = "; kept\r\n[other]\r\nfolder=/x\r\n";
+        test::writeBytes(file, other + "[archive]\r\nfolder=/old\r\n");
+        const QString chosen = QStringLiteral("/home/ann/Загрузки");
+        SettingsError error;
+        QVERIFY(writeArchiveFolder(test::native(file), chosen, &error));
+        QCOMPARE(readArchiveFolder(test::native(file)), chosen);
+        QCOMPARE(test::readBytes(file),
+                 other + "[archive]\r\nfolder=" + test::cp1251(chosen) + "\r\n");
+        QVERIFY(!writeArchiveFolder(test::native(file), QStringLiteral("/a\nb"), &error));
+        QCOMPARE(readArchiveFolder(test::native(file)), chosen);
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path()));
+        QCOMPARE(test::fromNative(archiveFolderFilePath()), file);
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+
     void profileTextSetsAndReads()
     {
         ProfileText text("[a]\r\nk=1\r\n");
