@@ -123,10 +123,10 @@ fs::path startFolder(TForm1::StartFolder start)
 // the downloads, else the working folder.
 QString archiveStartFolder(const QString& workFolder)
 {
-    const QString remembered = readArchiveFolder(archiveFolderFilePath());
+    QString remembered = readArchiveFolder(archiveFolderFilePath());
     if (!remembered.isEmpty() && QFileInfo(remembered).isDir())
         return remembered;
-    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     if (!downloads.isEmpty() && QFileInfo(downloads).isDir())
         return downloads;
     return workFolder;
