@@ -119,7 +119,7 @@ class TestWorkday : public QObject {
     // The desktop's download folder named in the user's folder list, made or not.
     QString nameDownloads(bool made)
     {
-        const QString downloads = here(QStringLiteral("Загрузки"));
+        QString downloads = here(QStringLiteral("Загрузки"));
         if (made)
             QDir().mkpath(downloads);
         QDir().mkpath(here(QStringLiteral(".config")));
