@@ -53,14 +53,22 @@ QByteArray listing(const QString& text)
     return test::cp866(text + QStringLiteral("\r\n"));
 }
 
-// The archive of the day: the eight listings, and a note beside them.
-QByteArray todaysArchive(const QStringList& leftOut = {}, bool lowerCase = false)
+// Today's listing of a channel, as the archive holds it.
+QByteArray todaysListing(const QString& name)
+{
+    return listing(QStringLiteral("Сегодня, канал ") + name);
+}
+
+// The archive of the day: the eight listings, and a note beside them; `replaced` puts other
+// bytes in place of a listing.
+QByteArray todaysArchive(const QStringList& leftOut = {}, bool lowerCase = false,
+                         const QHash<QString, QByteArray>& replaced = {})
 {
     test::ZipWriter zip;
     for (const QString& name : DefaultFileList())
         if (!name.isEmpty() && !leftOut.contains(name))
             zip.addFile(lowerCase ? name.toLower() : name,
-                        listing(QStringLiteral("Сегодня, канал ") + name));
+                        replaced.value(name, todaysListing(name)));
     zip.addFile(QStringLiteral("note.txt"), listing(QStringLiteral("Записка редакции")));
     return zip.archive();
 }
@@ -83,6 +91,12 @@ struct Folder {
     QString file(const QString& name) const { return path + u'/' + name; }
 };
 
+// The one-click run on the folder's archive, in `run`.
+OneClickReport oneClick(const Folder& folder, Run& run)
+{
+    return extractAndConvert(OneClickRequest(test::native(folder.archive), folder.native, run));
+}
+
 // A kind of run: what the user does to the folder before it, then the run itself.
 struct RunKind {
     std::function<void(const Folder&)> prepare;
@@ -93,7 +107,7 @@ void todaysListingsUnconverted(const Folder& folder)
 {
     for (const QString& name : DefaultFileList())
         if (!name.isEmpty())
-            writeBytes(folder.file(name), listing(QStringLiteral("Сегодня, канал ") + name));
+            writeBytes(folder.file(name), todaysListing(name));
 }
 
 bool recodeList(const Folder& folder, Run& run)
@@ -264,8 +278,7 @@ private slots:
         QVERIFY(undone.found);
         QCOMPARE(undone.command, RunCommand::ListConversion);
         QCOMPARE(undone.recovered.runs, 0);
-        QCOMPARE(readBytes(folder.file(DefaultFileList()[0])),
-                 listing(QStringLiteral("Сегодня, канал ") + DefaultFileList()[0]));
+        QCOMPARE(readBytes(folder.file(DefaultFileList()[0])), todaysListing(DefaultFileList()[0]));
     }
 
     // A listing today's archive did not hold fails the one-click run, and nothing else: the
@@ -299,8 +312,7 @@ private slots:
             yesterdays.isEmpty() ? QByteArray() : readBytes(folder.file(yesterdays));
 
         Run run(RunCommand::OneClick);
-        const OneClickReport report =
-            extractAndConvert(OneClickRequest(test::native(folder.archive), folder.native, run));
+        const OneClickReport report = oneClick(folder, run);
         QVERIFY(report.failed());
         const QList<FileError> errors = report.recoding.errors();
         QCOMPARE(errors.size(), 1);
@@ -332,18 +344,13 @@ private slots:
         Folder folder;
         const QString alone = DefaultFileList()[3];
         const QByteArray mixed =
-            listing(QStringLiteral("Сегодня, канал ") + alone) +
+            todaysListing(alone) +
             test::cp1251(QStringLiteral("Внимание! В программе передач возможны изменения.\r\n"));
-        test::ZipWriter zip;
-        for (const QString& name : DefaultFileList())
-            zip.addFile(name,
-                        name == alone ? mixed : listing(QStringLiteral("Сегодня, канал ") + name));
-        writeBytes(folder.archive, zip.archive());
+        writeBytes(folder.archive, todaysArchive({}, false, {{alone, mixed}}));
         const QByteArray yesterdays = readBytes(folder.file(DefaultFileList()[0]));
 
         Run run(RunCommand::OneClick);
-        const OneClickReport report =
-            extractAndConvert(OneClickRequest(test::native(folder.archive), folder.native, run));
+        const OneClickReport report = oneClick(folder, run);
         QVERIFY(report.failed());
         const QList<FileError> errors = report.recoding.errors();
         QCOMPARE(errors.size(), 1);

@@ -1,6 +1,7 @@
 #include "letterpairs/GettextCatalogue.h"
 
 #include <QList>
+#include <QStringDecoder>
 #include <QtEndian>
 
 #include <cstdint>
@@ -103,6 +104,34 @@ QByteArray catalogueCharset(const std::vector<GettextMessage>& messages)
         }
     }
     return {};
+}
+
+bool forEachTranslation(const QByteArray& bytes, bool utf8Only,
+                        const std::function<void(const QString&)>& onText, QString& error)
+{
+    const std::optional<std::vector<GettextMessage>> messages = readGettextCatalogue(bytes, error);
+    if (!messages)
+        return false;
+    // A few catalogues of other scripts are in their language's older code page, which ICU reads.
+    const QByteArray charset = catalogueCharset(*messages);
+    const bool utf8 = charset.isEmpty() || charset.compare("UTF-8", Qt::CaseInsensitive) == 0;
+    if (utf8Only && !utf8) {
+        error = QStringLiteral("the catalogue is in \"%1\", not in UTF-8")
+                    .arg(QString::fromLatin1(charset));
+        return false;
+    }
+    QStringDecoder decode(utf8 ? "UTF-8" : charset.constData());
+    if (!decode.isValid()) {
+        error = QStringLiteral("no decoder for \"%1\"").arg(QString::fromLatin1(charset));
+        return false;
+    }
+    for (const GettextMessage& message : *messages) {
+        if (message.original.isEmpty())
+            continue;
+        for (const QByteArray& form : message.translation.split('\0'))
+            onText(decode.decode(form));
+    }
+    return true;
 }
 
 } // namespace lindrel::letterpairs

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -24,5 +25,12 @@ std::optional<std::vector<GettextMessage>> readGettextCatalogue(const QByteArray
 // The character set the header (the translation of the empty msgid) names in its Content-Type
 // line; empty when it names none.
 QByteArray catalogueCharset(const std::vector<GettextMessage>& messages);
+
+// Hands on every translation of the catalogue `bytes`, each plural form a text of its own,
+// decoded from the catalogue's charset; the header (the translation of the empty msgid), the
+// msgids and the contexts are left out. `utf8Only`: a catalogue in another charset is refused.
+// False, with `error` set, for what is no catalogue or one that cannot be decoded.
+bool forEachTranslation(const QByteArray& bytes, bool utf8Only,
+                        const std::function<void(const QString&)>& onText, QString& error);
 
 } // namespace lindrel::letterpairs

@@ -40,23 +40,8 @@ void countLetterPairs(QStringView text, LetterPairCounts& counts)
 
 bool countCatalogue(const QByteArray& catalogue, LetterPairCounts& counts, QString& error)
 {
-    const std::optional<std::vector<GettextMessage>> messages =
-        readGettextCatalogue(catalogue, error);
-    if (!messages)
-        return false;
-    const QByteArray charset = catalogueCharset(*messages);
-    if (charset.compare("UTF-8", Qt::CaseInsensitive) != 0) {
-        error = QStringLiteral("the catalogue is in \"%1\", not in UTF-8")
-                    .arg(QString::fromLatin1(charset));
-        return false;
-    }
-    for (const GettextMessage& message : *messages) {
-        if (message.original.isEmpty())
-            continue;
-        for (const QByteArray& form : message.translation.split('\0'))
-            countLetterPairs(QString::fromUtf8(form), counts);
-    }
-    return true;
+    return forEachTranslation(
+        catalogue, true, [&counts](const QString& text) { countLetterPairs(text, counts); }, error);
 }
 
 } // namespace lindrel::letterpairs

@@ -5,7 +5,6 @@
 #include "letterpairs/LetterPairTable.h"
 
 #include <QString>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cmath>
@@ -79,24 +78,12 @@ ScriptCount countScriptCatalogues(const ScriptAlphabet& alphabet,
         return result;
     for (std::size_t i = 0; i < catalogues.size(); ++i) {
         QString error;
-        const auto messages = readGettextCatalogue(contents[i], error);
-        if (!messages) {
+        const auto count = [&](const QString& text) {
+            countScriptPairs(alphabet, text, result.counts);
+        };
+        if (!forEachTranslation(contents[i], false, count, error)) {
             result.error = QStringLiteral("%1: %2").arg(catalogues[i].path, error);
             break;
-        }
-        // A few catalogues are in their language's older code page, which ICU reads.
-        const QByteArray charset = catalogueCharset(*messages);
-        QStringDecoder decode(charset.isEmpty() ? "UTF-8" : charset.constData());
-        if (!decode.isValid()) {
-            result.error = QStringLiteral("%1: no decoder for \"%2\"")
-                               .arg(catalogues[i].path, QString::fromLatin1(charset));
-            break;
-        }
-        for (const GettextMessage& message : *messages) {
-            if (message.original.isEmpty())
-                continue;
-            for (const QByteArray& form : message.translation.split('\0'))
-                countScriptPairs(alphabet, QString(decode.decode(form)), result.counts);
         }
     }
     return result;
