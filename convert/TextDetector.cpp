@@ -284,7 +284,8 @@ bool readsAsWords(int reading, const std::vector<std::uint32_t>& seen,
     if (isOwnEncoding(encoding) && letterPairs == 0 && framePairs == 0)
         return false;
     // Another code page is named on a few words of it at least: a word or two of Russian
-    // repeated read tolerably as Hebrew ("Съезд съезд шоу" is תוחה in 1255) or ISO 8859-5.
+    // repeated read tolerably as Hebrew ("Съезд съезд шоу" is תוחה in 1255) or ISO 8859-5 ("Юмор
+    // юмор" as "оью№ ўью№").
     constexpr int kWordsOfAnother = 16;
     if (!isOwnEncoding(encoding) && letterPairs < kWordsOfAnother)
         return false;
@@ -639,13 +640,8 @@ TextDetector::Judgement TextDetector::reading(const std::vector<std::uint64_t>& 
                 mixedHint};
     }
     const Judgement judged = judgeReadings(distinctScores, foreignAccents);
-    // And one with an alphabet of its own on more than a word repeated: "Юмор юмор юмор" in
-    // 1251 reads a bit better as ISO 8859-5's "оью№ ўью№", "Съезд съезд" as Hebrew. (A Latin
-    // text has few pairs of bytes above 0x7F to count: its accented letters stand apart.)
-    constexpr std::uint64_t kEnoughDistinctToName = 16;
-    const bool nameable = othersCount && (scriptOf(judged.encoding) == Script::Latin ||
-                                          distinct >= kEnoughDistinctToName);
-    if (judged.kind == TextKind::Unsure || (judged.kind == TextKind::OtherCodePage && !nameable))
+    // (One with an alphabet of its own takes a few words of it too: readsAsWords.)
+    if (judged.kind == TextKind::Unsure || (judged.kind == TextKind::OtherCodePage && !othersCount))
         return {TextKind::Unsure, Encoding::Utf8, mixedHint};
     // The reading taken must read as a text itself, not only better than the others.
     const int taken = int(judged.encoding);
