@@ -511,6 +511,43 @@ private slots:
                  qPrintable(text));
     }
 
+    // Texts of other scripts dropped on the window are left as they are and named for what
+    // they are, never "not a text file" nor recoded as Cyrillic.
+    void dropNamesOtherScripts_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("named"); // what the window calls the encoding
+        QTest::newRow("Hebrew in 1255")
+            << QByteArray(QStringEncoder("windows-1255")
+                              .encode(QStringLiteral("06:00 חדשות הבוקר\r\n09:00 סרט: הבית "
+                                                     "ברחוב הגפן\r\n12:00 מבזק חדשות\r\n")))
+            << QStringLiteral("похоже, это Windows-1255 (иврит).");
+        QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+        QTest::newRow("UTF-16") << QByteArray(utf16.encode(
+                                       QStringLiteral("06:00 Новости\r\n09:00 Фильм\r\n")))
+                                << QStringLiteral("похоже, это UTF-16LE (Юникод).");
+        QTest::newRow("Thai") << QByteArray(QStringEncoder("TIS-620").encode(
+                                     QStringLiteral("06:00 ข่าวเช้า\r\n09:00 ภาพยนตร์เรื่อง บ้านริมน้ำ\r\n"
+                                                    "12:00 รายการกีฬา และพยากรณ์อากาศ\r\n")))
+                              << QStringLiteral("текст в кодировке, которой Lindrel не знает.");
+    }
+
+    void dropNamesOtherScripts()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, named);
+        QVERIFY(m_window.openWindow());
+        writeBytes(here(QStringLiteral("foreign.txt")), bytes);
+        dropFiles({QUrl::fromLocalFile(here(QStringLiteral("foreign.txt")))});
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(readBytes(here(QStringLiteral("foreign.txt"))), bytes);
+        QCOMPARE(errors().size(), 1);
+        QVERIFY2(errors()[0].contains(here(QStringLiteral("foreign.txt"))),
+                 qPrintable(errors()[0]));
+        QVERIFY2(errors()[0].contains(named), qPrintable(errors()[0]));
+    }
+
     // The day's archive has a new name every day: dropped on the window or handed to it, it
     // gets the one-click run once the user agrees to a question that names it, and the stored
     // archive name stays. Only a file that starts as an archive is one; text files dropped with
